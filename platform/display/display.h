@@ -1,0 +1,113 @@
+// The one narrow interface between the platform and a real (or virtual) screen.
+//
+// The window system keeps the whole screen's picture in a FrameBuffer of its own; a Display
+// only shows it, reports input and keeps time. Two backends exist: headless (virtual clock,
+// scripted user, PNG screenshots) and x11 (a real desktop). Nothing above this interface knows
+// which one runs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// 32-bit pixels 0x00RRGGBB, rows top to bottom. (A COLORREF is 0x00BBGGRR; GDI converts.)
+struct FrameBuffer {
+    int width = 0;
+    int height = 0;
+    int stride = 0; // pixels per row
+    uint32_t* pixels = nullptr;
+};
+
+struct DamageRect {
+    int left, top, right, bottom; // right and bottom exclusive, screen coordinates
+};
+
+// What changed in the frame buffer since the last Present: rectangles for area operations, and
+// single pixels (index y * stride + x) for the scattered SetPixel traffic of the sand.
+struct Damage {
+    std::vector<DamageRect> rects;
+    std::vector<uint32_t> points;
+    bool Empty() const { return rects.empty() && points.empty(); }
+    void Clear() {
+        rects.clear();
+        points.clear();
+    }
+};
+
+// A top-level window of the program, as the host should show it.
+struct HostWindowDesc {
+    uint16_t id = 0; // the window's handle, unique while it exists
+    int x = 0, y = 0, width = 0, height = 0;
+    bool topmost = false;     // WS_EX_TOPMOST
+    bool fullScreen = false;  // covers the whole screen (the saver window)
+    bool systemModal = false; // stays above everything, the saver included
+    uint16_t owner = 0;       // owning top-level window, 0 for none
+    std::string title;
+};
+
+enum class InputKind {
+    KeyDown,      // vk, ch (the character the key types, 0 for none), alt
+    KeyUp,        // vk, alt
+    MouseMove,    // x, y
+    ButtonDown,   // button, x, y
+    ButtonUp,     // button, x, y
+    Deactivated,  // another application took the activation
+    Activated,    // the activation came back from another application
+    Terminate,    // the host asks the program to end (signal, lost connection, script end)
+};
+
+struct InputEvent {
+    InputKind kind = InputKind::MouseMove;
+    uint16_t vk = 0; // Win16 virtual-key code
+    char ch = 0;
+    bool alt = false;
+    bool shift = false;
+    bool control = false;
+    int button = 0; // 1 left, 2 middle, 3 right
+    int x = 0, y = 0; // screen coordinates of the pointer
+    uint32_t time = 0; // the display's clock, in ms, when the event happened
+};
+
+class Display {
+  public:
+    virtual ~Display() = default;
+
+    virtual int ScreenWidth() = 0;
+    virtual int ScreenHeight() = 0;
+
+    // Fills `into` (screen-sized) with the desktop as it is before the program shows anything.
+    // A host without a desktop fills it with its own picture (headless: a chosen image or a
+    // fixed pattern).
+    virtual void CaptureDesktop(FrameBuffer& into) = 0;
+
+    virtual void CreateHostWindow(const HostWindowDesc& desc) = 0;
+    virtual void MoveHostWindow(uint16_t id, int x, int y, int width, int height) = 0;
+    virtual void ShowHostWindow(uint16_t id, bool visible) = 0;
+    virtual void RaiseHostWindow(uint16_t id) = 0;
+    virtual void DestroyHostWindow(uint16_t id) = 0;
+
+    // Shows what `damage` names of `screen`; the backend may keep `screen` to repaint exposures.
+    virtual void Present(const FrameBuffer& screen, const Damage& damage) = 0;
+
+    // Milliseconds; headless time moves only inside WaitForInput.
+    virtual uint32_t Now() = 0;
+
+    // Waits until input arrives or the clock reaches `deadline` (UINT32_MAX: no deadline).
+    // True with *event filled when input arrived; false when the deadline passed.
+    virtual bool WaitForInput(uint32_t deadline, InputEvent* event) = 0;
+
+    // Takes input that has already arrived without waiting; false when none is there.
+    virtual bool PollInput(InputEvent* event) = 0;
+
+    virtual void GetPointer(int* x, int* y) = 0;
+    virtual void WarpPointer(int x, int y) = 0; // already clipped to the screen
+    virtual void SetPointerVisible(bool visible) = 0;
+
+    // Keyboard and pointer grabbed for the program (while the full-screen window is up).
+    virtual void GrabInput(bool grab) = 0;
+};
+
+} // namespace platform
