@@ -1,0 +1,27 @@
+// Starting and stopping the window system on a display (for the launcher and tests).
+#pragma once
+
+#include "platform/display/display.h"
+
+namespace platform {
+
+// Binds the window system to `display`: sizes the screen from it and fills it with the
+// desktop. `display` must outlive the window system (until StopWindowSystem / ResetUser).
+void StartWindowSystem(Display* display);
+
+// Destroys every window still there, releases the grab and shows the pointer.
+void StopWindowSystem();
+
+Display* CurrentDisplay();
+
+// True once the display asked the program to end (Terminate); the launcher then reports the
+// forced end.
+bool TerminateRequested();
+
+// Presents what changed on the screen now (the window system also does it before each wait).
+void PresentScreen();
+
+// Forget every class, window, timer, hook and queued message, and the display (tests).
+void ResetUser();
+
+} // namespace platform
