@@ -1,0 +1,85 @@
+// What GDI offers the rest of the platform: the screen's picture, its damage, and device
+// contexts that draw on it. The window system builds GetDC/BeginPaint on these and keeps their
+// geometry current; GDI does all the pixel work.
+//
+// All coordinates here are screen coordinates; rectangles are DamageRect (right and bottom
+// exclusive).
+#pragma once
+
+#include "platform/display/display.h"
+#include "win16/types.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// ---------------------------------------------------------------------------------------------
+// The screen
+
+// Allocates the screen's frame buffer (0x00RRGGBB, stride == width), all black, with no damage.
+// Calling it again replaces the old screen; screen DCs keep their handles and geometry.
+void InitScreen(int width, int height);
+
+FrameBuffer& ScreenFrame();
+
+// What changed since the last present. The window system presents it and then clears it.
+// SetPixel pushes y * stride + x into points; area operations push rects. Once the points
+// exceed a quarter of the screen they are replaced by one full-screen rect.
+Damage& ScreenDamage();
+
+// Frees every GDI object (DCs, bitmaps, brushes, pens) and the screen, and forgets the damage
+// (tests).
+void ResetGdi();
+
+// ---------------------------------------------------------------------------------------------
+// Device contexts on the screen, for GetDC/BeginPaint/GetWindowDC
+
+// origin: where logical (0,0) lies on the screen (the client area's top-left).
+// clip: the visible part, as non-overlapping rectangles in screen coordinates; empty draws
+// nothing. Returns 0 when no handle is left.
+HDC CreateScreenDC(int originX, int originY, const std::vector<DamageRect>& clip);
+
+// The window system calls this for every live screen DC whenever windows move, show, hide,
+// change stacking or go away.
+void SetScreenDCGeometry(HDC dc, int originX, int originY, const std::vector<DamageRect>& clip);
+
+// Frees a screen DC made by CreateScreenDC (DeleteDC refuses those: they belong to the window
+// system). Unknown handles are ignored.
+void DeleteScreenDC(HDC dc);
+
+// True when dc is a live screen DC made by CreateScreenDC.
+bool IsScreenDC(HDC dc);
+
+// ---------------------------------------------------------------------------------------------
+// Moving pictures around (CS_SAVEBITS, window moves). Screen coordinates; the part of r outside
+// the screen is skipped (reads give 0 there). Pasting marks r as damaged.
+
+// The pixels of r, row by row, (r.right - r.left) * (r.bottom - r.top) of them; empty for an
+// empty r.
+std::vector<uint32_t> CopyScreenRect(const DamageRect& r);
+
+// Puts back what CopyScreenRect(r) returned; does nothing when the size does not match r.
+void PasteScreenRect(const DamageRect& r, const std::vector<uint32_t>& pixels);
+
+// Fills r (screen coordinates, clipped to the screen) with a 0x00RRGGBB colour and marks it
+// damaged. For the window system's own drawing (frames, captions) outside any DC.
+void FillScreenRect(const DamageRect& r, uint32_t rgb);
+
+// ---------------------------------------------------------------------------------------------
+// Colours
+
+// COLORREF (0x00BBGGRR) to the frame buffer's 0x00RRGGBB and back.
+inline uint32_t ColorRefToPixel(COLORREF c) {
+    return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+inline COLORREF PixelToColorRef(uint32_t p) {
+    return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+}
+
+// The solid colour of a brush, as a COLORREF; false for NULL_BRUSH and unknown handles. The
+// window system uses FillRect(hdc, &rect, brush) for WM_ERASEBKGND; this is for the rare case it
+// needs the colour itself.
+bool BrushColor(HBRUSH brush, COLORREF* color);
+
+} // namespace platform
