@@ -1,0 +1,37 @@
+// The platform's stand-in for the maker's support library: the calls programs import from it by
+// ordinal, with the same signatures the program declares, and the stand-in's own controls for
+// the launcher and tests.
+#pragma once
+
+#include <win16.h>
+
+int16_t WINAPI SupportAttach(HWND window, int16_t forWhom, int16_t reserved); // ordinal 2
+void WINAPI SupportDetach(HWND window);                                       // ordinal 3
+BOOL WINAPI SupportNetworkAvailable(void);                                    // ordinal 6
+void WINAPI SupportSetProtection(LPCSTR key, int16_t index);                  // ordinal 14
+void WINAPI SupportFailureTick(HWND window, int16_t code);                    // ordinal 21
+
+namespace platform {
+
+// SupportAttach answers 0 ("go on") to every live window. It refuses (1) a handle that is not a
+// window, and any call that fault point "SupportAttach" makes fail.
+bool IsSupportAttached(HWND window);
+
+// The protection mode is stored in the profile section of the program whose window attached
+// last: "ScreenSaver." followed by what its module description names after "SCRNSAVE :".
+// Empty when no attached window belongs to a module with such a description.
+void SupportSectionName(char* into, int room);
+
+// The platform offers no network logon of its own, so no network password: false unless a test
+// or the launcher says otherwise.
+void SetSupportNetworkAvailable(bool available);
+
+// The failure display's state for tests: how many frames it has drawn for `window`, and where
+// its emblem stands (client coordinates of the top-left corner).
+int FailureDisplayFrames(HWND window);
+POINT FailureDisplayPosition(HWND window);
+
+// Forget every attachment, the failure display and the network setting (tests).
+void ResetSupportLibrary();
+
+} // namespace platform

@@ -1,0 +1,18 @@
+// Process-wide values of the saver shell. AppInstance and SectionName live with the settings
+// store (settings/app_instance.h); these are the shell's own. All zero at start.
+#pragma once
+
+#include <win16.h>
+
+// The number RegisterWindowMessage(SectionName) gave; 0 when that failed (no F1 hook then).
+extern UINT HelpMessage;
+// The full-screen saver window from the moment CreateWindowEx returned; none in configuration
+// mode. Never cleared when the window goes.
+extern HWND SaverWindow;
+// The installed F1 hook's callable instance, and what SetWindowsHook returned for it.
+extern FARPROC HelpHookThunk;
+extern HOOKPROC NextHelpHook;
+
+// The shell's state (the values above, the input rules' state and the pen registration) back
+// to zero, as at process start (tests).
+void ResetShellState(void);
