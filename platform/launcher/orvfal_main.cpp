@@ -1,0 +1,50 @@
+// The orvfal executable: the ORVFAL module's entry, exports and compiled resources, handed to
+// the launcher.
+#include "platform/kernel/resources.h"
+#include "platform/launcher/launcher.h"
+#include "resources/orvfal_resources.h"
+#include "sand/window/saver_window_proc.h"
+#include "shell/help_hook.h"
+#include "shell/saver_entry.h"
+
+#if __has_include("settings/configure_dialog.h")
+#include "settings/configure_dialog.h"
+#define ORVFAL_HAS_CONFIGURE_DIALOG 1
+#endif
+#if __has_include("password/password_dialogs.h")
+#include "password/password_dialogs.h"
+#define ORVFAL_HAS_PASSWORD_DIALOGS 1
+#endif
+
+namespace {
+
+// The module definition's exports by ordinal; entries whose procedures are not built yet are
+// left out rather than pointed anywhere.
+const platform::ModuleExport OrvfalExports[] = {
+    {1, "SCREENSAVERPROC", (FARPROC)SCREENSAVERPROC},
+#ifdef ORVFAL_HAS_CONFIGURE_DIALOG
+    {2, "SCREENSAVERCONFIGUREDIALOG", (FARPROC)SCREENSAVERCONFIGUREDIALOG},
+#endif
+#ifdef ORVFAL_HAS_PASSWORD_DIALOGS
+    {3, "DLGCHANGEPASSWORD", (FARPROC)DLGCHANGEPASSWORD},
+    {4, "DLGGETPASSWORD", (FARPROC)DLGGETPASSWORD},
+    {5, "DLGINVALIDPASSWORD", (FARPROC)DLGINVALIDPASSWORD},
+#endif
+    {6, "HELPMESSAGEFILTERHOOKFUNCTION", (FARPROC)HELPMESSAGEFILTERHOOKFUNCTION},
+};
+
+void BindOrvfalResources(HINSTANCE instance) {
+    platform::BindModuleResources(instance, &OrvfalResources());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    platform::ModuleDefinition module;
+    module.name = OrvfalResources().module.name;
+    module.entry = SaverEntry;
+    module.exports = OrvfalExports;
+    module.exportCount = (int)(sizeof OrvfalExports / sizeof OrvfalExports[0]);
+    module.bindResources = BindOrvfalResources;
+    return platform::RunLauncher(argc, argv, module);
+}
