@@ -1,13 +1,32 @@
 // The sand world's only way to draw. Coordinates outside the field must have no effect.
+//
+// A surface that keeps its field as a plain 32-bit image in memory may also describe that
+// image through GetPixelBuffer; the world then writes the same pixels, in the same order,
+// straight into it instead of making two calls per grain. Every other surface (the saver
+// window's device context) implements only the three operations.
 #pragma once
 
 #include <win16.h>
+
+struct SandPixelBuffer {
+    COLORREF* pixels;           // width x height, row by row from the top
+    const COLORREF* background; // the same layout; null for a black field
+    WORD width;
+    WORD height;
+};
 
 class DrawingSurface {
   public:
     virtual void PlotPixel(SHORT x, SHORT y, COLORREF colour) = 0;
     virtual void RestorePixel(SHORT x, SHORT y) = 0;
     virtual void RestoreField() = 0;
+
+    // Non-zero, with *buffer filled, when the field is a plain image the world may write to.
+    // The description must stay valid until the tick that asked for it ends.
+    virtual BOOL GetPixelBuffer(SandPixelBuffer* buffer) {
+        (void)buffer;
+        return FALSE;
+    }
 
   protected:
     ~DrawingSurface() = default;

@@ -1,6 +1,8 @@
 // A grain falls by its sand's speed, lands on its column's pile, slides to a lower neighbour or
 // stays and is reborn.
 #include "sand/grain_physics.h"
+#include "sand/grain_step.h"
+#include "sand/pixel_writers.h"
 #include "sand/sand_world.h"
 #include "sand/saver_random.h"
 #include "sand/word_math.h"
@@ -19,9 +21,9 @@ static bool IsLower(WORD n, WORD x) {
     return AboveUnsigned(AsUnsigned(tops[n]), AsUnsigned(AddShort(tops[x], 1)));
 }
 
-// The column the landed grain at x slides to, or x itself when it stays. The coin decides which
-// side is tried first; at the right edge a coin of 0 tries nothing.
-static WORD SlideTarget(WORD x, WORD coin) {
+// The coin decides which side is tried first; at the right edge a coin of 0 tries nothing,
+// at the left edge the right neighbour is tried whatever the coin.
+WORD SlideTarget(WORD x, WORD coin) {
     const WORD last = static_cast<WORD>(SandWorld.cx - 1);
     if (coin == 1) {
         if (x > 0 && IsLower(static_cast<WORD>(x - 1), x))
@@ -40,39 +42,8 @@ static WORD SlideTarget(WORD x, WORD coin) {
 }
 
 BOOL StepGrain(DrawingSurface& surface, WORD s, WORD i) {
-    SandStream& st = SandWorld.streams[s];
-    if (!BelowUnsigned(i, st.grainCount) || st.grains == nullptr)
-        return FALSE;
-    Grain& g = st.grains[i];
-    g.y = AddShort(g.y, AsSigned(SaverSettings.speed[s]));
-    const WORD x = AsUnsigned(g.x);
-    SHORT* tops = SandWorld.ColumnTops;
-    const SHORT t = tops[x];
-    if (BelowSigned(g.y, t))
-        return FALSE;
-
-    const COLORREF colour = SaverSettings.color[s];
-    g.y = AddShort(t, -1);
-    tops[x] = g.y;
-    surface.PlotPixel(g.x, g.y, colour);
-
-    // Asked before the slide and kept even when the grain slides away.
-    const WORD threshold = static_cast<WORD>(MulWord(2, SandWorld.cy) / 3);
-    if (BelowUnsigned(AsUnsigned(tops[x]), threshold))
-        SandWorld.resetPending = TRUE;
-
-    const WORD coin = static_cast<WORD>(SaverRandom() % 2);
-    const WORD n = SlideTarget(x, coin);
-    if (n != x) {
-        tops[x] = AddShort(tops[x], 1);
-        if (BelowSigned(g.y, tops[x]))
-            surface.RestorePixel(g.x, g.y);
-        g.x = AsSigned(n);
-        surface.PlotPixel(g.x, g.y, colour);
-        return TRUE;
-    }
-    RespawnGrain(s, i);
-    return TRUE;
+    SurfaceWriter writer(surface);
+    return StepGrainWith(writer, s, i);
 }
 
 SHORT RandomWalkOffset(SHORT base, WORD steps) {

@@ -25,6 +25,10 @@ class ImageSurface final : public DrawingSurface {
             pixels_[Index(x, y)] = background_ ? background_[Index(x, y)] : 0;
     }
     void RestoreField() override;
+    BOOL GetPixelBuffer(SandPixelBuffer* buffer) override {
+        *buffer = SandPixelBuffer{pixels_, background_, cx_, cy_};
+        return TRUE;
+    }
 
     WORD Width() const { return cx_; }
     WORD Height() const { return cy_; }

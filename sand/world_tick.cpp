@@ -1,5 +1,6 @@
 // Placing the grains, scattering the sources and advancing the world by one tick.
-#include "sand/grain_physics.h"
+#include "sand/grain_step.h"
+#include "sand/pixel_writers.h"
 #include "sand/sand_world.h"
 #include "sand/saver_random.h"
 #include "sand/word_math.h"
@@ -72,14 +73,43 @@ static void RunScatterClock() {
     }
 }
 
+// How many grain indices ahead the loop asks the cache for the pixels a grain will plot.
+static const WORD PrefetchDistance = 16;
+
 // Erase the grain's dot unless it is already part of the pile, step it, and plot it where it
 // fell unless it landed (the landing drew what changed).
-static inline void AdvanceGrain(DrawingSurface& surface, WORD s, WORD i) {
+template <class Writer> static inline void AdvanceGrain(Writer& writer, WORD s, WORD i) {
     Grain& g = SandWorld.streams[s].grains[i];
-    if (BelowSigned(g.y, SandWorld.ColumnTops[g.x]))
-        surface.RestorePixel(g.x, g.y);
-    if (!StepGrain(surface, s, i))
-        surface.PlotPixel(g.x, g.y, SaverSettings.color[s]);
+    if (BelowSigned(g.y, SandWorld.ColumnTops[AsUnsigned(g.x)]))
+        writer.Restore(g.x, g.y);
+    if (!StepGrainWith(writer, s, i))
+        writer.Plot(g.x, g.y, SaverSettings.color[s]);
+}
+
+// Only a hint to the cache: nothing on the field or in the world changes.
+template <class Writer> static inline void PrefetchAhead(Writer& writer, DWORD i) {
+    for (WORD s = 0; s < SAND_COUNT; ++s) {
+        const SandStream& st = SandWorld.streams[s];
+        if (i < st.grainCount && st.grains != nullptr) {
+            const Grain& g = st.grains[i];
+            writer.Prefetch(g.x, AddShort(g.y, AsSigned(SaverSettings.speed[s])));
+        }
+    }
+}
+
+template <class Writer>
+static void StepAllGrains(Writer& writer, SandInputTest inputTest, LPVOID context) {
+    const WORD n = LargestGrainCount();
+    for (WORD i = 0; BelowUnsigned(i, n); i = AddWord(i, 1)) {
+        if (i % InputTestInterval == 0 && inputTest != nullptr && inputTest(context))
+            return; // input waits: the rest of the grains keep their places
+        PrefetchAhead(writer, static_cast<DWORD>(i) + PrefetchDistance);
+        for (WORD s = 0; s < SAND_COUNT; ++s) {
+            const SandStream& st = SandWorld.streams[s];
+            if (BelowUnsigned(i, st.grainCount) && st.grains != nullptr)
+                AdvanceGrain(writer, s, i);
+        }
+    }
 }
 
 void AdvanceSandWorld(DrawingSurface& surface, SandInputTest inputTest, LPVOID context) {
@@ -89,14 +119,12 @@ void AdvanceSandWorld(DrawingSurface& surface, SandInputTest inputTest, LPVOID c
         RestoreResetField(surface);
     DriftSources();
     RunScatterClock();
-    const WORD n = LargestGrainCount();
-    for (WORD i = 0; BelowUnsigned(i, n); i = AddWord(i, 1)) {
-        if (i % InputTestInterval == 0 && inputTest != nullptr && inputTest(context))
-            return; // input waits: the rest of the grains keep their places
-        for (WORD s = 0; s < SAND_COUNT; ++s) {
-            const SandStream& st = SandWorld.streams[s];
-            if (BelowUnsigned(i, st.grainCount) && st.grains != nullptr)
-                AdvanceGrain(surface, s, i);
-        }
+    SandPixelBuffer buffer;
+    if (surface.GetPixelBuffer(&buffer)) {
+        BufferWriter writer(buffer);
+        StepAllGrains(writer, inputTest, context);
+    } else {
+        SurfaceWriter writer(surface);
+        StepAllGrains(writer, inputTest, context);
     }
 }

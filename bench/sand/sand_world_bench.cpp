@@ -1,0 +1,71 @@
+// Cost of one tick of the sand world at the heaviest load: four sands of density 25.
+// The counter ns_per_grain_step divides the tick's time by the grains stepped in it.
+#include "platform/kernel/faults.h"
+#include "sand/image_surface.h"
+#include "sand/sand_world.h"
+#include "sand/saver_random.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+BOOL NoInput(LPVOID) {
+    return FALSE;
+}
+
+void SetUpWorld(WORD speed, WORD cx, WORD cy) {
+    ResetSandWorld();
+    platform::ResetGlobalMemory();
+    platform::ResetFaults();
+    SaverSettings = SaverSettingsRecord{};
+    for (int s = 0; s < SAND_COUNT; ++s) {
+        SaverSettings.density[s] = 25;
+        SaverSettings.speed[s] = speed;
+        SaverSettings.color[s] = RGB(200, 40 * s, 255 - 40 * s);
+    }
+    SaverSettings.eraseBackground = 1;
+    SaverSettings.style = Random;
+    SeedSaverRandom(0x1234);
+    SetSandScreenSize(cx, cy);
+    AllocateSandWorld();
+    PlaceInitialGrains();
+}
+
+// args: speed, cx, cy, image (1) or null (0) surface
+void BM_AdvanceSandWorld(benchmark::State& state) {
+    const WORD speed = static_cast<WORD>(state.range(0));
+    const WORD cx = static_cast<WORD>(state.range(1));
+    const WORD cy = static_cast<WORD>(state.range(2));
+    SetUpWorld(speed, cx, cy);
+    ImageSurface image(cx, cy);
+    NullSurface none;
+    DrawingSurface& surface = state.range(3) ? static_cast<DrawingSurface&>(image) : none;
+    // Let the piles build up first, so the ticks measured include landings and slides.
+    for (int k = 0; k < 200; ++k)
+        AdvanceSandWorld(surface, NoInput, nullptr);
+    unsigned allocsBefore = platform::CallCount("GlobalAlloc");
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        AdvanceSandWorld(surface, NoInput, nullptr);
+    const std::chrono::duration<double, std::nano> elapsed =
+        std::chrono::steady_clock::now() - start;
+    if (platform::CallCount("GlobalAlloc") != allocsBefore)
+        state.SkipWithError("the tick allocated memory");
+    const double steps = static_cast<double>(state.iterations()) * 4 * 2500;
+    state.counters["ns_per_grain_step"] = elapsed.count() / steps;
+    state.SetLabel(state.range(3) ? "image" : "null");
+    ResetSandWorld();
+    platform::ResetGlobalMemory();
+}
+
+BENCHMARK(BM_AdvanceSandWorld)
+    ->ArgNames({"speed", "cx", "cy", "image"})
+    ->ArgsProduct({{1, 10}, {640}, {480}, {1, 0}})
+    ->ArgsProduct({{1, 10}, {1920}, {1080}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,46 @@
+// The two ways the grain code draws: through a surface's operations, or straight into the
+// image a surface describes. Both do exactly the same to the field.
+#pragma once
+
+#include "sand/drawing_surface.h"
+
+#include <win16.h>
+
+class SurfaceWriter {
+  public:
+    explicit SurfaceWriter(DrawingSurface& surface) : surface_(surface) {}
+    void Plot(SHORT x, SHORT y, COLORREF colour) { surface_.PlotPixel(x, y, colour); }
+    void Restore(SHORT x, SHORT y) { surface_.RestorePixel(x, y); }
+    void Prefetch(SHORT, SHORT) {}
+
+  private:
+    DrawingSurface& surface_;
+};
+
+class BufferWriter {
+  public:
+    explicit BufferWriter(const SandPixelBuffer& buffer) : b_(buffer) {}
+    void Plot(SHORT x, SHORT y, COLORREF colour) {
+        if (Inside(x, y))
+            b_.pixels[Index(x, y)] = colour;
+    }
+    void Restore(SHORT x, SHORT y) {
+        if (Inside(x, y))
+            b_.pixels[Index(x, y)] = b_.background ? b_.background[Index(x, y)] : 0;
+    }
+    // Asks the cache for the pixel a later grain will write; no effect on the field.
+    void Prefetch(SHORT x, SHORT y) {
+        if (Inside(x, y))
+            __builtin_prefetch(&b_.pixels[Index(x, y)], 1);
+    }
+
+  private:
+    bool Inside(SHORT x, SHORT y) const {
+        return static_cast<WORD>(x) < b_.width && static_cast<WORD>(y) < b_.height;
+    }
+    DWORD Index(SHORT x, SHORT y) const {
+        return static_cast<DWORD>(static_cast<WORD>(y)) * b_.width + static_cast<WORD>(x);
+    }
+
+    SandPixelBuffer b_;
+};
