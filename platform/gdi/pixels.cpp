@@ -1,0 +1,57 @@
+// Single pixels: the sand's hot path. SetPixel on a screen DC is one table lookup, one clip test
+// (a single rectangle in the common case), one store and one damage point.
+#include "platform/gdi/dc_state.h"
+#include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/raster_ops.h"
+#include "platform/gdi/screen_state.h"
+#include "win16/gdi.h"
+
+#include <algorithm>
+
+namespace platform {
+
+uint32_t DevicePixel(const DeviceContextObject& dc, COLORREF color) {
+    uint32_t pixel = ColorRefToPixel(color & 0x00FFFFFF);
+    return dc.mono ? NearestMono(pixel) : pixel;
+}
+
+void FillDeviceRect(const DeviceContextObject& dc, const DamageRect& r, uint32_t pixel) {
+    ForEachClipPiece(dc, r, [&](const DamageRect& piece) {
+        for (int y = piece.top; y < piece.bottom; ++y)
+            std::fill_n(dc.pixels + (size_t)y * dc.stride + piece.left, piece.right - piece.left,
+                        pixel);
+        if (dc.screen)
+            MarkRect(piece);
+    });
+}
+
+} // namespace platform
+
+using namespace platform;
+
+COLORREF WINAPI SetPixel(HDC hdc, int16_t nXPos, int16_t nYPos, COLORREF clrref) {
+    DeviceContextObject* dc = Lookup<DeviceContextObject>(hdc);
+    if (dc == nullptr)
+        return CLR_INVALID;
+    int x = nXPos + dc->originX;
+    int y = nYPos + dc->originY;
+    if (!InClip(*dc, x, y))
+        return CLR_INVALID;
+    uint32_t pixel = DevicePixel(*dc, clrref);
+    uint32_t index = (uint32_t)y * (uint32_t)dc->stride + (uint32_t)x;
+    dc->pixels[index] = pixel;
+    if (dc->screen)
+        MarkPoint(index);
+    return PixelToColorRef(pixel);
+}
+
+COLORREF WINAPI GetPixel(HDC hdc, int16_t nXPos, int16_t nYPos) {
+    DeviceContextObject* dc = Lookup<DeviceContextObject>(hdc);
+    if (dc == nullptr)
+        return CLR_INVALID;
+    int x = nXPos + dc->originX;
+    int y = nYPos + dc->originY;
+    if (!InClip(*dc, x, y))
+        return CLR_INVALID;
+    return PixelToColorRef(dc->pixels[(size_t)y * dc->stride + x]);
+}

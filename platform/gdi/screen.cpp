@@ -1,0 +1,175 @@
+// The screen's frame buffer and damage, and the window system's direct access to its pixels.
+#include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/rect_math.h"
+#include "platform/gdi/screen_state.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Past this many rects a list is cheaper to present as its bounding box.
+constexpr size_t kMaxDamageRects = 1024;
+
+ScreenState& State() {
+    return gScreen;
+}
+
+DamageRect FullScreen() {
+    return DamageRect{0, 0, State().frame.width, State().frame.height};
+}
+
+bool CoversScreen(const DamageRect& r) {
+    return r.left <= 0 && r.top <= 0 && r.right >= State().frame.width &&
+           r.bottom >= State().frame.height;
+}
+
+} // namespace
+
+ScreenState gScreen;
+
+void ResetScreen() {
+    ScreenState& s = State();
+    s.storage = std::vector<uint32_t>();
+    s.frame = FrameBuffer{};
+    s.damage.rects = std::vector<DamageRect>();
+    s.damage.points = std::vector<uint32_t>();
+    s.pointLimit = 0;
+}
+
+void InitScreen(int width, int height) {
+    ScreenState& s = State();
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    s.storage.assign((size_t)width * height, 0);
+    s.frame.width = width;
+    s.frame.height = height;
+    s.frame.stride = width;
+    s.frame.pixels = s.storage.empty() ? nullptr : s.storage.data();
+    s.damage.Clear();
+    s.pointLimit = (size_t)width * height / 4;
+    s.damage.points.reserve(std::min<size_t>(s.pointLimit + 1, 1 << 16));
+    for (DeviceContextObject* dc : AllScreenDCs())
+        BindSurface(*dc);
+}
+
+FrameBuffer& ScreenFrame() {
+    return State().frame;
+}
+
+Damage& ScreenDamage() {
+    return State().damage;
+}
+
+void CollapsePointDamage() {
+    Damage& d = State().damage;
+    d.points.clear();
+    bool covered = std::any_of(d.rects.begin(), d.rects.end(), CoversScreen);
+    if (!covered) {
+        d.rects.clear();
+        d.rects.push_back(FullScreen());
+    }
+}
+
+void MarkRect(const DamageRect& r) {
+    if (RectEmpty(r))
+        return;
+    Damage& d = State().damage;
+    if (r.right - r.left == 1 && r.bottom - r.top == 1) {
+        MarkPoint((uint32_t)(r.top * State().frame.stride + r.left));
+        return;
+    }
+    if (CoversScreen(r)) {
+        d.points.clear();
+        d.rects.clear();
+        d.rects.push_back(FullScreen());
+        return;
+    }
+    d.rects.push_back(r);
+    if (d.rects.size() > kMaxDamageRects) {
+        DamageRect box = d.rects.front();
+        for (const DamageRect& x : d.rects) {
+            box.left = std::min(box.left, x.left);
+            box.top = std::min(box.top, x.top);
+            box.right = std::max(box.right, x.right);
+            box.bottom = std::max(box.bottom, x.bottom);
+        }
+        d.rects.assign(1, box);
+    }
+}
+
+std::vector<uint32_t> CopyScreenRect(const DamageRect& r) {
+    if (RectEmpty(r))
+        return {};
+    const FrameBuffer& f = State().frame;
+    int w = r.right - r.left;
+    std::vector<uint32_t> out((size_t)w * (r.bottom - r.top), 0);
+    DamageRect on = IntersectRects(r, FullScreen());
+    for (int y = on.top; y < on.bottom; ++y)
+        std::memcpy(&out[(size_t)(y - r.top) * w + (on.left - r.left)],
+                    &f.pixels[(size_t)y * f.stride + on.left],
+                    sizeof(uint32_t) * (on.right - on.left));
+    return out;
+}
+
+void PasteScreenRect(const DamageRect& r, const std::vector<uint32_t>& pixels) {
+    if (RectEmpty(r) || pixels.size() != (size_t)RectArea(r))
+        return;
+    FrameBuffer& f = State().frame;
+    int w = r.right - r.left;
+    DamageRect on = IntersectRects(r, FullScreen());
+    if (RectEmpty(on))
+        return;
+    for (int y = on.top; y < on.bottom; ++y)
+        std::memcpy(&f.pixels[(size_t)y * f.stride + on.left],
+                    &pixels[(size_t)(y - r.top) * w + (on.left - r.left)],
+                    sizeof(uint32_t) * (on.right - on.left));
+    MarkRect(on);
+}
+
+void FillScreenRect(const DamageRect& r, uint32_t rgb) {
+    FrameBuffer& f = State().frame;
+    DamageRect on = IntersectRects(r, FullScreen());
+    if (RectEmpty(on))
+        return;
+    for (int y = on.top; y < on.bottom; ++y)
+        std::fill_n(&f.pixels[(size_t)y * f.stride + on.left], on.right - on.left, rgb);
+    MarkRect(on);
+}
+
+void SetClip(DeviceContextObject& dc, const std::vector<DamageRect>& rects) {
+    dc.clip = NormalizeClip(rects, DamageRect{0, 0, dc.width, dc.height});
+    dc.singleClip = dc.clip.size() == 1;
+    dc.clipBox = dc.singleClip ? dc.clip[0] : DamageRect{0, 0, 0, 0};
+}
+
+void BindSurface(DeviceContextObject& dc) {
+    if (dc.screen) {
+        const FrameBuffer& f = State().frame;
+        dc.pixels = f.pixels;
+        dc.width = f.width;
+        dc.height = f.height;
+        dc.stride = f.stride;
+        dc.mono = false;
+        SetClip(dc, dc.requestedClip);
+        return;
+    }
+    BitmapObject* bitmap = Lookup<BitmapObject>(dc.bitmap);
+    if (bitmap == nullptr || bitmap->pixels.empty()) {
+        dc.pixels = nullptr;
+        dc.width = dc.height = dc.stride = 0;
+        dc.mono = true;
+        SetClip(dc, {});
+        return;
+    }
+    dc.pixels = bitmap->pixels.data();
+    dc.width = bitmap->width;
+    dc.height = bitmap->height;
+    dc.stride = bitmap->width;
+    dc.mono = bitmap->mono;
+    SetClip(dc, {DamageRect{0, 0, bitmap->width, bitmap->height}});
+}
+
+} // namespace platform

@@ -1,0 +1,50 @@
+// The screen's picture and its damage, as GDI's drawing code sees them.
+#pragma once
+
+#include "platform/display/display.h"
+#include "platform/gdi/gdi_objects.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+struct ScreenState {
+    std::vector<uint32_t> storage;
+    FrameBuffer frame;
+    Damage damage;
+    size_t pointLimit = 0; // more points than this become one full-screen rect
+};
+
+// One screen per process; plain globals so the hot paths inline their access.
+extern ScreenState gScreen;
+inline ScreenState& Screen() {
+    return gScreen;
+}
+
+// Frees the screen and its damage (part of ResetGdi).
+void ResetScreen();
+
+// Replaces the points by one full-screen rect (once they pass pointLimit).
+void CollapsePointDamage();
+
+// A changed pixel, index y * stride + x.
+inline void MarkPoint(uint32_t index) {
+    Damage& d = gScreen.damage;
+    d.points.push_back(index);
+    if (d.points.size() > gScreen.pointLimit)
+        CollapsePointDamage();
+}
+
+// A changed area (already inside the screen). A single pixel is recorded as a point; the whole
+// screen replaces everything recorded so far; a long list of rects is merged into its bounds.
+void MarkRect(const DamageRect& r);
+
+// Points the DC at what it draws on (the screen, or the bitmap selected into it) and recomputes
+// its clip from that.
+void BindSurface(DeviceContextObject& dc);
+
+// Sets dc.clip from `rects` (device coordinates), cut to the surface, overlaps removed.
+void SetClip(DeviceContextObject& dc, const std::vector<DamageRect>& rects);
+
+} // namespace platform
