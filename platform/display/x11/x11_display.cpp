@@ -1,19 +1,240 @@
-// Placeholder until the backend lands: reports that the X11 display is not available yet.
+// The X connection's life: opening, error handlers, clock, pointer and grabs.
 #include "platform/display/x11/x11_display.h"
 
-namespace platform {
+#include "platform/display/x11/x11_display_impl.h"
 
-std::unique_ptr<Display> CreateX11Display(const char* displayName, const X11Options& options,
-                                          std::string* error) {
-    (void)displayName;
-    (void)options;
-    if (error)
-        *error = "the X11 display is not built yet";
-    return nullptr;
+#include <X11/XKBlib.h>
+
+#include <ctime>
+
+namespace platform {
+namespace {
+
+// Protocol errors (a window already gone, a grab the server refused) are not fatal for the
+// program: record the last one and go on instead of letting Xlib exit.
+int gLastErrorCode = 0;
+int OnXError(::Display*, XErrorEvent* error) {
+    gLastErrorCode = error->error_code;
+    return 0;
+}
+
+// A lost connection: Xlib calls the IO error handler and then the per-display exit handler.
+// Ours returns, which leaves the connection marked broken instead of exiting the process; the
+// display then stops making X calls and asks the program to end.
+int OnXIOError(::Display*) {
+    return 0;
+}
+void OnXIOErrorExit(::Display*, void* self) {
+    static_cast<X11Display*>(self)->ConnectionLost();
+}
+
+XErrorHandler gPreviousErrorHandler = nullptr;
+XIOErrorHandler gPreviousIOErrorHandler = nullptr;
+
+} // namespace
+
+int LastX11ErrorCode() {
+    return gLastErrorCode;
+}
+void ClearX11ErrorCode() {
+    gLastErrorCode = 0;
+}
+
+bool ParseX11Present(const std::string& text, X11Present* present) {
+    if (text == "changed")
+        *present = X11Present::Changed;
+    else if (text == "tiles")
+        *present = X11Present::Tiles;
+    else if (text == "points")
+        *present = X11Present::Points;
+    else if (text == "whole")
+        *present = X11Present::Whole;
+    else
+        return false;
+    return true;
 }
 
 std::unique_ptr<Display> CreateX11Display(const char* displayName, std::string* error) {
     return CreateX11Display(displayName, X11Options{}, error);
+}
+
+std::unique_ptr<Display> CreateX11Display(const char* displayName, const X11Options& options,
+                                          std::string* error) {
+    ::Display* dpy = XOpenDisplay(displayName);
+    if (!dpy) {
+        if (error)
+            *error = std::string("cannot open X display \"") + XDisplayName(displayName) + "\"";
+        return nullptr;
+    }
+    auto display = std::make_unique<X11Display>(dpy, options);
+    std::string reason;
+    if (!display->Init(&reason)) {
+        if (error)
+            *error = reason;
+        return nullptr;
+    }
+    return display;
+}
+
+unsigned long PixelFormat::ToPixel(uint32_t rgb) const {
+    if (direct)
+        return rgb & 0xFFFFFFu;
+    auto channel = [](uint32_t value8, unsigned long mask) -> unsigned long {
+        if (mask == 0)
+            return 0;
+        int shift = __builtin_ctzl(mask);
+        unsigned long max = mask >> shift;
+        return ((value8 * max + 127) / 255) << shift;
+    };
+    return channel((rgb >> 16) & 0xFF, redMask) | channel((rgb >> 8) & 0xFF, greenMask) |
+           channel(rgb & 0xFF, blueMask);
+}
+
+uint32_t PixelFormat::FromPixel(unsigned long pixel) const {
+    if (direct)
+        return static_cast<uint32_t>(pixel) & 0xFFFFFFu;
+    auto channel = [](unsigned long value, unsigned long mask) -> uint32_t {
+        if (mask == 0)
+            return 0;
+        int shift = __builtin_ctzl(mask);
+        unsigned long max = mask >> shift;
+        return static_cast<uint32_t>((((value & mask) >> shift) * 255 + max / 2) / max);
+    };
+    return (channel(pixel, redMask) << 16) | (channel(pixel, greenMask) << 8) |
+           channel(pixel, blueMask);
+}
+
+X11Display::X11Display(::Display* dpy, const X11Options& options)
+    : dpy_(dpy), options_(options), planner_(/*tileSize=*/16, /*maxColours=*/64) {}
+
+bool X11Display::Init(std::string* error) {
+    if (!signals_.Ok()) {
+        *error = "another X11 display is already open in this process";
+        return false;
+    }
+    gPreviousErrorHandler = XSetErrorHandler(OnXError);
+    gPreviousIOErrorHandler = XSetIOErrorHandler(OnXIOError);
+    XSetIOErrorExitHandler(dpy_, OnXIOErrorExit, this);
+
+    screen_ = DefaultScreen(dpy_);
+    root_ = RootWindow(dpy_, screen_);
+    width_ = DisplayWidth(dpy_, screen_);
+    height_ = DisplayHeight(dpy_, screen_);
+    depth_ = DefaultDepth(dpy_, screen_);
+    visual_ = DefaultVisual(dpy_, screen_);
+    if (visual_->c_class != TrueColor && visual_->c_class != DirectColor) {
+        *error = "the X display has no true-colour visual";
+        return false;
+    }
+    format_.redMask = visual_->red_mask;
+    format_.greenMask = visual_->green_mask;
+    format_.blueMask = visual_->blue_mask;
+
+    gc_ = XCreateGC(dpy_, root_, 0, nullptr);
+    XSetGraphicsExposures(dpy_, gc_, False);
+
+    // A 1x1 cursor whose mask shows nothing: the pointer is there but invisible.
+    Pixmap blank = XCreatePixmap(dpy_, root_, 1, 1, 1);
+    GC blankGc = XCreateGC(dpy_, blank, 0, nullptr);
+    XSetForeground(dpy_, blankGc, 0);
+    XFillRectangle(dpy_, blank, blankGc, 0, 0, 1, 1);
+    XFreeGC(dpy_, blankGc);
+    XColor black = {};
+    invisibleCursor_ = XCreatePixmapCursor(dpy_, blank, blank, &black, &black, 0, 0);
+    XFreePixmap(dpy_, blank);
+
+    motifHints_ = XInternAtom(dpy_, "_MOTIF_WM_HINTS", False);
+    // Held keys repeat as presses only, as on the platform (no release between repeats).
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(dpy_, True, &supported);
+
+    if (!CreateMirror(error))
+        return false;
+    XSync(dpy_, False);
+    if (dead_) {
+        *error = "the X connection was lost";
+        return false;
+    }
+    return true;
+}
+
+X11Display::~X11Display() {
+    if (!dead_) {
+        ReleaseGrab();
+        for (auto& [id, w] : windows_) {
+            XUndefineCursor(dpy_, w.xid);
+            XDestroyWindow(dpy_, w.xid);
+        }
+        windows_.clear();
+        DestroyMirror();
+        if (invisibleCursor_)
+            XFreeCursor(dpy_, invisibleCursor_);
+        if (gc_)
+            XFreeGC(dpy_, gc_);
+        XSync(dpy_, False);
+    }
+    // After a lost connection XCloseDisplay only frees the client side.
+    XCloseDisplay(dpy_);
+    if (signals_.Ok()) {
+        XSetErrorHandler(gPreviousErrorHandler);
+        XSetIOErrorHandler(gPreviousIOErrorHandler);
+    }
+}
+
+void X11Display::ConnectionLost() {
+    dead_ = true;
+    keyboardGrabbed_ = pointerGrabbed_ = false;
+}
+
+uint32_t X11Display::Now() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    uint64_t ms =
+        static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    return static_cast<uint32_t>(ms);
+}
+
+void X11Display::GetPointer(int* x, int* y) {
+    *x = 0;
+    *y = 0;
+    if (dead_)
+        return;
+    Window rootReturn, child;
+    int rootX = 0, rootY = 0, winX, winY;
+    unsigned int mask;
+    if (XQueryPointer(dpy_, root_, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask)) {
+        *x = rootX;
+        *y = rootY;
+    }
+}
+
+void X11Display::WarpPointer(int x, int y) {
+    if (dead_)
+        return;
+    XWarpPointer(dpy_, None, root_, 0, 0, 0, 0, x, y);
+    XFlush(dpy_);
+}
+
+void X11Display::SetPointerVisible(bool visible) {
+    pointerHidden_ = !visible;
+    if (dead_)
+        return;
+    for (auto& [id, w] : windows_) {
+        if (pointerHidden_)
+            XDefineCursor(dpy_, w.xid, invisibleCursor_);
+        else
+            XUndefineCursor(dpy_, w.xid);
+    }
+    if (pointerGrabbed_) {
+        XChangeActivePointerGrab(dpy_, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                 pointerHidden_ ? invisibleCursor_ : None, CurrentTime);
+    }
+    XFlush(dpy_);
+}
+
+void X11Display::GrabInput(bool grab) {
+    grabWanted_ = grab;
+    UpdateGrab();
 }
 
 } // namespace platform

@@ -1,0 +1,140 @@
+#include "platform/display/x11/present_plan.h"
+
+#include <algorithm>
+
+namespace platform {
+
+bool ClipRect(DamageRect* r, int width, int height) {
+    r->left = std::max(r->left, 0);
+    r->top = std::max(r->top, 0);
+    r->right = std::min(r->right, width);
+    r->bottom = std::min(r->bottom, height);
+    return r->left < r->right && r->top < r->bottom;
+}
+
+PresentPlanner::PresentPlanner(int tileSize, size_t maxColours)
+    : tileSize_(std::max(tileSize, 1)), maxColours_(maxColours) {}
+
+void PresentPlanner::Resize(const FrameBuffer& screen) {
+    if (screen.width == width_ && screen.height == height_)
+        return;
+    width_ = screen.width;
+    height_ = screen.height;
+    tilesX_ = (width_ + tileSize_ - 1) / tileSize_;
+    tilesY_ = (height_ + tileSize_ - 1) / tileSize_;
+    dirtyTiles_.assign(static_cast<size_t>(tilesX_) * tilesY_, 0);
+    seen_.assign((static_cast<size_t>(width_) * height_ + 63) / 64, 0);
+    touched_.clear();
+}
+
+void PresentPlanner::Plan(const FrameBuffer& screen, const Damage& damage, PresentMethod method,
+                          PresentPlan* plan) {
+    plan->Clear();
+    if (screen.width <= 0 || screen.height <= 0 || screen.stride < screen.width)
+        return;
+    Resize(screen);
+    if (method == PresentMethod::Whole) {
+        plan->rects.push_back({0, 0, screen.width, screen.height});
+        return;
+    }
+    for (DamageRect r : damage.rects) {
+        if (ClipRect(&r, screen.width, screen.height))
+            plan->rects.push_back(r);
+    }
+    if (damage.points.empty())
+        return;
+    if (method == PresentMethod::Points && PlanPoints(screen, damage, plan))
+        return;
+    PlanTiles(screen, damage, plan);
+}
+
+void PresentPlanner::PlanTiles(const FrameBuffer& screen, const Damage& damage, PresentPlan* plan) {
+    const uint32_t stride = static_cast<uint32_t>(screen.stride);
+    const uint32_t width = static_cast<uint32_t>(screen.width);
+    const uint32_t height = static_cast<uint32_t>(screen.height);
+    for (uint32_t index : damage.points) {
+        uint32_t y = index / stride, x = index % stride;
+        if (x >= width || y >= height)
+            continue;
+        dirtyTiles_[(y / tileSize_) * tilesX_ + x / tileSize_] = 1;
+    }
+    // Runs of dirty tiles along a row of tiles become one rectangle each, so a dense row costs
+    // one request rather than one per tile.
+    for (int ty = 0; ty < tilesY_; ++ty) {
+        uint8_t* row = &dirtyTiles_[static_cast<size_t>(ty) * tilesX_];
+        int tx = 0;
+        while (tx < tilesX_) {
+            if (!row[tx]) {
+                ++tx;
+                continue;
+            }
+            int start = tx;
+            while (tx < tilesX_ && row[tx])
+                row[tx++] = 0;
+            DamageRect r{start * tileSize_, ty * tileSize_, tx * tileSize_, (ty + 1) * tileSize_};
+            ClipRect(&r, screen.width, screen.height);
+            plan->rects.push_back(r);
+        }
+    }
+}
+
+bool PresentPlanner::PlanPoints(const FrameBuffer& screen, const Damage& damage,
+                                PresentPlan* plan) {
+    const uint32_t stride = static_cast<uint32_t>(screen.stride);
+    const uint32_t width = static_cast<uint32_t>(screen.width);
+    const uint32_t height = static_cast<uint32_t>(screen.height);
+    uint32_t lastColour = 0;
+    size_t lastGroup = SIZE_MAX;
+    bool ok = true;
+    for (uint32_t index : damage.points) {
+        uint32_t y = index / stride, x = index % stride;
+        if (x >= width || y >= height)
+            continue;
+        size_t bit = static_cast<size_t>(y) * width + x;
+        uint64_t mask = uint64_t{1} << (bit & 63);
+        uint64_t& word = seen_[bit >> 6];
+        if (word & mask)
+            continue;
+        if (word == 0)
+            touched_.push_back(static_cast<uint32_t>(bit >> 6));
+        word |= mask;
+
+        uint32_t colour = screen.pixels[index] & 0xFFFFFFu;
+        size_t group = lastGroup;
+        if (group == SIZE_MAX || colour != lastColour) {
+            // Few colours by design (the check below gives up otherwise): a linear search
+            // beats a hash map here.
+            group = SIZE_MAX;
+            for (size_t g = 0; g < plan->groupCount; ++g) {
+                if (plan->groups[g].colour == colour) {
+                    group = g;
+                    break;
+                }
+            }
+            if (group == SIZE_MAX) {
+                if (plan->groupCount == maxColours_) {
+                    ok = false;
+                    break;
+                }
+                if (plan->groupCount == plan->groups.size())
+                    plan->groups.emplace_back();
+                group = plan->groupCount++;
+                plan->groups[group].colour = colour;
+            }
+            lastColour = colour;
+            lastGroup = group;
+        }
+        plan->groups[group].points.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
+    }
+    for (uint32_t w : touched_)
+        seen_[w] = 0;
+    touched_.clear();
+    if (!ok) {
+        for (size_t g = 0; g < plan->groupCount; ++g)
+            plan->groups[g].points.clear();
+        plan->groupCount = 0;
+    }
+    return ok;
+}
+
+} // namespace platform

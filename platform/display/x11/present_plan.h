@@ -1,0 +1,70 @@
+// Deciding what one Present sends to the X server. Pure computation on the damage, so that it
+// can be tested and measured without a server.
+#pragma once
+
+#include "platform/display/display.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+enum class PresentMethod {
+    Tiles,  // scattered pixels grouped into small tiles, runs of dirty tiles sent as images
+    Points, // scattered pixels drawn as points, one batch per colour
+    Whole,  // the whole screen as one image
+};
+
+struct Point16 {
+    int16_t x, y;
+};
+
+struct ColourGroup {
+    uint32_t colour = 0; // 0x00RRGGBB
+    std::vector<Point16> points;
+};
+
+struct PresentPlan {
+    std::vector<DamageRect> rects;   // screen areas to send as images, clipped, none empty
+    std::vector<ColourGroup> groups; // Points only; groups[0..groupCount) are in use
+    size_t groupCount = 0;
+    void Clear() {
+        rects.clear();
+        for (size_t i = 0; i < groupCount; ++i)
+            groups[i].points.clear();
+        groupCount = 0;
+    }
+};
+
+class PresentPlanner {
+  public:
+    // Tiles of tileSize x tileSize pixels; above maxColours distinct colours in one Present,
+    // Points falls back to Tiles (a desktop picture under the sand has too many colours for
+    // colour batches to pay off).
+    explicit PresentPlanner(int tileSize = 16, size_t maxColours = 64);
+
+    // Fills `plan` for `damage` of `screen`. Points that lie outside the screen, and repeats of
+    // a point, are dropped.
+    void Plan(const FrameBuffer& screen, const Damage& damage, PresentMethod method,
+              PresentPlan* plan);
+
+    int TileSize() const { return tileSize_; }
+
+  private:
+    void PlanTiles(const FrameBuffer& screen, const Damage& damage, PresentPlan* plan);
+    bool PlanPoints(const FrameBuffer& screen, const Damage& damage, PresentPlan* plan);
+    void Resize(const FrameBuffer& screen);
+
+    int tileSize_;
+    size_t maxColours_;
+    int width_ = 0, height_ = 0;
+    int tilesX_ = 0, tilesY_ = 0;
+    std::vector<uint8_t> dirtyTiles_;
+    std::vector<uint64_t> seen_;    // one bit per pixel, cleared after each Present
+    std::vector<uint32_t> touched_; // words of seen_ to clear
+};
+
+// Clips `rect` to a width x height screen; false when nothing is left.
+bool ClipRect(DamageRect* rect, int width, int height);
+
+} // namespace platform

@@ -1,0 +1,137 @@
+// The X11 display's private class, shared by its source files (connection, windows, input,
+// pictures). Nothing outside this folder includes it.
+#pragma once
+
+#include "platform/display/x11/present_plan.h"
+#include "platform/display/x11/terminate_signals.h"
+#include "platform/display/x11/x11_display.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// How 0x00RRGGBB pixels become the server's pixel values.
+struct PixelFormat {
+    bool direct = false; // 32 bits per pixel, masks 0xFF0000/0xFF00/0xFF, host byte order
+    unsigned long redMask = 0, greenMask = 0, blueMask = 0;
+    unsigned long ToPixel(uint32_t rgb) const;
+    uint32_t FromPixel(unsigned long pixel) const;
+};
+
+class X11Display : public Display {
+  public:
+    X11Display(::Display* dpy, const X11Options& options);
+    ~X11Display() override;
+    // Finishes the set-up that can fail; false with a reason in *error.
+    bool Init(std::string* error);
+
+    int ScreenWidth() override { return width_; }
+    int ScreenHeight() override { return height_; }
+    void CaptureDesktop(FrameBuffer& into) override;
+    void CreateHostWindow(const HostWindowDesc& desc) override;
+    void MoveHostWindow(uint16_t id, int x, int y, int width, int height) override;
+    void ShowHostWindow(uint16_t id, bool visible) override;
+    void RaiseHostWindow(uint16_t id) override;
+    void DestroyHostWindow(uint16_t id) override;
+    void Present(const FrameBuffer& screen, const Damage& damage) override;
+    uint32_t Now() override;
+    bool WaitForInput(uint32_t deadline, InputEvent* event) override;
+    bool PollInput(InputEvent* event) override;
+    void GetPointer(int* x, int* y) override;
+    void WarpPointer(int x, int y) override;
+    void SetPointerVisible(bool visible) override;
+    void GrabInput(bool grab) override;
+
+    // Called by Xlib's fatal-error path: from here on no X call is made.
+    void ConnectionLost();
+
+  private:
+    struct HostWindow {
+        HostWindowDesc desc;
+        Window xid = 0;
+        bool overrideRedirect = false;
+        bool shown = false;
+    };
+
+    // Windows (x11_windows.cpp).
+    HostWindow* Find(uint16_t id);
+    HostWindow* FindX(Window xid);
+    HostWindow* GrabTarget();
+    void SetManagedHints(const HostWindow& w);
+    void KeepSystemModalOnTop();
+    void HandFocusOn(const HostWindow& leaving);
+    void UpdateGrab();
+    void ReleaseGrab();
+
+    // Input (x11_input.cpp).
+    void ReadEvents();
+    void Translate(XEvent& ev);
+    void TranslateKey(XKeyEvent& key, bool press);
+    void CheckActivation();
+    uint32_t EventTime(Time serverTime);
+    bool Pop(InputEvent* event);
+    void Push(const InputEvent& event) { queue_.push_back(event); }
+
+    // Pictures (x11_picture.cpp).
+    bool CreateMirror(std::string* error);
+    void DestroyMirror();
+    void CaptureRoot();
+    void CopyToMirror(const FrameBuffer& screen, const DamageRect& r);
+    void CopyPointsToMirror(const FrameBuffer& screen, const Damage& damage);
+    void SendArea(const HostWindow& w, const DamageRect& screenRect);
+    void SendPoints(const HostWindow& w);
+    void WaitForShm();
+    void Repaint(const HostWindow& w, int x, int y, int width, int height);
+
+    ::Display* dpy_;
+    X11Options options_;
+    int screen_ = 0;
+    Window root_ = 0;
+    int width_ = 0, height_ = 0;
+    int depth_ = 0;
+    Visual* visual_ = nullptr;
+    PixelFormat format_;
+    GC gc_ = nullptr;
+    Cursor invisibleCursor_ = 0;
+    Atom motifHints_ = 0;
+    TerminateSignals signals_;
+    bool dead_ = false;
+    bool deadReported_ = false;
+
+    std::map<uint16_t, HostWindow> windows_;
+    bool pointerHidden_ = false;
+    bool grabWanted_ = false;
+    bool keyboardGrabbed_ = false, pointerGrabbed_ = false;
+    Window grabWindow_ = 0;
+
+    // Activation: the program counts as active while the X input focus is on one of its
+    // windows; Deactivated/Activated report the changes once it has had the focus.
+    bool hadFocus_ = false;
+    bool active_ = false;
+
+    std::deque<InputEvent> queue_;
+    bool haveTimeOffset_ = false;
+    uint32_t timeOffset_ = 0;
+
+    // The server-side picture: a screen-sized image that mirrors what was presented (and the
+    // desktop before that), used for every send and for repainting exposures.
+    XImage* mirror_ = nullptr;
+    bool shm_ = false;
+    XShmSegmentInfo shmInfo_ = {};
+    bool shmPending_ = false;       // images sent from the mirror that the server may still read
+    std::vector<uint32_t> desktop_; // the root window's picture, 0x00RRGGBB
+    bool desktopCaptured_ = false;
+
+    PresentPlanner planner_;
+    PresentPlan plan_;
+    std::vector<XPoint> xpoints_;
+};
+
+} // namespace platform

@@ -1,0 +1,201 @@
+// Input: X events and terminating signals become the display's InputEvents; waiting blocks in
+// poll() on the X connection and the signal pipe.
+#include "platform/display/x11/x11_display_impl.h"
+#include "platform/display/x11/x11_keys.h"
+
+#include <win16/user.h>
+
+#include <X11/keysym.h>
+
+#include <cerrno>
+#include <poll.h>
+
+namespace platform {
+
+uint32_t X11Display::EventTime(Time serverTime) {
+    // The server stamps events with its own millisecond clock; shift it onto ours so that the
+    // window system can compare press times (double clicks) with Now(). The shift is set by
+    // the first event and corrected whenever an event would otherwise lie in the future.
+    uint32_t now = Now();
+    uint32_t t = static_cast<uint32_t>(serverTime);
+    if (!haveTimeOffset_ || static_cast<int32_t>(t + timeOffset_ - now) > 0) {
+        timeOffset_ = now - t;
+        haveTimeOffset_ = true;
+    }
+    return t + timeOffset_;
+}
+
+void X11Display::TranslateKey(XKeyEvent& key, bool press) {
+    char bytes[8];
+    KeySym typed = NoSymbol;
+    int count = XLookupString(&key, bytes, sizeof bytes, &typed, nullptr);
+    // The code names the key, not what it types with the current modifiers ("1" also with
+    // Shift held), except on the keypad, where Num Lock decides between digits and movement.
+    KeySym base = XLookupKeysym(&key, 0);
+    uint16_t vk = 0;
+    if (typed >= XK_KP_Space && typed <= XK_KP_9)
+        vk = KeysymToVirtualKey(typed);
+    if (vk == 0)
+        vk = KeysymToVirtualKey(base);
+    if (vk == 0)
+        vk = KeysymToVirtualKey(typed);
+
+    InputEvent event;
+    event.kind = press ? InputKind::KeyDown : InputKind::KeyUp;
+    event.vk = vk;
+    event.ch = press ? TypedCharacter(bytes, count) : 0;
+    event.alt = (key.state & Mod1Mask) != 0 || (press && vk == VK_MENU);
+    event.shift = (key.state & ShiftMask) != 0;
+    event.control = (key.state & ControlMask) != 0;
+    event.x = key.x_root;
+    event.y = key.y_root;
+    event.time = EventTime(key.time);
+    Push(event);
+}
+
+void X11Display::CheckActivation() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy_, &focus, &revert);
+    bool ours = FindX(focus) != nullptr;
+    if (ours && !hadFocus_) {
+        hadFocus_ = true;
+        active_ = true;
+        return;
+    }
+    if (!hadFocus_ || ours == active_)
+        return;
+    active_ = ours;
+    InputEvent event;
+    event.kind = ours ? InputKind::Activated : InputKind::Deactivated;
+    event.time = Now();
+    GetPointer(&event.x, &event.y);
+    Push(event);
+}
+
+void X11Display::Translate(XEvent& ev) {
+    switch (ev.type) {
+    case KeyPress:
+    case KeyRelease: TranslateKey(ev.xkey, ev.type == KeyPress); return;
+    case ButtonPress:
+    case ButtonRelease: {
+        // Buttons 4 and up are wheels and extra buttons, which the platform does not know.
+        if (ev.xbutton.button < 1 || ev.xbutton.button > 3)
+            return;
+        InputEvent event;
+        event.kind = ev.type == ButtonPress ? InputKind::ButtonDown : InputKind::ButtonUp;
+        event.button = static_cast<int>(ev.xbutton.button);
+        event.x = ev.xbutton.x_root;
+        event.y = ev.xbutton.y_root;
+        event.alt = (ev.xbutton.state & Mod1Mask) != 0;
+        event.shift = (ev.xbutton.state & ShiftMask) != 0;
+        event.control = (ev.xbutton.state & ControlMask) != 0;
+        event.time = EventTime(ev.xbutton.time);
+        Push(event);
+        return;
+    }
+    case MotionNotify: {
+        // Only the latest of a run of motions matters, as with the platform's coalesced
+        // WM_MOUSEMOVE.
+        if (XEventsQueued(dpy_, QueuedAlready) > 0) {
+            XEvent next;
+            XPeekEvent(dpy_, &next);
+            if (next.type == MotionNotify)
+                return;
+        }
+        InputEvent event;
+        event.kind = InputKind::MouseMove;
+        event.x = ev.xmotion.x_root;
+        event.y = ev.xmotion.y_root;
+        event.time = EventTime(ev.xmotion.time);
+        Push(event);
+        return;
+    }
+    case Expose:
+        if (HostWindow* w = FindX(ev.xexpose.window); w && w->shown)
+            Repaint(*w, ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height);
+        return;
+    case FocusIn:
+    case FocusOut:
+        // Grabs move the focus only in name; pointer and inferior details are not transfers
+        // of the keyboard between clients.
+        if (ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab)
+            return;
+        if (ev.xfocus.detail == NotifyPointer || ev.xfocus.detail == NotifyInferior)
+            return;
+        CheckActivation();
+        return;
+    case MappingNotify: XRefreshKeyboardMapping(&ev.xmapping); return;
+    default: return;
+    }
+}
+
+void X11Display::ReadEvents() {
+    while (!dead_ && XPending(dpy_) > 0) {
+        XEvent ev;
+        XNextEvent(dpy_, &ev);
+        if (!dead_)
+            Translate(ev);
+    }
+}
+
+bool X11Display::Pop(InputEvent* event) {
+    if (queue_.empty())
+        return false;
+    *event = queue_.front();
+    queue_.pop_front();
+    return true;
+}
+
+bool X11Display::PollInput(InputEvent* event) {
+    if (signals_.Drain()) {
+        InputEvent terminate;
+        terminate.kind = InputKind::Terminate;
+        terminate.time = Now();
+        Push(terminate);
+    }
+    ReadEvents();
+    if (dead_ && !deadReported_) {
+        deadReported_ = true;
+        InputEvent terminate;
+        terminate.kind = InputKind::Terminate;
+        terminate.time = Now();
+        Push(terminate);
+    }
+    return Pop(event);
+}
+
+bool X11Display::WaitForInput(uint32_t deadline, InputEvent* event) {
+    for (;;) {
+        if (PollInput(event))
+            return true;
+        if (dead_) {
+            // Without a connection there is nothing left to wait for: every wait ends the
+            // program again rather than hang it.
+            event->kind = InputKind::Terminate;
+            event->time = Now();
+            return true;
+        }
+        int timeout = -1;
+        if (deadline != UINT32_MAX) {
+            int32_t left = static_cast<int32_t>(deadline - Now());
+            if (left <= 0)
+                return false;
+            timeout = left;
+        }
+        XFlush(dpy_);
+        // Flushing may have read events into Xlib's queue; poll() would not see those.
+        if (dead_ || XEventsQueued(dpy_, QueuedAlready) > 0)
+            continue;
+        pollfd fds[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
+        int ready = poll(fds, 2, timeout);
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) &&
+            !(fds[0].revents & POLLIN)) {
+            ConnectionLost();
+        }
+    }
+}
+
+} // namespace platform

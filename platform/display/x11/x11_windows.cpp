@@ -1,0 +1,227 @@
+// Host windows: one X window per top-level window of the program, their stacking, the
+// keyboard focus between them and the grab of the full-screen window.
+#include "platform/display/x11/x11_display_impl.h"
+
+#include <algorithm>
+
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+constexpr long kWindowEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                               PointerMotionMask | ExposureMask | FocusChangeMask;
+constexpr unsigned kGrabPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
+// Another client (a menu, a screen locker) may hold a grab for a moment: try this often, this
+// far apart, before giving up.
+constexpr int kGrabAttempts = 50;
+constexpr useconds_t kGrabRetryMicros = 20000;
+
+} // namespace
+
+X11Display::HostWindow* X11Display::Find(uint16_t id) {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+X11Display::HostWindow* X11Display::FindX(Window xid) {
+    for (auto& [id, w] : windows_) {
+        if (w.xid == xid)
+            return &w;
+    }
+    return nullptr;
+}
+
+X11Display::HostWindow* X11Display::GrabTarget() {
+    for (auto& [id, w] : windows_) {
+        if (w.shown && w.desc.fullScreen && w.desc.topmost)
+            return &w;
+    }
+    return nullptr;
+}
+
+void X11Display::SetManagedHints(const HostWindow& w) {
+    // The platform draws frames and captions itself: ask the window manager for none of its
+    // decorations (Motif hints: flags = decorations given, decorations = none).
+    long hints[5] = {1L << 1, 0, 0, 0, 0};
+    XChangeProperty(dpy_, w.xid, motifHints_, motifHints_, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(hints), 5);
+    XSizeHints size = {};
+    size.flags = USPosition | USSize | PPosition | PSize;
+    size.x = w.desc.x;
+    size.y = w.desc.y;
+    size.width = w.desc.width;
+    size.height = w.desc.height;
+    XSetWMNormalHints(dpy_, w.xid, &size);
+}
+
+void X11Display::CreateHostWindow(const HostWindowDesc& desc) {
+    if (dead_)
+        return;
+    if (Find(desc.id))
+        DestroyHostWindow(desc.id);
+    HostWindow w;
+    w.desc = desc;
+    // The saver covers everything and must not be moved, framed or stacked by a window
+    // manager; a system-modal window has to stay above it, so it is kept out of the window
+    // manager's hands too. Other windows are managed, undecorated.
+    w.overrideRedirect = (desc.fullScreen && desc.topmost) || desc.systemModal;
+
+    XSetWindowAttributes attributes = {};
+    attributes.background_pixmap = None; // exposures are repainted from the mirror
+    attributes.border_pixel = 0;
+    attributes.override_redirect = w.overrideRedirect ? True : False;
+    attributes.event_mask = kWindowEvents;
+    attributes.cursor = pointerHidden_ ? invisibleCursor_ : None;
+    unsigned long mask = CWBackPixmap | CWBorderPixel | CWOverrideRedirect | CWEventMask;
+    if (pointerHidden_)
+        mask |= CWCursor;
+    w.xid =
+        XCreateWindow(dpy_, root_, desc.x, desc.y, std::max(desc.width, 1),
+                      std::max(desc.height, 1), 0, depth_, InputOutput, visual_, mask, &attributes);
+    if (!w.overrideRedirect)
+        SetManagedHints(w);
+    if (HostWindow* owner = Find(desc.owner))
+        XSetTransientForHint(dpy_, w.xid, owner->xid);
+    XStoreName(dpy_, w.xid, desc.title.c_str());
+    windows_[desc.id] = w;
+    XFlush(dpy_);
+}
+
+void X11Display::MoveHostWindow(uint16_t id, int x, int y, int width, int height) {
+    HostWindow* w = Find(id);
+    if (!w || dead_)
+        return;
+    w->desc.x = x;
+    w->desc.y = y;
+    w->desc.width = width;
+    w->desc.height = height;
+    XMoveResizeWindow(dpy_, w->xid, x, y, std::max(width, 1), std::max(height, 1));
+    XFlush(dpy_);
+}
+
+void X11Display::KeepSystemModalOnTop() {
+    for (auto& [id, w] : windows_) {
+        if (w.shown && w.desc.systemModal)
+            XRaiseWindow(dpy_, w.xid);
+    }
+}
+
+void X11Display::ShowHostWindow(uint16_t id, bool visible) {
+    HostWindow* w = Find(id);
+    if (!w || dead_ || w->shown == visible)
+        return;
+    if (visible) {
+        if (!desktopCaptured_)
+            CaptureRoot();
+        XMapRaised(dpy_, w->xid);
+        w->shown = true;
+        if (!w->desc.systemModal)
+            KeepSystemModalOnTop();
+        // Without a window manager in charge nobody else gives these windows the keyboard.
+        if (w->overrideRedirect)
+            XSetInputFocus(dpy_, w->xid, RevertToPointerRoot, CurrentTime);
+        if (w->desc.fullScreen && w->desc.topmost)
+            grabWanted_ = true;
+    } else {
+        HandFocusOn(*w);
+        XUnmapWindow(dpy_, w->xid);
+        w->shown = false;
+    }
+    UpdateGrab();
+    XFlush(dpy_);
+}
+
+void X11Display::RaiseHostWindow(uint16_t id) {
+    HostWindow* w = Find(id);
+    if (!w || dead_)
+        return;
+    XRaiseWindow(dpy_, w->xid);
+    if (!w->desc.systemModal)
+        KeepSystemModalOnTop();
+    XFlush(dpy_);
+}
+
+void X11Display::DestroyHostWindow(uint16_t id) {
+    HostWindow* w = Find(id);
+    if (!w)
+        return;
+    if (!dead_) {
+        if (w->shown) {
+            HandFocusOn(*w);
+            w->shown = false;
+        }
+        Window xid = w->xid;
+        windows_.erase(id);
+        UpdateGrab();
+        XDestroyWindow(dpy_, xid);
+        XFlush(dpy_);
+    } else {
+        windows_.erase(id);
+    }
+}
+
+void X11Display::HandFocusOn(const HostWindow& leaving) {
+    // When a window that has the focus goes, X would drop the focus to the root, which looks
+    // like another client taking the activation. Hand it to the owner, the saver or any other
+    // shown window of ours first.
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy_, &focus, &revert);
+    if (focus != leaving.xid)
+        return;
+    HostWindow* next = Find(leaving.desc.owner);
+    if (!next || !next->shown) {
+        next = nullptr;
+        for (auto& [id, w] : windows_) {
+            if (w.shown && w.xid != leaving.xid && (!next || w.desc.fullScreen))
+                next = &w;
+        }
+    }
+    if (next && next->shown && next->xid != leaving.xid)
+        XSetInputFocus(dpy_, next->xid, RevertToPointerRoot, CurrentTime);
+}
+
+void X11Display::UpdateGrab() {
+    if (dead_)
+        return;
+    HostWindow* target = grabWanted_ ? GrabTarget() : nullptr;
+    if (!target) {
+        ReleaseGrab();
+        return;
+    }
+    if (grabWindow_ != target->xid)
+        ReleaseGrab();
+    grabWindow_ = target->xid;
+    for (int attempt = 0; attempt < kGrabAttempts; ++attempt) {
+        if (!keyboardGrabbed_) {
+            keyboardGrabbed_ = XGrabKeyboard(dpy_, target->xid, True, GrabModeAsync, GrabModeAsync,
+                                             CurrentTime) == GrabSuccess;
+        }
+        if (!pointerGrabbed_) {
+            pointerGrabbed_ =
+                XGrabPointer(dpy_, target->xid, True, kGrabPointerEvents, GrabModeAsync,
+                             GrabModeAsync, None, pointerHidden_ ? invisibleCursor_ : None,
+                             CurrentTime) == GrabSuccess;
+        }
+        if ((keyboardGrabbed_ && pointerGrabbed_) || dead_)
+            break;
+        usleep(kGrabRetryMicros);
+    }
+}
+
+void X11Display::ReleaseGrab() {
+    if (!dead_) {
+        if (keyboardGrabbed_)
+            XUngrabKeyboard(dpy_, CurrentTime);
+        if (pointerGrabbed_)
+            XUngrabPointer(dpy_, CurrentTime);
+        if (keyboardGrabbed_ || pointerGrabbed_)
+            XFlush(dpy_);
+    }
+    keyboardGrabbed_ = pointerGrabbed_ = false;
+    grabWindow_ = 0;
+}
+
+} // namespace platform
