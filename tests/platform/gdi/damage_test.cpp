@@ -1,0 +1,107 @@
+// What drawing records as changed on the screen.
+#include "gdi_fixture.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+uint32_t Index(int x, int y) {
+    return (uint32_t)(y * ScreenFrame().stride + x);
+}
+
+bool HasRect(int l, int t, int r, int b) {
+    const auto& rects = ScreenDamage().rects;
+    return std::any_of(rects.begin(), rects.end(), [&](const DamageRect& d) {
+        return d.left == l && d.top == t && d.right == r && d.bottom == b;
+    });
+}
+
+TEST_F(GdiTest, SinglePixelsAreRecordedAsPoints) {
+    HDC window = CreateScreenDC(2, 3, {{2, 3, 12, 10}});
+    MemoryDC snap = MakeColorMemoryDC(10, 7);
+    SetPixel(window, 1, 1, RGB(1, 1, 1));
+    PatBlt(window, 2, 2, 1, 1, BLACKNESS);
+    BitBlt(window, 4, 4, 1, 1, snap.dc, 4, 4, SRCCOPY);
+    SetPixel(window, 50, 50, RGB(1, 1, 1)); // clipped away: nothing recorded
+    EXPECT_TRUE(ScreenDamage().rects.empty());
+    EXPECT_EQ(ScreenDamage().points,
+              (std::vector<uint32_t>{Index(3, 4), Index(4, 5), Index(6, 7)}));
+}
+
+TEST_F(GdiTest, AreasAreRecordedAsTheirClippedPieces) {
+    HDC window = CreateScreenDC(0, 0, {{0, 0, 4, 4}, {8, 0, 12, 4}});
+    PatBlt(window, 2, 1, 8, 2, WHITENESS);
+    EXPECT_EQ(ScreenDamage().rects.size(), 2u);
+    EXPECT_TRUE(HasRect(2, 1, 4, 3));
+    EXPECT_TRUE(HasRect(8, 1, 10, 3));
+    EXPECT_TRUE(ScreenDamage().points.empty());
+}
+
+TEST_F(GdiTest, AFullScreenOperationReplacesEverythingRecorded) {
+    HDC window = WholeScreenDC();
+    SetPixel(window, 1, 1, RGB(1, 1, 1));
+    PatBlt(window, 0, 0, 3, 3, WHITENESS);
+    PatBlt(window, 0, 0, kWidth, kHeight, BLACKNESS);
+    EXPECT_TRUE(ScreenDamage().points.empty());
+    ASSERT_EQ(ScreenDamage().rects.size(), 1u);
+    EXPECT_TRUE(HasRect(0, 0, kWidth, kHeight));
+}
+
+TEST_F(GdiTest, TooManyPointsBecomeOneFullScreenRect) {
+    HDC window = WholeScreenDC();
+    const int quarter = kWidth * kHeight / 4;
+    for (int i = 0; i < quarter; ++i)
+        SetPixel(window, (int16_t)(i % kWidth), (int16_t)(i / kWidth), RGB(9, 9, 9));
+    EXPECT_EQ(ScreenDamage().points.size(), (size_t)quarter);
+    EXPECT_TRUE(ScreenDamage().rects.empty());
+    SetPixel(window, 0, 11, RGB(9, 9, 9));
+    EXPECT_TRUE(ScreenDamage().points.empty());
+    EXPECT_EQ(ScreenDamage().rects.size(), 1u);
+    EXPECT_TRUE(HasRect(0, 0, kWidth, kHeight));
+    for (int i = 0; i < 2 * quarter; ++i)
+        SetPixel(window, (int16_t)(i % kWidth), (int16_t)(i / kWidth), RGB(9, 9, 9));
+    EXPECT_EQ(ScreenDamage().rects.size(), 1u) << "the full-screen rect is not repeated";
+}
+
+TEST_F(GdiTest, PointsDoNotAllocateOnceGrown) {
+    HDC window = WholeScreenDC();
+    for (int16_t x = 0; x < 30; ++x)
+        SetPixel(window, x % kWidth, x / kWidth, RGB(1, 1, 1));
+    const uint32_t* storage = ScreenDamage().points.data();
+    size_t capacity = ScreenDamage().points.capacity();
+    ScreenDamage().Clear();
+    for (int16_t x = 0; x < 30; ++x)
+        SetPixel(window, x % kWidth, x / kWidth, RGB(1, 1, 1));
+    EXPECT_EQ(ScreenDamage().points.data(), storage);
+    EXPECT_EQ(ScreenDamage().points.capacity(), capacity);
+}
+
+TEST_F(GdiTest, MemoryDrawingAndOffScreenDrawingRecordNothing) {
+    MemoryDC m = MakeColorMemoryDC(4, 4);
+    HDC window = CreateScreenDC(0, 0, {});
+    SetPixel(m.dc, 1, 1, RGB(1, 1, 1));
+    PatBlt(m.dc, 0, 0, 4, 4, WHITENESS);
+    PatBlt(window, 0, 0, 4, 4, WHITENESS);
+    BitBlt(m.dc, 0, 0, 4, 4, window, 0, 0, SRCCOPY);
+    EXPECT_TRUE(ScreenDamage().Empty());
+}
+
+TEST_F(GdiTest, ManyRectsMergeIntoTheirBounds) {
+    InitScreen(2000, 20);
+    HDC window = CreateScreenDC(0, 0, {{0, 0, 2000, 20}});
+    for (int16_t i = 0; i < 1100; ++i)
+        PatBlt(window, i, 2, 1, 2, WHITENESS);
+    ASSERT_LE(ScreenDamage().rects.size(), 1024u);
+    bool covered = false;
+    for (const DamageRect& r : ScreenDamage().rects)
+        covered |= r.left <= 1099 && r.right >= 1100 && r.top <= 2 && r.bottom >= 4;
+    EXPECT_TRUE(covered) << "the last rect is still inside what is recorded";
+    bool first = false;
+    for (const DamageRect& r : ScreenDamage().rects)
+        first |= r.left <= 0 && r.right >= 1 && r.top <= 2 && r.bottom >= 4;
+    EXPECT_TRUE(first);
+}
+
+} // namespace
+} // namespace platform
