@@ -1,0 +1,267 @@
+// SCREENSAVERPROC on the headless platform: creation, focused ticks, the failure paths with the
+// support library's failure display, and destruction.
+#include "tests/shell/saver_test_platform.h"
+
+#include "platform/kernel/faults.h"
+#include "platform/tovrik2/tovrik2.h"
+#include "sand/sand_world.h"
+#include "sand/saver_random.h"
+#include "sand/window/input_pending.h"
+#include "sand/window/saver_window_proc.h"
+#include "sand/window/window_surface.h"
+#include "settings/app_instance.h"
+#include "settings/saver_settings.h"
+#include "shell/saver_entry.h"
+#include "shell/shell_state.h"
+
+#include "resources/resource_ids.h"
+
+#include <string>
+
+namespace {
+
+const uint32_t SandGreen = 0x00FF00;
+
+std::string Settings(int eraseBackground) {
+    return "[ScreenSaver.Orv Grainfall]\nDensity1=25\nDensity2=0\nDensity3=0\nDensity4=0\n"
+           "Speed1=5\nColor1=65280\nEraseBackground=" +
+           std::to_string(eraseBackground) + "\n";
+}
+
+class SaverWindowTest : public SaverTestPlatform {
+  protected:
+    void SetUp() override {
+        SaverTestPlatform::SetUp();
+        AppInstance = instance;
+        LoadString(instance, IDS_SECTION_NAME, SectionName, SECTION_NAME_ROOM);
+    }
+
+    HWND Create(int eraseBackground = 1) {
+        WriteControlIni(Settings(eraseBackground));
+        if (!CreateSaverWindow(instance, 0))
+            return 0;
+        return SaverWindow;
+    }
+
+    // Fails the next call of `point`, counting from what has been called so far.
+    static void FailNext(const char* point) {
+        platform::FailNthCall(point, platform::CallCount(point) + 1);
+    }
+};
+
+TEST_F(SaverWindowTest, CoversTheScreenTopmostTakesTheFocusAndPours) {
+    HWND other = CreateOtherWindow();
+    SetFocus(other);
+    HWND window = Create();
+    ASSERT_NE(window, 0);
+    RECT r;
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, 640);
+    EXPECT_EQ(r.bottom, 480);
+    EXPECT_EQ((DWORD)GetWindowLong(window, GWL_STYLE) & 0xFFFF0000u, 0x90000000u);
+    EXPECT_NE((DWORD)GetWindowLong(window, GWL_EXSTYLE) & WS_EX_TOPMOST, 0u);
+    EXPECT_EQ(GetFocus(), window);
+    EXPECT_EQ(SaverWindowState.previousFocus, other);
+    EXPECT_TRUE(platform::IsSupportAttached(window));
+    EXPECT_EQ(SaverSettings.density[0], 25);
+
+    ASSERT_TRUE(RunFor(510));
+    EXPECT_NE(SaverSurface.windowDC, 0);
+    EXPECT_FALSE(SaverWindowState.firstTick);
+    EXPECT_GT(CountScreenPixels(SandGreen), 200);
+}
+
+TEST_F(SaverWindowTest, RefusedBySupportLibraryFailsCreationBeforeTouchingAnything) {
+    FailNext("SupportAttach");
+    unsigned timersBefore = platform::CallCount("SetTimer");
+    EXPECT_EQ(Create(), 0);
+    EXPECT_EQ(SaverSettings.density[0], 0) << "settings were loaded";
+    EXPECT_EQ(SandWorld.ColumnTops, nullptr) << "the world was allocated";
+    EXPECT_EQ(platform::CallCount("SetTimer"), timersBefore);
+    EXPECT_EQ(SaverWindowState.previousFocus, 0);
+}
+
+TEST_F(SaverWindowTest, NoTickAdvancesWhileAnotherWindowHasTheFocus) {
+    HWND window = Create();
+    ASSERT_NE(window, 0);
+    HWND other = CreateOtherWindow();
+    SetFocus(other);
+    DWORD randomBefore = SaverRandomState;
+    ASSERT_TRUE(RunFor(510));
+    EXPECT_EQ(SaverRandomState, randomBefore);
+    EXPECT_TRUE(SaverWindowState.firstTick) << "the surface was acquired without the focus";
+    EXPECT_EQ(SaverSurface.windowDC, 0);
+    EXPECT_EQ(CountScreenPixels(SandGreen), 0);
+
+    SetFocus(window);
+    ASSERT_TRUE(RunFor(110));
+    EXPECT_NE(SaverRandomState, randomBefore);
+    EXPECT_FALSE(SaverWindowState.firstTick);
+}
+
+struct FailureCase {
+    const char* name;
+    const char* fault;
+    int eraseBackground;
+    WORD code;
+    bool heldWindowDC; // the screen goes black before the failure display
+};
+
+class FailurePath : public SaverWindowTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailurePath, HandsTheWindowToTheFailureDisplayEveryTenMilliseconds) {
+    const FailureCase& c = GetParam();
+    FailNext(c.fault);
+    HWND window = Create(c.eraseBackground);
+    ASSERT_NE(window, 0);
+    ASSERT_TRUE(RunFor(205));
+    EXPECT_EQ(SaverWindowState.failureCode, c.code);
+    EXPECT_NE(SaverWindowState.runningTimer, 0u);
+    // The first frame at once, then one per 10 ms (up to the 25 ms before a first tick failed).
+    int frames = platform::FailureDisplayFrames(window);
+    EXPECT_GE(frames, 17);
+    EXPECT_LE(frames, 22);
+    EXPECT_EQ(SandWorld.ColumnTops, nullptr);
+    EXPECT_EQ(SaverSurface.windowDC, 0);
+    EXPECT_EQ(SaverSurface.snapshotDC, 0);
+    EXPECT_EQ(SaverSurface.snapshotBitmap, 0);
+    EXPECT_EQ(SaverSurface.displacedBitmap, 0);
+    EXPECT_EQ(CountScreenPixels(SandGreen), 0);
+
+    // Input still ends the saver, and destruction stops the failure timer.
+    Input(10, Key('A'));
+    EXPECT_FALSE(RunFor(100));
+    EXPECT_EQ(quitCode, 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(platform::IsSupportAttached(window));
+}
+
+const FailureCase FailureCases[] = {
+    {"WorldAllocation", "GlobalAlloc", 1, 3, false},
+    {"AnimationTimer", "SetTimer", 1, 4, false},
+    {"WindowDC", "GetDC", 1, 3, false},
+    {"SnapshotDC", "CreateCompatibleDC", 0, 3, true},
+    {"SnapshotBitmap", "CreateCompatibleBitmap", 0, 3, true},
+    {"SnapshotSelection", "SelectObject", 0, 3, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(SaverWindow, FailurePath, ::testing::ValuesIn(FailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaverWindowTest, WithoutAFailureTimerTheDisplayIsDrawnOnce) {
+    platform::FailNthCall("GlobalAlloc", platform::CallCount("GlobalAlloc") + 1);
+    // The animation timer is never asked for, so the next SetTimer is the failure timer's.
+    FailNext("SetTimer");
+    HWND window = Create();
+    ASSERT_NE(window, 0);
+    ASSERT_TRUE(RunFor(200));
+    EXPECT_EQ(SaverWindowState.runningTimer, 0u);
+    EXPECT_EQ(platform::FailureDisplayFrames(window), 1);
+}
+
+TEST_F(SaverWindowTest, DestructionGivesTheFocusBackAndStopsTheAnimation) {
+    HWND other = CreateOtherWindow();
+    SetFocus(other);
+    HWND window = Create();
+    ASSERT_NE(window, 0);
+    ASSERT_TRUE(RunFor(110));
+    DestroyWindow(window);
+    EXPECT_EQ(GetFocus(), other);
+    EXPECT_EQ(SaverSurface.windowDC, 0);
+    EXPECT_EQ(SandWorld.ColumnTops, nullptr);
+    EXPECT_FALSE(platform::IsSupportAttached(window));
+}
+
+TEST_F(SaverWindowTest, DestructionLeavesAVanishedPreviousFocusAlone) {
+    HWND other = CreateOtherWindow();
+    SetFocus(other);
+    HWND window = Create();
+    ASSERT_NE(window, 0);
+    DestroyWindow(other);
+    DestroyWindow(window);
+    EXPECT_NE(GetFocus(), other);
+}
+
+TEST_F(SaverWindowTest, EraseBackgroundPaintsBlackOnlyForABlackField) {
+    for (int erase : {0, 1}) {
+        HWND window = Create(erase);
+        ASSERT_NE(window, 0);
+        HDC dc = GetDC(window);
+        RECT all = {0, 0, 640, 480};
+        HBRUSH white = (HBRUSH)GetStockObject(WHITE_BRUSH);
+        FillRect(dc, &all, white);
+        EXPECT_EQ(SendMessage(window, WM_ERASEBKGND, (WPARAM)dc, 0), 0);
+        EXPECT_EQ(ScreenPixel(320, 240), erase ? 0x000000u : 0xFFFFFFu) << "erase " << erase;
+        ReleaseDC(window, dc);
+        DestroyWindow(window);
+        ResetSaverWindow();
+        ResetSandWorld();
+        UnregisterClass("WindowsScreenSaverClass", instance);
+    }
+}
+
+TEST_F(SaverWindowTest, InputPendingCountsOnlyTheWindowsInputAndRemovesNothing) {
+    HWND window = Create();
+    ASSERT_NE(window, 0);
+    HWND other = CreateOtherWindow();
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+    }
+    EXPECT_FALSE(IsInputPending(window));
+    PostMessage(other, WM_KEYDOWN, 'A', 0);
+    PostMessage(window, WM_TIMER, 99, 0);
+    PostMessage(window, WM_USER + 5, 0, 0);
+    PostMessage(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
+    EXPECT_FALSE(IsInputPending(window));
+    const UINT inputs[] = {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_MBUTTONDBLCLK,
+                           WM_KEYDOWN,   WM_KEYUP,       WM_KEYLAST};
+    for (UINT message : inputs) {
+        PostMessage(window, message, 0, 0);
+        EXPECT_TRUE(IsInputPending(window)) << "message " << message;
+        EXPECT_TRUE(IsInputPending(window)) << "message " << message << " was removed";
+        EXPECT_TRUE(PeekMessage(&msg, window, message, message, PM_REMOVE));
+    }
+}
+
+TEST_F(SaverWindowTest, DesktopFieldRestoresPixelsFromTheSnapshot) {
+    HWND window = Create(0);
+    ASSERT_NE(window, 0);
+    uint32_t desktop = ScreenPixel(100, 100);
+    ASSERT_TRUE(AcquireDrawingSurface(window));
+    ASSERT_NE(SaverSurface.snapshotDC, 0);
+    SaverSurface.PlotPixel(100, 100, RGB(0, 255, 0));
+    EXPECT_EQ(ScreenPixel(100, 100), SandGreen);
+    SaverSurface.RestorePixel(100, 100);
+    EXPECT_EQ(ScreenPixel(100, 100), desktop);
+    HDC dc = GetDC(window);
+    RECT all = {0, 0, 640, 480};
+    FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    ReleaseDC(window, dc);
+    SaverSurface.RestoreField();
+    EXPECT_EQ(ScreenPixel(100, 100), desktop);
+
+    ReleaseSandWorld();
+    EXPECT_EQ(SaverSurface.snapshotDC, 0);
+    EXPECT_EQ(SaverSurface.snapshotBitmap, 0);
+    EXPECT_NE(SaverSurface.windowDC, 0) << "the window DC is not the snapshot's to release";
+}
+
+TEST_F(SaverWindowTest, BlackFieldRestoresToBlackWithoutASnapshot) {
+    HWND window = Create(1);
+    ASSERT_NE(window, 0);
+    ASSERT_TRUE(AcquireDrawingSurface(window));
+    EXPECT_EQ(SaverSurface.snapshotDC, 0);
+    SaverSurface.PlotPixel(10, 10, RGB(0, 255, 0));
+    SaverSurface.RestorePixel(10, 10);
+    EXPECT_EQ(ScreenPixel(10, 10), 0x000000u);
+    HDC dc = GetDC(window);
+    RECT all = {0, 0, 640, 480};
+    FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    ReleaseDC(window, dc);
+    SaverSurface.RestoreField();
+    EXPECT_EQ(CountScreenPixels(0x000000u), 640 * 480);
+}
+
+} // namespace
