@@ -114,7 +114,7 @@ class X11Display : public Display {
     // Activation: the program counts as active while the X input focus is on one of its
     // windows; Deactivated/Activated report the changes once it has had the focus.
     bool hadFocus_ = false;
-    bool active_ = false;
+    bool active_ = true;
 
     std::deque<InputEvent> queue_;
     bool haveTimeOffset_ = false;

@@ -57,12 +57,9 @@ void X11Display::CheckActivation() {
     Window focus = 0;
     int revert = 0;
     XGetInputFocus(dpy_, &focus, &revert);
-    bool ours = FindX(focus) != nullptr;
-    if (ours && !hadFocus_) {
-        hadFocus_ = true;
-        active_ = true;
+    if (dead_)
         return;
-    }
+    bool ours = FindX(focus) != nullptr;
     if (!hadFocus_ || ours == active_)
         return;
     active_ = ours;
@@ -123,6 +120,10 @@ void X11Display::Translate(XEvent& ev) {
             return;
         if (ev.xfocus.detail == NotifyPointer || ev.xfocus.detail == NotifyInferior)
             return;
+        // Events are read late; by now the focus may have moved on, so the event says that
+        // the program had it, and the server says where it is now.
+        if (ev.type == FocusIn && FindX(ev.xfocus.window))
+            hadFocus_ = true;
         CheckActivation();
         return;
     case MappingNotify: XRefreshKeyboardMapping(&ev.xmapping); return;

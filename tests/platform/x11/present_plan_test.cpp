@@ -1,0 +1,115 @@
+// Planning a Present: tiles and their runs, colour batches, clipping, repeats.
+#include "platform/display/x11/present_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using platform::DamageRect;
+using platform::FrameBuffer;
+using platform::PresentMethod;
+using platform::PresentPlan;
+using platform::PresentPlanner;
+
+struct Screen {
+    int width, height, stride;
+    std::vector<uint32_t> pixels;
+    Screen(int w, int h, int s) : width(w), height(h), stride(s), pixels(size_t(s) * h, 0) {}
+    FrameBuffer View() { return {width, height, stride, pixels.data()}; }
+    uint32_t Index(int x, int y) const { return uint32_t(y * stride + x); }
+};
+
+std::string Describe(const std::vector<DamageRect>& rects) {
+    std::string text;
+    for (const DamageRect& r : rects)
+        text += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+    return text;
+}
+
+TEST(PresentPlan, TilesJoinAlongRowsAndStopAtTheScreensEdge) {
+    Screen screen(100, 40, 110);
+    PresentPlanner planner(16, 64);
+    PresentPlan plan;
+    platform::Damage damage;
+    damage.points = {screen.Index(0, 0),   screen.Index(17, 3), screen.Index(40, 15),
+                     screen.Index(99, 39), screen.Index(5, 20), screen.Index(105, 5),
+                     screen.Index(0, 40)};
+    planner.Plan(screen.View(), damage, PresentMethod::Tiles, &plan);
+    // Row 0: tiles 0, 1 and 2 dirty -> one run; row 1: tile 0; row 2: tile 6, cut at 100x40.
+    EXPECT_EQ(Describe(plan.rects), "(0,0,48,16)(0,16,16,32)(96,32,100,40)");
+    EXPECT_EQ(plan.groupCount, 0u);
+
+    // The tile map starts clean again for the next Present.
+    damage.points = {screen.Index(50, 30)};
+    planner.Plan(screen.View(), damage, PresentMethod::Tiles, &plan);
+    EXPECT_EQ(Describe(plan.rects), "(48,16,64,32)");
+}
+
+TEST(PresentPlan, RectanglesAreClippedAndEmptyOnesDropped) {
+    Screen screen(100, 40, 100);
+    PresentPlanner planner;
+    PresentPlan plan;
+    platform::Damage damage;
+    damage.rects = {{-5, -5, 10, 10}, {90, 30, 200, 200}, {50, 50, 60, 60}, {20, 5, 20, 9}};
+    for (PresentMethod method : {PresentMethod::Tiles, PresentMethod::Points}) {
+        planner.Plan(screen.View(), damage, method, &plan);
+        EXPECT_EQ(Describe(plan.rects), "(0,0,10,10)(90,30,100,40)");
+    }
+    planner.Plan(screen.View(), damage, PresentMethod::Whole, &plan);
+    EXPECT_EQ(Describe(plan.rects), "(0,0,100,40)");
+}
+
+TEST(PresentPlan, PointsAreBatchedByColourWithoutRepeats) {
+    Screen screen(50, 50, 64);
+    auto set = [&](int x, int y, uint32_t c) {
+        screen.pixels[screen.Index(x, y)] = c;
+        return screen.Index(x, y);
+    };
+    platform::Damage damage;
+    damage.points = {set(1, 1, 0xFF0000), set(2, 2, 0x00FF00),   set(3, 3, 0xFF0000),
+                     screen.Index(1, 1),  set(49, 49, 0x00FF00), screen.Index(60, 1)};
+    // The top byte is not part of the colour.
+    screen.pixels[screen.Index(2, 2)] |= 0xAB000000u;
+    PresentPlanner planner(16, 64);
+    PresentPlan plan;
+    planner.Plan(screen.View(), damage, PresentMethod::Points, &plan);
+    ASSERT_EQ(plan.groupCount, 2u);
+    EXPECT_TRUE(plan.rects.empty());
+    EXPECT_EQ(plan.groups[0].colour, 0xFF0000u);
+    ASSERT_EQ(plan.groups[0].points.size(), 2u);
+    EXPECT_EQ(plan.groups[0].points[0].x, 1);
+    EXPECT_EQ(plan.groups[0].points[1].y, 3);
+    EXPECT_EQ(plan.groups[1].colour, 0x00FF00u);
+    ASSERT_EQ(plan.groups[1].points.size(), 2u);
+    EXPECT_EQ(plan.groups[1].points[1].x, 49);
+
+    // A repeat is dropped within one Present only: the next one sees the point again.
+    damage.points = {screen.Index(1, 1)};
+    planner.Plan(screen.View(), damage, PresentMethod::Points, &plan);
+    ASSERT_EQ(plan.groupCount, 1u);
+    EXPECT_EQ(plan.groups[0].points.size(), 1u);
+}
+
+TEST(PresentPlan, TooManyColoursFallBackToTiles) {
+    Screen screen(64, 64, 64);
+    platform::Damage damage;
+    for (int i = 0; i < 5; ++i) {
+        screen.pixels[screen.Index(i * 10, 0)] = uint32_t(i);
+        damage.points.push_back(screen.Index(i * 10, 0));
+    }
+    PresentPlanner planner(16, 4);
+    PresentPlan plan;
+    planner.Plan(screen.View(), damage, PresentMethod::Points, &plan);
+    EXPECT_EQ(plan.groupCount, 0u);
+    EXPECT_EQ(Describe(plan.rects), "(0,0,48,16)");
+    // Four colours still fit.
+    damage.points.pop_back();
+    planner.Plan(screen.View(), damage, PresentMethod::Points, &plan);
+    EXPECT_EQ(plan.groupCount, 4u);
+    EXPECT_TRUE(plan.rects.empty());
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include "tests/platform/x11/x11_fixture.h"
+
+namespace x11test {
+
+void X11DisplayTest::SetUp() {
+    std::string error;
+    ASSERT_TRUE(server_.Start(kScreenWidth, kScreenHeight, 24, &error)) << error;
+    other_ = XOpenDisplay(server_.Name().c_str());
+    ASSERT_NE(other_, nullptr);
+    Open(platform::X11Options{});
+}
+
+void X11DisplayTest::TearDown() {
+    display_.reset();
+    if (other_)
+        XCloseDisplay(other_);
+    other_ = nullptr;
+    server_.Stop();
+}
+
+void X11DisplayTest::Open(const platform::X11Options& options) {
+    display_.reset();
+    std::string error;
+    display_ = platform::CreateX11Display(server_.Name().c_str(), options, &error);
+    ASSERT_NE(display_, nullptr) << error;
+}
+
+void X11DisplayTest::ShowSaver(uint16_t id) {
+    platform::HostWindowDesc desc;
+    desc.id = id;
+    desc.width = kScreenWidth;
+    desc.height = kScreenHeight;
+    desc.fullScreen = true;
+    desc.topmost = true;
+    desc.title = "saver";
+    display_->CreateHostWindow(desc);
+    display_->ShowHostWindow(id, true);
+    Sync();
+}
+
+void X11DisplayTest::Sync() {
+    int x, y;
+    display_->GetPointer(&x, &y); // a round trip: everything sent before has been handled
+}
+
+bool X11DisplayTest::WaitFor(const std::function<bool(const platform::InputEvent&)>& match,
+                             platform::InputEvent* found, int timeoutMs,
+                             std::vector<platform::InputEvent>* skipped) {
+    uint32_t deadline = display_->Now() + static_cast<uint32_t>(timeoutMs);
+    platform::InputEvent event;
+    while (display_->WaitForInput(deadline, &event)) {
+        if (match(event)) {
+            *found = event;
+            return true;
+        }
+        if (skipped)
+            skipped->push_back(event);
+    }
+    return false;
+}
+
+bool X11DisplayTest::Xdotool(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProgram(argv, server_.Name()) == 0;
+}
+
+Window X11DisplayTest::OtherWindow(int x, int y, int width, int height, uint32_t rgb,
+                                   bool overrideRedirect) {
+    XSetWindowAttributes a = {};
+    a.background_pixel = rgb; // the default visual of a depth-24 Xvfb is 0x00RRGGBB
+    a.override_redirect = overrideRedirect ? True : False;
+    Window w = XCreateWindow(other_, DefaultRootWindow(other_), x, y, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
+                             CopyFromParent, CWBackPixel | CWOverrideRedirect, &a);
+    XMapRaised(other_, w);
+    XSync(other_, False);
+    return w;
+}
+
+Screenshot X11DisplayTest::Shot() {
+    Sync();
+    XSync(other_, False);
+    Screenshot shot;
+    std::string error;
+    EXPECT_TRUE(TakeScreenshot(server_.Name(), &shot, &error)) << error;
+    return shot;
+}
+
+} // namespace x11test

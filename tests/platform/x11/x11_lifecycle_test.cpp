@@ -1,0 +1,231 @@
+// Opening, grabbing, and every way a run ends: signals, a lost connection, closing.
+#include "tests/platform/x11/x11_fixture.h"
+
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace x11test {
+namespace {
+
+using platform::InputEvent;
+using platform::InputKind;
+
+// What another client gets when it tries to grab the keyboard and the pointer now.
+struct OthersGrab {
+    int keyboard, pointer;
+};
+OthersGrab TryGrab(::Display* dpy) {
+    Window root = DefaultRootWindow(dpy);
+    OthersGrab result;
+    result.keyboard = XGrabKeyboard(dpy, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    result.pointer = XGrabPointer(dpy, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                                  None, None, CurrentTime);
+    XUngrabKeyboard(dpy, CurrentTime);
+    XUngrabPointer(dpy, CurrentTime);
+    XSync(dpy, False);
+    return result;
+}
+
+TEST(X11DisplayOpen, FailsWithTheDisplaysNameWhenThereIsNoServer) {
+    std::string error;
+    auto display = platform::CreateX11Display(":65000", &error);
+    EXPECT_EQ(display, nullptr);
+    EXPECT_EQ(error, "cannot open X display \":65000\"");
+}
+
+TEST(X11DisplayOpen, ParsesPresentationNames) {
+    platform::X11Present present = platform::X11Present::Whole;
+    EXPECT_TRUE(platform::ParseX11Present("changed", &present));
+    EXPECT_EQ(present, platform::X11Present::Changed);
+    EXPECT_TRUE(platform::ParseX11Present("whole", &present));
+    EXPECT_EQ(present, platform::X11Present::Whole);
+    EXPECT_TRUE(platform::ParseX11Present("points", &present));
+    EXPECT_EQ(present, platform::X11Present::Points);
+    EXPECT_TRUE(platform::ParseX11Present("tiles", &present));
+    EXPECT_EQ(present, platform::X11Present::Tiles);
+    EXPECT_FALSE(platform::ParseX11Present("Whole", &present));
+    EXPECT_FALSE(platform::ParseX11Present("", &present));
+    EXPECT_EQ(present, platform::X11Present::Tiles);
+}
+
+TEST_F(X11DisplayTest, OnlyOneDisplayPerProcess) {
+    std::string error;
+    auto second = platform::CreateX11Display(server_.Name().c_str(), &error);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(error, "another X11 display is already open in this process");
+}
+
+TEST_F(X11DisplayTest, GrabsWhileTheSaverIsUpAndReleasesWhenItGoes) {
+    EXPECT_EQ(TryGrab(other_).keyboard, GrabSuccess) << "nothing grabbed before the saver";
+    ShowSaver();
+    OthersGrab during = TryGrab(other_);
+    EXPECT_EQ(during.keyboard, AlreadyGrabbed);
+    EXPECT_EQ(during.pointer, AlreadyGrabbed);
+
+    display_->GrabInput(false);
+    Sync();
+    EXPECT_EQ(TryGrab(other_).keyboard, GrabSuccess) << "released on request";
+    display_->GrabInput(true);
+    Sync();
+    EXPECT_EQ(TryGrab(other_).keyboard, AlreadyGrabbed) << "taken again on request";
+
+    display_->ShowHostWindow(1, false);
+    Sync();
+    OthersGrab hidden = TryGrab(other_);
+    EXPECT_EQ(hidden.keyboard, GrabSuccess);
+    EXPECT_EQ(hidden.pointer, GrabSuccess);
+
+    display_->ShowHostWindow(1, true);
+    Sync();
+    EXPECT_EQ(TryGrab(other_).keyboard, AlreadyGrabbed);
+    display_->DestroyHostWindow(1);
+    Sync();
+    OthersGrab gone = TryGrab(other_);
+    EXPECT_EQ(gone.keyboard, GrabSuccess);
+    EXPECT_EQ(gone.pointer, GrabSuccess);
+}
+
+TEST_F(X11DisplayTest, WaitsForAnotherClientsGrabToEnd) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    std::string name = server_.Name();
+    pid_t child = fork();
+    if (child == 0) {
+        // Another client holds both grabs for a moment.
+        ::Display* dpy = XOpenDisplay(name.c_str());
+        Window root = DefaultRootWindow(dpy);
+        bool ok = XGrabKeyboard(dpy, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
+                      GrabSuccess &&
+                  XGrabPointer(dpy, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                               None, None, CurrentTime) == GrabSuccess;
+        char byte = ok ? 1 : 0;
+        ssize_t written = write(ready[1], &byte, 1);
+        (void)written;
+        usleep(300000);
+        XUngrabKeyboard(dpy, CurrentTime);
+        XUngrabPointer(dpy, CurrentTime);
+        XSync(dpy, False);
+        _exit(0);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(byte, 1) << "the other client could not grab";
+    EXPECT_EQ(TryGrab(other_).keyboard, AlreadyGrabbed);
+    ShowSaver();
+    OthersGrab after = TryGrab(other_);
+    EXPECT_EQ(after.keyboard, AlreadyGrabbed) << "the saver took the keyboard once it was free";
+    EXPECT_EQ(after.pointer, AlreadyGrabbed);
+    int status;
+    waitpid(child, &status, 0);
+}
+
+TEST_F(X11DisplayTest, TerminatingSignalsBecomeTerminateEvents) {
+    ShowSaver();
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        raise(sig);
+        InputEvent e;
+        ASSERT_TRUE(
+            WaitFor([](const InputEvent& m) { return m.kind == InputKind::Terminate; }, &e, 2000));
+    }
+    // Closing the display gives the signals back to their previous handling.
+    display_.reset();
+    struct sigaction current;
+    sigaction(SIGTERM, nullptr, &current);
+    EXPECT_EQ(current.sa_handler, SIG_DFL);
+}
+
+TEST_F(X11DisplayTest, ProgramEndsInOrderOnSigterm) {
+    display_.reset(); // the child opens its own
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    std::string name = server_.Name();
+    pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        std::string error;
+        auto display = platform::CreateX11Display(name.c_str(), &error);
+        if (!display)
+            _exit(3);
+        platform::HostWindowDesc desc;
+        desc.id = 1;
+        desc.width = kScreenWidth;
+        desc.height = kScreenHeight;
+        desc.fullScreen = desc.topmost = true;
+        display->CreateHostWindow(desc);
+        display->ShowHostWindow(1, true);
+        display->SetPointerVisible(false);
+        int x, y;
+        display->GetPointer(&x, &y);
+        char byte = 1;
+        if (write(ready[1], &byte, 1) != 1)
+            _exit(4);
+        InputEvent e;
+        for (;;) {
+            if (display->WaitForInput(UINT32_MAX, &e) && e.kind == InputKind::Terminate)
+                break;
+        }
+        display->DestroyHostWindow(1);
+        display.reset();
+        _exit(0);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(TryGrab(other_).keyboard, AlreadyGrabbed);
+    kill(child, SIGTERM);
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 500 && done == 0; ++i) {
+        done = waitpid(child, &status, WNOHANG);
+        if (done == 0)
+            usleep(10000);
+    }
+    if (done == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the program did not end on SIGTERM";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    OthersGrab after = TryGrab(other_);
+    EXPECT_EQ(after.keyboard, GrabSuccess);
+    EXPECT_EQ(after.pointer, GrabSuccess);
+}
+
+TEST_F(X11DisplayTest, LostConnectionEndsTheRunInsteadOfHangingOrExiting) {
+    ShowSaver();
+    XCloseDisplay(other_); // the test's own connection would die with the server
+    other_ = nullptr;
+    server_.Stop();
+    InputEvent e;
+    ASSERT_TRUE(
+        WaitFor([](const InputEvent& m) { return m.kind == InputKind::Terminate; }, &e, 5000))
+        << "no hang";
+    // Everything after that is harmless, and waiting keeps saying so.
+    platform::HostWindowDesc desc;
+    desc.id = 9;
+    desc.width = desc.height = 10;
+    display_->CreateHostWindow(desc);
+    display_->ShowHostWindow(9, true);
+    std::vector<uint32_t> pixels(size_t{kScreenWidth} * kScreenHeight);
+    platform::Damage damage;
+    damage.rects.push_back({0, 0, kScreenWidth, kScreenHeight});
+    display_->Present({kScreenWidth, kScreenHeight, kScreenWidth, pixels.data()}, damage);
+    display_->WarpPointer(1, 1);
+    display_->SetPointerVisible(true);
+    display_->GrabInput(false);
+    int x, y;
+    display_->GetPointer(&x, &y);
+    ASSERT_TRUE(display_->WaitForInput(UINT32_MAX, &e));
+    EXPECT_EQ(e.kind, InputKind::Terminate);
+    display_.reset();
+}
+
+} // namespace
+} // namespace x11test

@@ -1,0 +1,330 @@
+// What the X screen shows: presented pixels through every presentation method, exposures,
+// the desktop capture, and how the host windows are stacked and described to the server.
+#include "tests/platform/x11/x11_fixture.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <random>
+
+namespace x11test {
+namespace {
+
+using platform::Damage;
+using platform::FrameBuffer;
+using platform::X11Options;
+using platform::X11Present;
+
+// A program-side screen with a stride wider than the picture, as the window system may have.
+struct TestScreen {
+    static constexpr int kStride = kScreenWidth + 7;
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t{kStride} * kScreenHeight, 0);
+    FrameBuffer View() { return FrameBuffer{kScreenWidth, kScreenHeight, kStride, pixels.data()}; }
+    uint32_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * kStride + x]; }
+    uint32_t Index(int x, int y) const { return static_cast<uint32_t>(y * kStride + x); }
+};
+
+uint32_t Pattern(int x, int y) {
+    return (static_cast<uint32_t>(x * 3 & 0xFF) << 16) |
+           (static_cast<uint32_t>(y * 5 & 0xFF) << 8) | static_cast<uint32_t>((x ^ y) & 0xFF);
+}
+
+// The first few differences between what the screen shows and what was expected.
+std::string Differences(const Screenshot& shot, TestScreen& expected) {
+    std::string text;
+    int count = 0;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            if (shot.At(x, y) != expected.At(x, y) && count++ < 5) {
+                char line[96];
+                snprintf(line, sizeof line, "(%d,%d) shows %06x, expected %06x; ", x, y,
+                         shot.At(x, y), expected.At(x, y));
+                text += line;
+            }
+        }
+    }
+    if (count > 5)
+        text += std::to_string(count) + " differences in all";
+    return text;
+}
+
+struct Method {
+    const char* name;
+    X11Options options;
+};
+
+void PrintTo(const Method& method, std::ostream* os) {
+    *os << method.name;
+}
+
+class PresentTest : public X11DisplayTest, public ::testing::WithParamInterface<Method> {};
+
+TEST_P(PresentTest, ShowsExactlyWhatWasPresentedAboveOtherWindows) {
+    Open(GetParam().options);
+    OtherWindow(0, 0, kScreenWidth, kScreenHeight, 0xFF0000, false);
+    ShowSaver();
+    TestScreen screen;
+    Damage damage;
+
+    // A whole picture as one rectangle.
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            screen.At(x, y) = Pattern(x, y);
+    damage.rects.push_back({0, 0, kScreenWidth, kScreenHeight});
+    display_->Present(screen.View(), damage);
+    Screenshot shot = Shot();
+    ASSERT_EQ(shot.width, kScreenWidth);
+    EXPECT_EQ(Differences(shot, screen), "") << "after the whole picture";
+
+    // Scattered pixels in a few colours (the sand's case), with repeats, plus a rectangle
+    // partly off the screen and points outside it, which are ignored.
+    std::mt19937 random(7);
+    const uint32_t colours[] = {0x00FF00, 0xFFFF00, 0x0000FF};
+    damage.Clear();
+    for (int i = 0; i < 3000; ++i) {
+        int x = static_cast<int>(random() % kScreenWidth),
+            y = static_cast<int>(random() % kScreenHeight);
+        screen.At(x, y) = colours[i % 3];
+        damage.points.push_back(screen.Index(x, y));
+        if (i % 10 == 0)
+            damage.points.push_back(screen.Index(x, y));
+    }
+    damage.points.push_back(screen.Index(kScreenWidth + 3, 0));  // in the stride's padding
+    damage.points.push_back(screen.Index(0, kScreenHeight) + 5); // past the last row
+    for (int y = 200; y < kScreenHeight; ++y)
+        for (int x = 300; x < kScreenWidth; ++x)
+            screen.At(x, y) = 0x808080;
+    damage.rects.push_back({300, 200, kScreenWidth + 50, kScreenHeight + 50});
+    display_->Present(screen.View(), damage);
+    EXPECT_EQ(Differences(Shot(), screen), "") << "after scattered pixels in three colours";
+
+    // Scattered pixels in many colours: more than colour batches are worth.
+    damage.Clear();
+    for (int i = 0; i < 500; ++i) {
+        int x = static_cast<int>(random() % kScreenWidth),
+            y = static_cast<int>(random() % kScreenHeight);
+        screen.At(x, y) = static_cast<uint32_t>(i * 0x010305) & 0xFFFFFF;
+        damage.points.push_back(screen.Index(x, y));
+    }
+    display_->Present(screen.View(), damage);
+    EXPECT_EQ(Differences(Shot(), screen), "") << "after scattered pixels in 500 colours";
+}
+
+TEST_P(PresentTest, SendsOnlyTheDamageUnlessPresentingWholeFrames) {
+    Open(GetParam().options);
+    ShowSaver();
+    TestScreen screen;
+    Damage damage;
+    damage.rects.push_back({0, 0, kScreenWidth, kScreenHeight});
+    display_->Present(screen.View(), damage); // all black
+    // Two pixels change; only the first is named in the damage.
+    screen.At(10, 10) = 0xFFFFFF;
+    screen.At(200, 100) = 0xFFFFFF;
+    damage.Clear();
+    damage.points.push_back(screen.Index(10, 10));
+    display_->Present(screen.View(), damage);
+    Screenshot shot = Shot();
+    EXPECT_EQ(shot.At(10, 10), 0xFFFFFFu);
+    bool whole = GetParam().options.present == X11Present::Whole;
+    EXPECT_EQ(shot.At(200, 100), whole ? 0xFFFFFFu : 0u);
+}
+
+X11Options With(X11Present present, bool shm) {
+    X11Options options;
+    options.present = present;
+    options.useShm = shm;
+    return options;
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, PresentTest,
+                         ::testing::Values(Method{"ChangedShm", With(X11Present::Changed, true)},
+                                           Method{"TilesShm", With(X11Present::Tiles, true)},
+                                           Method{"PointsShm", With(X11Present::Points, true)},
+                                           Method{"WholeShm", With(X11Present::Whole, true)},
+                                           Method{"TilesPlain", With(X11Present::Tiles, false)},
+                                           Method{"PointsPlain", With(X11Present::Points, false)},
+                                           Method{"WholePlain", With(X11Present::Whole, false)}),
+                         [](const ::testing::TestParamInfo<Method>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(X11DisplayTest, ExposedPartsAreRepaintedFromTheLastPresent) {
+    ShowSaver();
+    TestScreen screen;
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            screen.At(x, y) = Pattern(x, y);
+    Damage damage;
+    damage.rects.push_back({0, 0, kScreenWidth, kScreenHeight});
+    display_->Present(screen.View(), damage);
+
+    Window cover = OtherWindow(50, 40, 100, 80, 0x00FF00, true);
+    EXPECT_EQ(Shot().At(60, 50), 0x00FF00u);
+    XUnmapWindow(other_, cover);
+    XSync(other_, False);
+    platform::InputEvent event;
+    display_->WaitForInput(display_->Now() + 300, &event); // handles the exposure
+    EXPECT_EQ(Differences(Shot(), screen), "");
+}
+
+TEST_F(X11DisplayTest, CapturesTheDesktopAsItWasBeforeTheFirstWindow) {
+    Window root = DefaultRootWindow(other_);
+    XSetWindowBackground(other_, root, 0x123456);
+    XClearWindow(other_, root);
+    OtherWindow(10, 10, 20, 20, 0x0000FF, false);
+
+    TestScreen desktop;
+    FrameBuffer view = desktop.View();
+    display_->CaptureDesktop(view);
+    EXPECT_EQ(desktop.At(0, 0), 0x123456u);
+    EXPECT_EQ(desktop.At(15, 15), 0x0000FFu);
+    EXPECT_EQ(desktop.At(kScreenWidth - 1, kScreenHeight - 1), 0x123456u);
+
+    // Until the program presents, its window shows the desktop it covers.
+    ShowSaver();
+    Screenshot shot = Shot();
+    EXPECT_EQ(shot.At(0, 0), 0x123456u);
+    EXPECT_EQ(shot.At(15, 15), 0x0000FFu);
+
+    // Later captures still give the desktop, not the program's own picture.
+    TestScreen black;
+    Damage damage;
+    damage.rects.push_back({0, 0, kScreenWidth, kScreenHeight});
+    display_->Present(black.View(), damage);
+    TestScreen again;
+    FrameBuffer againView = again.View();
+    display_->CaptureDesktop(againView);
+    EXPECT_EQ(again.At(15, 15), 0x0000FFu);
+    EXPECT_EQ(Shot().At(15, 15), 0u);
+}
+
+// The program's windows as the test's connection sees them, bottom to top, by title.
+std::vector<std::string> StackedTitles(::Display* dpy) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    std::vector<std::string> titles;
+    XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count);
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        char* name = nullptr;
+        if (XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable &&
+            XFetchName(dpy, children[i], &name) && name) {
+            titles.push_back(name);
+            XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
+    return titles;
+}
+
+Window WindowTitled(::Display* dpy, const std::string& title) {
+    Window root, parent, *children = nullptr, found = 0;
+    unsigned count = 0;
+    XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count);
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(dpy, children[i], &name) && name) {
+            if (title == name)
+                found = children[i];
+            XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+TEST_F(X11DisplayTest, SystemModalWindowsStayAboveTheSaver) {
+    platform::HostWindowDesc dialog;
+    dialog.id = 2;
+    dialog.x = 40;
+    dialog.y = 30;
+    dialog.width = 120;
+    dialog.height = 60;
+    dialog.systemModal = true;
+    dialog.owner = 1;
+    dialog.title = "password";
+    platform::HostWindowDesc plain = dialog;
+    plain.id = 3;
+    plain.systemModal = false;
+    plain.title = "plain";
+
+    ShowSaver(1);
+    display_->CreateHostWindow(dialog);
+    display_->ShowHostWindow(2, true);
+    display_->CreateHostWindow(plain);
+    display_->ShowHostWindow(3, true);
+    Sync();
+    EXPECT_EQ(StackedTitles(other_), (std::vector<std::string>{"saver", "plain", "password"}));
+    display_->RaiseHostWindow(1);
+    Sync();
+    EXPECT_EQ(StackedTitles(other_), (std::vector<std::string>{"plain", "saver", "password"}));
+    display_->ShowHostWindow(2, false);
+    Sync();
+    EXPECT_EQ(StackedTitles(other_), (std::vector<std::string>{"plain", "saver"}));
+}
+
+TEST_F(X11DisplayTest, DescribesEachKindOfWindowToTheServer) {
+    platform::HostWindowDesc owned;
+    owned.id = 5;
+    owned.x = 11;
+    owned.y = 22;
+    owned.width = 100;
+    owned.height = 50;
+    owned.owner = 1;
+    owned.title = "owned";
+    ShowSaver(1);
+    display_->CreateHostWindow(owned);
+    display_->ShowHostWindow(5, true);
+    Sync();
+
+    Window saver = WindowTitled(other_, "saver");
+    Window dialog = WindowTitled(other_, "owned");
+    ASSERT_NE(saver, 0u);
+    ASSERT_NE(dialog, 0u);
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(other_, saver, &a));
+    EXPECT_TRUE(a.override_redirect);
+    EXPECT_EQ(a.x, 0);
+    EXPECT_EQ(a.width, kScreenWidth);
+    EXPECT_EQ(a.height, kScreenHeight);
+
+    ASSERT_TRUE(XGetWindowAttributes(other_, dialog, &a));
+    EXPECT_FALSE(a.override_redirect);
+    EXPECT_EQ(a.x, 11);
+    EXPECT_EQ(a.y, 22);
+    EXPECT_EQ(a.width, 100);
+    Window transientFor = 0;
+    EXPECT_TRUE(XGetTransientForHint(other_, dialog, &transientFor));
+    EXPECT_EQ(transientFor, saver);
+    // No window-manager decoration: Motif hints with decorations given and none wanted.
+    Atom motif = XInternAtom(other_, "_MOTIF_WM_HINTS", False);
+    Atom type;
+    int format;
+    unsigned long items = 0, after;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(other_, dialog, motif, 0, 5, False, AnyPropertyType, &type,
+                                 &format, &items, &after, &data),
+              Success);
+    ASSERT_EQ(items, 5u);
+    const long* hints = reinterpret_cast<const long*>(data);
+    EXPECT_EQ(hints[0] & 2, 2);
+    EXPECT_EQ(hints[2], 0);
+    XFree(data);
+
+    display_->MoveHostWindow(5, 30, 40, 60, 70);
+    Sync();
+    ASSERT_TRUE(XGetWindowAttributes(other_, dialog, &a));
+    EXPECT_EQ(a.x, 30);
+    EXPECT_EQ(a.y, 40);
+    EXPECT_EQ(a.width, 60);
+    EXPECT_EQ(a.height, 70);
+
+    display_->DestroyHostWindow(5);
+    Sync();
+    EXPECT_EQ(WindowTitled(other_, "owned"), 0u);
+}
+
+} // namespace
+} // namespace x11test
