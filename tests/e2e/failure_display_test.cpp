@@ -31,8 +31,8 @@ class FailureDisplay : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(FailureDisplay, ShowsTheCodeOnBlackAndAKeyStillEndsIt) {
     const FailureCase& c = GetParam();
     e2e::SaverRun run;
-    run.WriteControlIni("[ScreenSaver.Orv Grainfall]\nDensity1=25\nColor1=65280\n"
-                        "EraseBackground=" +
+    run.WriteControlIni("[ScreenSaver.Orv Grainfall]\nDensity1=25\nDensity2=0\nDensity3=0\n"
+                        "Density4=0\nColor1=65280\nEraseBackground=" +
                         std::to_string(c.eraseBackground) + "\n");
     std::string desktop = run.WritePlainDesktop(640, 480, DesktopBlue);
     e2e::RunResult result = run.Run("at 500 screenshot early.png\n"
@@ -57,7 +57,8 @@ TEST_P(FailureDisplay, ShowsTheCodeOnBlackAndAKeyStillEndsIt) {
 }
 
 const FailureCase FailureCases[] = {
-    {"WorldAllocation", "GlobalAlloc:1", 1, WorldFailureAmber},
+    // One sand: its sources, its grains, then the column tops, without which no world runs.
+    {"WorldAllocation", "GlobalAlloc:3", 1, WorldFailureAmber},
     {"AnimationTimer", "SetTimer:1", 1, TimerFailureBlue},
     {"WindowDC", "GetDC:1", 1, WorldFailureAmber},
     {"SnapshotDC", "CreateCompatibleDC:1", 0, WorldFailureAmber},

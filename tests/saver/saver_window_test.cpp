@@ -104,16 +104,16 @@ TEST_F(SaverWindowTest, NoTickAdvancesWhileAnotherWindowHasTheFocus) {
 struct FailureCase {
     const char* name;
     const char* fault;
+    unsigned nth; // which of the calls from now on fails
     int eraseBackground;
     WORD code;
-    bool heldWindowDC; // the screen goes black before the failure display
 };
 
 class FailurePath : public SaverWindowTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(FailurePath, HandsTheWindowToTheFailureDisplayEveryTenMilliseconds) {
     const FailureCase& c = GetParam();
-    FailNext(c.fault);
+    platform::FailNthCall(c.fault, platform::CallCount(c.fault) + c.nth);
     HWND window = Create(c.eraseBackground);
     ASSERT_NE(window, 0);
     ASSERT_TRUE(RunFor(205));
@@ -139,19 +139,20 @@ TEST_P(FailurePath, HandsTheWindowToTheFailureDisplayEveryTenMilliseconds) {
 }
 
 const FailureCase FailureCases[] = {
-    {"WorldAllocation", "GlobalAlloc", 1, 3, false},
-    {"AnimationTimer", "SetTimer", 1, 4, false},
-    {"WindowDC", "GetDC", 1, 3, false},
-    {"SnapshotDC", "CreateCompatibleDC", 0, 3, true},
-    {"SnapshotBitmap", "CreateCompatibleBitmap", 0, 3, true},
-    {"SnapshotSelection", "SelectObject", 0, 3, true},
+    // One sand: its sources, its grains, then the column tops, without which no world runs.
+    {"WorldAllocation", "GlobalAlloc", 3, 1, 3},
+    {"AnimationTimer", "SetTimer", 1, 1, 4},
+    {"WindowDC", "GetDC", 1, 1, 3},
+    {"SnapshotDC", "CreateCompatibleDC", 1, 0, 3},
+    {"SnapshotBitmap", "CreateCompatibleBitmap", 1, 0, 3},
+    {"SnapshotSelection", "SelectObject", 1, 0, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(SaverWindow, FailurePath, ::testing::ValuesIn(FailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaverWindowTest, WithoutAFailureTimerTheDisplayIsDrawnOnce) {
-    platform::FailNthCall("GlobalAlloc", platform::CallCount("GlobalAlloc") + 1);
+    platform::FailNthCall("GlobalAlloc", platform::CallCount("GlobalAlloc") + 3);
     // The animation timer is never asked for, so the next SetTimer is the failure timer's.
     FailNext("SetTimer");
     HWND window = Create();
