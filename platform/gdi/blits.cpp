@@ -74,6 +74,26 @@ std::vector<uint32_t>& OverlapScratch() {
     return copy;
 }
 
+// A 1x1 BitBlt (restoring one pixel from a snapshot), without the row machinery.
+BOOL BlitOnePixel(const DeviceContextObject& dst, const DeviceContextObject& src, int x, int y,
+                  int sx, int sy, uint8_t t, uint32_t pattern) {
+    if (sx < 0 || sy < 0 || sx >= src.width || sy >= src.height || !InClip(dst, x, y))
+        return TRUE;
+    uint32_t s = src.pixels[(size_t)sy * src.stride + sx];
+    if (dst.mono && !src.mono)
+        s = s == ColorRefToPixel(src.bkColor) ? kWhitePixel : 0;
+    else if (!dst.mono && src.mono)
+        s = s ? ColorRefToPixel(dst.bkColor) : ColorRefToPixel(dst.textColor);
+    uint32_t index = (uint32_t)y * (uint32_t)dst.stride + (uint32_t)x;
+    if (t == 0xCC)
+        dst.pixels[index] = s;
+    else
+        RopRow(t, dst.pixels + index, &s, pattern, 1);
+    if (dst.screen)
+        MarkPoint(index);
+    return TRUE;
+}
+
 } // namespace
 
 BOOL WINAPI PatBlt(HDC hdc, int16_t nLeftRect, int16_t nTopRect, int16_t nwidth, int16_t nheight,
@@ -87,6 +107,16 @@ BOOL WINAPI PatBlt(HDC hdc, int16_t nLeftRect, int16_t nTopRect, int16_t nwidth,
     uint32_t pattern = 0;
     if (RopUsesPattern(t) && !DcPattern(*dc, &pattern))
         return TRUE;
+    if (nwidth == 1 && nheight == 1) { // restoring one pixel: the sand's other hot path
+        int x = nLeftRect + dc->originX, y = nTopRect + dc->originY;
+        if (InClip(*dc, x, y)) {
+            uint32_t index = (uint32_t)y * (uint32_t)dc->stride + (uint32_t)x;
+            RopRow(t, dc->pixels + index, nullptr, pattern, 1);
+            if (dc->screen)
+                MarkPoint(index);
+        }
+        return TRUE;
+    }
     DamageRect r = DeviceRect(*dc, nLeftRect, nTopRect, nwidth, nheight);
     ForEachClipPiece(*dc, r, [&](const DamageRect& piece) {
         int n = piece.right - piece.left;
@@ -119,6 +149,9 @@ BOOL WINAPI BitBlt(HDC hdcDest, int16_t nXDest, int16_t nYDest, int16_t nWidth, 
         return TRUE;
 
     int sx = nXSrc + src->originX, sy = nYSrc + src->originY;
+    if (nWidth == 1 && nHeight == 1)
+        return BlitOnePixel(*dst, *src, nXDest + dst->originX, nYDest + dst->originY, sx, sy, t,
+                            pattern);
     DamageRect from = IntersectRects(DamageRect{sx, sy, sx + nWidth, sy + nHeight},
                                      DamageRect{0, 0, src->width, src->height});
     if (RectEmpty(from) || src->pixels == nullptr)

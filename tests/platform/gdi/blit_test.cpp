@@ -56,6 +56,10 @@ TEST_F(GdiTest, BitBltCases) {
         {"source before the bitmap", {{0, 0, 16, 12}}, true, 0, 0, 3, 3, -2, -2, 1},
         {"dest beyond the screen", {{0, 0, 16, 12}}, true, 14, 10, 4, 4, 0, 0, 4},
         {"zero width", {{0, 0, 16, 12}}, true, 0, 0, 0, 4, 0, 0, 0},
+        {"one pixel", {{0, 0, 16, 12}}, true, 5, 5, 1, 1, 3, 3, 1},
+        {"one pixel outside the clip", {{0, 0, 5, 5}}, true, 5, 5, 1, 1, 3, 3, 0},
+        {"one pixel from beyond the bitmap", {{0, 0, 16, 12}}, true, 5, 5, 1, 1, 4, 0, 0},
+        {"one pixel from before the bitmap", {{0, 0, 16, 12}}, true, 5, 5, 1, 1, 0, -1, 0},
         {"out of the window", {{0, 0, 16, 12}}, false, 0, 0, 4, 4, 0, 0, 16},
         {"covered parts are still read", {{0, 0, 1, 1}}, false, 0, 0, 4, 4, 0, 0, 16},
         {"from beyond the screen", {{0, 0, 16, 12}}, false, 0, 0, 4, 4, 14, 10, 4},
@@ -110,6 +114,10 @@ TEST_F(GdiTest, BitBltBetweenMonochromeAndColour) {
     ASSERT_TRUE(BitBlt(screen, 0, 0, 2, 1, monoDC, 0, 0, SRCCOPY));
     EXPECT_EQ(At(0, 0), 0xFF0000u);
     EXPECT_EQ(At(1, 0), 0x0000FFu);
+    ASSERT_TRUE(BitBlt(screen, 5, 5, 1, 1, monoDC, 0, 0, SRCCOPY)); // one pixel alone
+    ASSERT_TRUE(BitBlt(screen, 6, 5, 1, 1, monoDC, 1, 0, SRCCOPY));
+    EXPECT_EQ(At(5, 5), 0xFF0000u);
+    EXPECT_EQ(At(6, 5), 0x0000FFu);
 
     // The source's background colour becomes white, everything else black.
     Put(0, 1, 0x123456);
@@ -118,6 +126,11 @@ TEST_F(GdiTest, BitBltBetweenMonochromeAndColour) {
     ASSERT_TRUE(BitBlt(monoDC, 0, 0, 2, 1, screen, 0, 1, SRCCOPY));
     EXPECT_EQ(GetPixel(monoDC, 0, 0), RGB(0, 0, 0));
     EXPECT_EQ(GetPixel(monoDC, 1, 0), RGB(255, 255, 255));
+    SetBkColor(screen, PixelToColorRef(0x123456));
+    ASSERT_TRUE(BitBlt(monoDC, 0, 0, 1, 1, screen, 0, 1, SRCCOPY)); // one pixel alone
+    ASSERT_TRUE(BitBlt(monoDC, 1, 0, 1, 1, screen, 1, 1, SRCCOPY));
+    EXPECT_EQ(GetPixel(monoDC, 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(monoDC, 1, 0), RGB(0, 0, 0));
 }
 
 TEST_F(GdiTest, BitBltRasterOperationsOnTheScreen) {
@@ -167,6 +180,9 @@ TEST_F(GdiTest, PatBltOperations) {
     EXPECT_EQ(PixelsNot(0).size(), 4u);
     EXPECT_EQ(At(4, 4), 0xFFFFFFu);
     EXPECT_EQ(At(5, 5), 0xFFFFFFu);
+    EXPECT_TRUE(PatBlt(dc, 7, 0, 1, 1, WHITENESS)) << "one pixel outside the clip";
+    EXPECT_TRUE(PatBlt(dc, -1, 0, 1, 1, WHITENESS));
+    EXPECT_EQ(PixelsNot(0).size(), 4u);
     EXPECT_FALSE(PatBlt(dc, 0, 0, 1, 1, SRCCOPY)) << "PatBlt has no source";
     SelectObject(dc, GetStockObject(NULL_BRUSH));
     FillScreenRect({0, 0, kWidth, kHeight}, 0);

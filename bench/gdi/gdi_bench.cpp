@@ -1,0 +1,129 @@
+// The saver's drawing on a 1920x1080 screen: scattered SetPixel on a window DC, single-pixel
+// restores, and full-screen copies and fills.
+#include "platform/gdi/gdi_internal.h"
+#include "win16/gdi.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kPixelsPerTick = 40000;
+
+struct Point {
+    int16_t x, y;
+};
+
+// A tick's worth of scattered points, the same every run.
+std::vector<Point> ScatteredPoints() {
+    std::vector<Point> points(kPixelsPerTick);
+    uint32_t state = 12345;
+    for (Point& p : points) {
+        state = state * 214013u + 2531011u;
+        p.x = (int16_t)((state >> 8) % kWidth);
+        state = state * 214013u + 2531011u;
+        p.y = (int16_t)((state >> 8) % kHeight);
+    }
+    return points;
+}
+
+HDC FreshScreen(const std::vector<platform::DamageRect>& clip) {
+    platform::ResetGdi();
+    platform::InitScreen(kWidth, kHeight);
+    return platform::CreateScreenDC(0, 0, clip);
+}
+
+// The window system clears the damage after each present; so does every iteration here.
+void SetPixelTick(benchmark::State& state, const std::vector<platform::DamageRect>& clip) {
+    HDC dc = FreshScreen(clip);
+    std::vector<Point> points = ScatteredPoints();
+    COLORREF colour = RGB(200, 180, 40);
+    for (auto _ : state) {
+        for (const Point& p : points)
+            benchmark::DoNotOptimize(SetPixel(dc, p.x, p.y, colour));
+        platform::ScreenDamage().Clear();
+    }
+    state.SetItemsProcessed(state.iterations() * kPixelsPerTick);
+}
+
+void BM_SetPixelWindowDC(benchmark::State& state) {
+    SetPixelTick(state, {{0, 0, kWidth, kHeight}});
+}
+BENCHMARK(BM_SetPixelWindowDC);
+
+// A window partly covered by another: three visible rectangles.
+void BM_SetPixelWindowDCThreeClipRects(benchmark::State& state) {
+    SetPixelTick(state, {{0, 0, kWidth, 300}, {0, 300, 800, 700}, {0, 700, kWidth, kHeight}});
+}
+BENCHMARK(BM_SetPixelWindowDCThreeClipRects);
+
+void BM_RestorePixelPatBlt(benchmark::State& state) {
+    HDC dc = FreshScreen({{0, 0, kWidth, kHeight}});
+    std::vector<Point> points = ScatteredPoints();
+    for (auto _ : state) {
+        for (const Point& p : points)
+            benchmark::DoNotOptimize(PatBlt(dc, p.x, p.y, 1, 1, BLACKNESS));
+        platform::ScreenDamage().Clear();
+    }
+    state.SetItemsProcessed(state.iterations() * kPixelsPerTick);
+}
+BENCHMARK(BM_RestorePixelPatBlt);
+
+struct Snapshot {
+    HDC window, memory;
+};
+
+Snapshot MakeSnapshot() {
+    Snapshot s;
+    s.window = FreshScreen({{0, 0, kWidth, kHeight}});
+    s.memory = CreateCompatibleDC(s.window);
+    SelectObject(s.memory, CreateCompatibleBitmap(s.window, kWidth, kHeight));
+    BitBlt(s.memory, 0, 0, kWidth, kHeight, s.window, 0, 0, SRCCOPY);
+    return s;
+}
+
+void BM_RestorePixelBitBlt(benchmark::State& state) {
+    Snapshot s = MakeSnapshot();
+    std::vector<Point> points = ScatteredPoints();
+    for (auto _ : state) {
+        for (const Point& p : points)
+            benchmark::DoNotOptimize(BitBlt(s.window, p.x, p.y, 1, 1, s.memory, p.x, p.y, SRCCOPY));
+        platform::ScreenDamage().Clear();
+    }
+    state.SetItemsProcessed(state.iterations() * kPixelsPerTick);
+}
+BENCHMARK(BM_RestorePixelBitBlt);
+
+void BM_FullScreenBitBltToWindow(benchmark::State& state) {
+    Snapshot s = MakeSnapshot();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BitBlt(s.window, 0, 0, kWidth, kHeight, s.memory, 0, 0, SRCCOPY));
+        platform::ScreenDamage().Clear();
+    }
+    state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_FullScreenBitBltToWindow)->Unit(benchmark::kMicrosecond);
+
+void BM_FullScreenBitBltSnapshot(benchmark::State& state) {
+    Snapshot s = MakeSnapshot();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BitBlt(s.memory, 0, 0, kWidth, kHeight, s.window, 0, 0, SRCCOPY));
+    state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_FullScreenBitBltSnapshot)->Unit(benchmark::kMicrosecond);
+
+void BM_FullScreenPatBlt(benchmark::State& state) {
+    HDC dc = FreshScreen({{0, 0, kWidth, kHeight}});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(PatBlt(dc, 0, 0, kWidth, kHeight, BLACKNESS));
+        platform::ScreenDamage().Clear();
+    }
+    state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_FullScreenPatBlt)->Unit(benchmark::kMicrosecond);
+
+} // namespace
