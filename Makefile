@@ -7,7 +7,7 @@ JOBS       ?= $(shell nproc)
 
 # Debian packages the build, the tests and the X11 display need.
 PACKAGES := build-essential cmake pkg-config libgtest-dev libbenchmark-dev \
-            libx11-dev libxext-dev xvfb xauth xdotool x11-utils x11-apps
+            libpng-dev libx11-dev libxext-dev xvfb xauth xdotool x11-utils x11-apps
 
 .PHONY: all deps build test asan test-asan bench run clean format
 

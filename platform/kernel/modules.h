@@ -10,22 +10,23 @@ namespace platform {
 
 struct ExportedEntry {
     uint16_t ordinal; // 0: by name only
-    std::string name; // upper case as exported; empty: by ordinal only
+    std::string name; // as exported; empty: by ordinal only
     FARPROC proc;
 };
 
 // Loads a module: a new module handle that GetModuleHandle(name) and GetProcAddress find.
-// Returns 0 when a module of that name is loaded already.
+// Returns 0 when a module of that name is loaded already or the name is empty.
 HMODULE LoadModule(const std::string& name, const std::vector<ExportedEntry>& exports,
                    const std::string& fileName = std::string());
 void FreeModule(HMODULE module);
 
-// A new instance of a loaded module (its own handle, distinct from the module's).
+// A new instance of a loaded module (its own handle, distinct from the module's); 0 when
+// `module` is not loaded.
 HINSTANCE CreateInstance(HMODULE module);
-HMODULE ModuleOfInstance(HINSTANCE instance); // 0 when unknown
+HMODULE ModuleOfInstance(HINSTANCE instance); // the module of an instance or module handle; 0
 bool IsInstance(HINSTANCE instance);
 
-// The pen extension: a module named "PENWIN" exporting "RegisterPenApp" (ordinal 1) that calls
+// The pen extension: a module named "PENWIN" exporting "RegisterPenApp" (ordinal 1) as
 // `registerPenApp`. GetSystemMetrics(SM_PENWINDOWS) reports its handle while it is loaded.
 HMODULE LoadPenModule(FARPROC registerPenApp);
 HMODULE PenModuleHandle();
@@ -34,16 +35,18 @@ HMODULE PenModuleHandle();
 int LiveProcInstanceCount();
 
 // The previous instance across processes. Takes a lock keyed by the user, `moduleName` and
-// `displayName`; the lock lives as long as the process (a crash releases it). Returns 0 when no
-// other process holds it (this process now does), otherwise a non-zero instance handle that
-// stands for the running instance. `instance` is recorded for later runs to see.
+// `displayName`; the lock lives until ReleaseInstanceLock or the process's end (a crash
+// releases it). Returns 0 when no other process holds it (this process now does), otherwise a
+// non-zero instance handle that stands for the running instance.
 HINSTANCE ClaimInstanceLock(const std::string& moduleName, const std::string& displayName,
                             HINSTANCE instance);
 void ReleaseInstanceLock();
 
-// The folder for the platform's per-user runtime files: $XDG_RUNTIME_DIR/orvfal when that is
-// set, else /tmp/orvfal-<uid>. Created (mode 0700) on first use; empty when that failed.
+// The folder for the platform's per-user runtime files (instance locks, registered messages):
+// $XDG_RUNTIME_DIR/orvfal when that is set, else /tmp/orvfal-<uid>. Created (mode 0700) on
+// first use; empty when that failed. SetRuntimeDirectory overrides it (tests; "" restores).
 std::string RuntimeDirectory();
+void SetRuntimeDirectory(const std::string& path);
 
 // Forget every module, instance and procedure instance; release the instance lock (tests).
 void ResetModules();

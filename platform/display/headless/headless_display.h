@@ -1,5 +1,11 @@
 // The headless display: a screen in memory, a virtual clock, a scripted user and PNG
 // screenshots. Same options, settings and script give the same pixels every time.
+//
+// Virtual time stands still while the program works: the clock moves only inside
+// WaitForInput, straight to the earliest of the deadline, the next scripted action and the
+// next queued input. A screenshot or quit action waits until the program has taken every input
+// event scripted before it (it runs at the program's next wait), so a screenshot shows what the
+// program made of that input.
 #pragma once
 
 #include "platform/display/display.h"
@@ -14,7 +20,18 @@ namespace platform {
 
 // One line of a script: "at MS ACTION ARGS".
 struct ScriptAction {
-    enum class Kind { Key, KeyDown, KeyUp, Type, Move, Click, DoubleClick, Deactivate, Screenshot, Quit };
+    enum class Kind {
+        Key,
+        KeyDown,
+        KeyUp,
+        Type,
+        Move,
+        Click,
+        DoubleClick,
+        Deactivate,
+        Screenshot,
+        Quit
+    };
     Kind kind = Kind::Key;
     uint32_t at = 0; // virtual ms from the start of the run
     uint16_t vk = 0;
@@ -26,8 +43,9 @@ struct ScriptAction {
     int line = 0;
 };
 
-// Parses a whole script. False, with "FILE:LINE: reason" in *error, at the first bad line.
-bool ParseScript(const std::string& text, const std::string& fileName,
+// Parses a whole script for a screen of width x height (points must lie on it). False, with
+// "FILE:LINE: reason" in *error, at the first bad line; times must not go back.
+bool ParseScript(const std::string& text, const std::string& fileName, int width, int height,
                  std::vector<ScriptAction>* actions, std::string* error);
 
 struct HeadlessOptions {
@@ -36,6 +54,15 @@ struct HeadlessOptions {
     std::string desktopPng; // empty: the built-in desktop picture
     std::vector<ScriptAction> script;
     uint32_t maxTime = 0; // virtual ms; 0: no limit
+    // Terminate once every scripted action is done and its input taken (the launcher's runs).
+    // Either way a wait that nothing could ever end (no deadline, no input, no script left)
+    // gets Terminate rather than hanging.
+    bool endWhenScriptDone = false;
+};
+
+struct HostWindowState {
+    HostWindowDesc desc;
+    bool visible = false;
 };
 
 class HeadlessDisplay : public Display {
@@ -61,20 +88,25 @@ class HeadlessDisplay : public Display {
     void SetPointerVisible(bool visible) override;
     void GrabInput(bool grab) override;
 
-    // For tests: input that arrives at virtual time `at` (queued in order of time).
+    // For tests: input that arrives at virtual time `at` (kept in order of time).
     void QueueInput(uint32_t at, const InputEvent& event);
 
-    // What the host shows: the last presented screen.
+    // What the host shows: the screen as last presented (width * height, 0x00RRGGBB).
     const std::vector<uint32_t>& Shown() const { return shown_; }
+    uint32_t ShownPixel(int x, int y) const {
+        return shown_[(size_t)y * (size_t)options_.width + (size_t)x];
+    }
     bool PointerVisible() const { return pointerVisible_; }
     bool InputGrabbed() const { return grabbed_; }
-    const std::vector<HostWindowDesc>& HostWindows() const { return hosts_; }
-    // Screenshot errors (a file that cannot be written), in order; the run goes on.
+    // Host windows in stacking order, bottom first.
+    const std::vector<HostWindowState>& HostWindows() const { return hosts_; }
+    // Screenshots that could not be written, one line each; the run goes on without them.
     const std::vector<std::string>& Errors() const { return errors_; }
-    // True when the run was ended by the script's quit, its end or --max-time.
+    // True once the run was ended by the script (its quit or its end) or by the time limit.
     bool ForcedEnd() const { return forcedEnd_; }
+    int PresentCount() const { return presents_; }
 
-    // Writes the last presented screen as a PNG. False, with the reason, on failure.
+    // Writes the screen as last presented as a PNG. False, with the reason, on failure.
     bool WriteScreenshot(const std::string& file, std::string* error) const;
 
   private:
@@ -83,22 +115,30 @@ class HeadlessDisplay : public Display {
         uint32_t at;
         InputEvent event;
     };
-    void RunDueActions();
+    void Push(const InputEvent& event);
+    void PushKey(InputKind kind, uint16_t vk, char ch, bool alt, bool shift, bool control);
+    void PushPointerTo(int x, int y);
     void Expand(const ScriptAction& action);
+    bool ScriptDone() const { return nextAction_ >= options_.script.size(); }
+    bool TakeReadyInput(InputEvent* event);
+    void EndRun(InputEvent* event);
 
     HeadlessOptions options_;
     std::vector<uint32_t> desktop_;
     std::vector<uint32_t> shown_;
-    std::vector<HostWindowDesc> hosts_;
+    std::vector<HostWindowState> hosts_;
     std::vector<std::string> errors_;
     size_t nextAction_ = 0;
     std::deque<Timed> input_;
     uint32_t now_ = 0;
     int pointerX_ = 0, pointerY_ = 0;
+    int scriptPointerX_ = 0, scriptPointerY_ = 0; // where scripted input left the pointer
     bool pointerVisible_ = true;
     bool grabbed_ = false;
+    bool quitRequested_ = false;
+    bool ended_ = false;
     bool forcedEnd_ = false;
-    bool terminateSent_ = false;
+    int presents_ = 0;
 };
 
 } // namespace platform

@@ -58,6 +58,16 @@ typedef LRESULT(CALLBACK* HOOKPROC)(int16_t code, WPARAM wParam, LPARAM lParam);
 #define WM_NCPAINT 0x0085
 #define WM_NCACTIVATE 0x0086
 #define WM_GETDLGCODE 0x0087
+#define WM_NCMOUSEMOVE 0x00A0
+#define WM_NCLBUTTONDOWN 0x00A1
+#define WM_NCLBUTTONUP 0x00A2
+#define WM_NCLBUTTONDBLCLK 0x00A3
+#define WM_NCRBUTTONDOWN 0x00A4
+#define WM_NCRBUTTONUP 0x00A5
+#define WM_NCRBUTTONDBLCLK 0x00A6
+#define WM_NCMBUTTONDOWN 0x00A7
+#define WM_NCMBUTTONUP 0x00A8
+#define WM_NCMBUTTONDBLCLK 0x00A9
 #define WM_KEYFIRST 0x0100
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
@@ -89,6 +99,17 @@ typedef LRESULT(CALLBACK* HOOKPROC)(int16_t code, WPARAM wParam, LPARAM lParam);
 #define WM_MOUSELAST 0x0209
 #define WM_PARENTNOTIFY 0x0210
 #define WM_USER 0x0400
+
+// WM_SIZE wParam
+#define SIZE_RESTORED 0
+#define SIZE_MINIMIZED 1
+#define SIZE_MAXIMIZED 2
+
+// WM_MOUSEACTIVATE results
+#define MA_ACTIVATE 1
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATE 3
+#define MA_NOACTIVATEANDEAT 4
 
 // WM_ACTIVATE wParam
 #define WA_INACTIVE 0
@@ -122,6 +143,7 @@ typedef LRESULT(CALLBACK* HOOKPROC)(int16_t code, WPARAM wParam, LPARAM lParam);
 #define HTCLIENT 1
 #define HTCAPTION 2
 #define HTSYSMENU 3
+#define HTBORDER 18
 
 // ---------------------------------------------------------------------------------------------
 // Virtual keys
@@ -228,7 +250,7 @@ typedef LRESULT(CALLBACK* HOOKPROC)(int16_t code, WPARAM wParam, LPARAM lParam);
 #define WS_TILED WS_OVERLAPPED
 #define WS_ICONIC WS_MINIMIZE
 #define WS_SIZEBOX WS_THICKFRAME
-#define WS_OVERLAPPEDWINDOW \
+#define WS_OVERLAPPEDWINDOW                                                                        \
     (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
 #define WS_CHILDWINDOW WS_CHILD
@@ -254,7 +276,8 @@ typedef LRESULT(CALLBACK* HOOKPROC)(int16_t code, WPARAM wParam, LPARAM lParam);
 #define SW_SHOWNA 8
 #define SW_RESTORE 9
 
-// GetWindowLong / GetWindowWord / GetClassWord indexes
+// GetWindowLong / GetWindowWord / GetClassWord indexes. A procedure address does not fit a LONG
+// on this host: GWL_WNDPROC and GCL_WNDPROC read as 0 and cannot be set.
 #define GWL_WNDPROC (-4)
 #define GWW_HINSTANCE (-6)
 #define GWW_HWNDPARENT (-8)
@@ -422,6 +445,7 @@ BOOL WINAPI WaitMessage(void);
 DWORD WINAPI GetMessagePos(void);
 LONG WINAPI GetMessageTime(void);
 BOOL WINAPI InSendMessage(void);
+UINT WINAPI GetDoubleClickTime(void);
 // 0xC000..0xFFFF; the same name gives the same number in every process on the platform.
 UINT WINAPI RegisterWindowMessage(LPCSTR lpsz);
 
@@ -460,8 +484,8 @@ HWND WINAPI GetCapture(void);
 #define IDC_UPARROW MAKEINTRESOURCE(32516)
 
 HCURSOR WINAPI LoadCursor(HINSTANCE hinst, LPCSTR lpszCursor); // system cursors only
-int16_t WINAPI ShowCursor(BOOL fShow);                          // the new display count
-HCURSOR WINAPI SetCursor(HCURSOR hcur);                         // the previous cursor
+int16_t WINAPI ShowCursor(BOOL fShow);                         // the new display count
+HCURSOR WINAPI SetCursor(HCURSOR hcur);                        // the previous cursor
 void WINAPI GetCursorPos(POINT FAR* lppt);
 void WINAPI SetCursorPos(int16_t x, int16_t y); // clipped to the screen
 
@@ -486,6 +510,30 @@ void WINAPI InvalidateRect(HWND hwnd, LPCRECT lprc, BOOL fErase); // lprc 0: the
 void WINAPI ValidateRect(HWND hwnd, LPCRECT lprc);
 BOOL WINAPI GetUpdateRect(HWND hwnd, RECT FAR* lprc, BOOL fErase);
 void WINAPI UpdateWindow(HWND hwnd);
+
+// System colours (COLOR_*); a class background brush may be COLOR_* + 1.
+#define COLOR_SCROLLBAR 0
+#define COLOR_BACKGROUND 1
+#define COLOR_ACTIVECAPTION 2
+#define COLOR_INACTIVECAPTION 3
+#define COLOR_MENU 4
+#define COLOR_WINDOW 5
+#define COLOR_WINDOWFRAME 6
+#define COLOR_MENUTEXT 7
+#define COLOR_WINDOWTEXT 8
+#define COLOR_CAPTIONTEXT 9
+#define COLOR_ACTIVEBORDER 10
+#define COLOR_INACTIVEBORDER 11
+#define COLOR_APPWORKSPACE 12
+#define COLOR_HIGHLIGHT 13
+#define COLOR_HIGHLIGHTTEXT 14
+#define COLOR_BTNFACE 15
+#define COLOR_BTNSHADOW 16
+#define COLOR_GRAYTEXT 17
+#define COLOR_BTNTEXT 18
+#define COLOR_INACTIVECAPTIONTEXT 19
+#define COLOR_BTNHIGHLIGHT 20
+COLORREF WINAPI GetSysColor(int16_t nIndex);
 
 // Rectangles
 void WINAPI SetRect(RECT FAR* lprc, int16_t left, int16_t top, int16_t right, int16_t bottom);
@@ -521,6 +569,8 @@ BOOL WINAPI EqualRect(LPCRECT lprc1, LPCRECT lprc2);
 #define MSGF_SCROLLBAR 5
 #define MSGF_NEXTWINDOW 6
 
+// Only WH_MSGFILTER chains are kept (modal loops run them through CallMsgFilter); for other
+// kinds SetWindowsHook installs nothing and returns 0.
 // Installs hook at the head of the chain of its kind; returns the hook it was installed in
 // front of (0 for none), which the hook passes to DefHookProc.
 HOOKPROC WINAPI SetWindowsHook(int16_t idHook, HOOKPROC hkprc);

@@ -1,0 +1,340 @@
+// The headless display: the host side of a run in memory.
+#include "platform/display/headless/headless_display.h"
+
+#include "platform/display/headless/desktop_picture.h"
+#include "platform/display/headless/key_names.h"
+#include "platform/display/headless/png_files.h"
+
+#include <win16/user.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace platform {
+
+std::unique_ptr<HeadlessDisplay> HeadlessDisplay::Create(const HeadlessOptions& options,
+                                                         std::string* error) {
+    if (options.width <= 0 || options.height <= 0 || options.width > 8192 ||
+        options.height > 8192) {
+        *error = "the screen size must be between 1x1 and 8192x8192";
+        return nullptr;
+    }
+    std::unique_ptr<HeadlessDisplay> d(new HeadlessDisplay());
+    d->options_ = options;
+    d->desktop_ = MakeDesktopPicture(options.width, options.height);
+    if (!options.desktopPng.empty()) {
+        // The picture sits at the top left; where it is smaller than the screen, the built-in
+        // desktop shows around it, and what lies outside the screen is cut off.
+        Picture picture;
+        if (!ReadPng(options.desktopPng, &picture, error))
+            return nullptr;
+        int w = std::min(picture.width, options.width);
+        int h = std::min(picture.height, options.height);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&picture.pixels[(size_t)y * (size_t)picture.width], w,
+                        &d->desktop_[(size_t)y * (size_t)options.width]);
+    }
+    d->shown_ = d->desktop_;
+    d->pointerX_ = d->scriptPointerX_ = options.width / 2;
+    d->pointerY_ = d->scriptPointerY_ = options.height / 2;
+    return d;
+}
+
+int HeadlessDisplay::ScreenWidth() {
+    return options_.width;
+}
+int HeadlessDisplay::ScreenHeight() {
+    return options_.height;
+}
+
+void HeadlessDisplay::CaptureDesktop(FrameBuffer& into) {
+    int w = std::min(into.width, options_.width);
+    int h = std::min(into.height, options_.height);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&desktop_[(size_t)y * (size_t)options_.width], w,
+                    into.pixels + (size_t)y * (size_t)into.stride);
+}
+
+void HeadlessDisplay::CreateHostWindow(const HostWindowDesc& desc) {
+    DestroyHostWindow(desc.id);
+    hosts_.push_back({desc, false});
+}
+
+void HeadlessDisplay::MoveHostWindow(uint16_t id, int x, int y, int width, int height) {
+    for (auto& h : hosts_)
+        if (h.desc.id == id) {
+            h.desc.x = x;
+            h.desc.y = y;
+            h.desc.width = width;
+            h.desc.height = height;
+        }
+}
+
+void HeadlessDisplay::ShowHostWindow(uint16_t id, bool visible) {
+    for (auto& h : hosts_)
+        if (h.desc.id == id)
+            h.visible = visible;
+}
+
+void HeadlessDisplay::RaiseHostWindow(uint16_t id) {
+    auto it = std::find_if(hosts_.begin(), hosts_.end(), [&](auto& h) { return h.desc.id == id; });
+    if (it != hosts_.end())
+        std::rotate(it, it + 1, hosts_.end());
+}
+
+void HeadlessDisplay::DestroyHostWindow(uint16_t id) {
+    hosts_.erase(
+        std::remove_if(hosts_.begin(), hosts_.end(), [&](auto& h) { return h.desc.id == id; }),
+        hosts_.end());
+}
+
+void HeadlessDisplay::Present(const FrameBuffer& screen, const Damage& damage) {
+    ++presents_;
+    int w = std::min(screen.width, options_.width);
+    int h = std::min(screen.height, options_.height);
+    for (const DamageRect& r : damage.rects) {
+        int left = std::max(r.left, 0), top = std::max(r.top, 0);
+        int right = std::min(r.right, w), bottom = std::min(r.bottom, h);
+        for (int y = top; y < bottom; ++y)
+            if (left < right)
+                std::copy(screen.pixels + (size_t)y * (size_t)screen.stride + left,
+                          screen.pixels + (size_t)y * (size_t)screen.stride + right,
+                          &shown_[(size_t)y * (size_t)options_.width + (size_t)left]);
+    }
+    for (uint32_t index : damage.points) {
+        int y = (int)(index / (uint32_t)screen.stride), x = (int)(index % (uint32_t)screen.stride);
+        if (x < w && y < h)
+            shown_[(size_t)y * (size_t)options_.width + (size_t)x] = screen.pixels[index];
+    }
+}
+
+uint32_t HeadlessDisplay::Now() {
+    return now_;
+}
+
+void HeadlessDisplay::QueueInput(uint32_t at, const InputEvent& event) {
+    Timed t{at, event};
+    t.event.time = at;
+    auto pos = std::upper_bound(input_.begin(), input_.end(), at,
+                                [](uint32_t a, const Timed& b) { return a < b.at; });
+    input_.insert(pos, t);
+}
+
+void HeadlessDisplay::Push(const InputEvent& event) {
+    QueueInput(now_, event);
+}
+
+void HeadlessDisplay::PushKey(InputKind kind, uint16_t vk, char ch, bool alt, bool shift,
+                              bool control) {
+    InputEvent e;
+    e.kind = kind;
+    e.vk = vk;
+    e.ch = kind == InputKind::KeyDown ? ch : 0;
+    e.alt = alt;
+    e.shift = shift;
+    e.control = control;
+    e.x = scriptPointerX_;
+    e.y = scriptPointerY_;
+    Push(e);
+}
+
+void HeadlessDisplay::PushPointerTo(int x, int y) {
+    if (x == scriptPointerX_ && y == scriptPointerY_)
+        return;
+    InputEvent e;
+    e.kind = InputKind::MouseMove;
+    e.x = scriptPointerX_ = x;
+    e.y = scriptPointerY_ = y;
+    Push(e);
+}
+
+// Turns one scripted action into input events at the current time. A key named with
+// modifiers is pressed as a person would: modifiers down, key down, key up, modifiers up.
+void HeadlessDisplay::Expand(const ScriptAction& a) {
+    using K = ScriptAction::Kind;
+    auto modifiersDown = [&] {
+        if (a.control)
+            PushKey(InputKind::KeyDown, VK_CONTROL, 0, false, false, true);
+        if (a.shift && a.vk != VK_SHIFT)
+            PushKey(InputKind::KeyDown, VK_SHIFT, 0, false, true, a.control);
+        if (a.alt)
+            PushKey(InputKind::KeyDown, VK_MENU, 0, true, a.shift, a.control);
+    };
+    auto modifiersUp = [&] {
+        if (a.alt)
+            PushKey(InputKind::KeyUp, VK_MENU, 0, false, a.shift, a.control);
+        if (a.shift && a.vk != VK_SHIFT)
+            PushKey(InputKind::KeyUp, VK_SHIFT, 0, false, false, a.control);
+        if (a.control)
+            PushKey(InputKind::KeyUp, VK_CONTROL, 0, false, false, false);
+    };
+    // A modifier key pressed on its own is held while it is down.
+    bool selfAlt = a.vk == VK_MENU, selfShift = a.vk == VK_SHIFT, selfCtrl = a.vk == VK_CONTROL;
+    switch (a.kind) {
+    case K::Key:
+        modifiersDown();
+        PushKey(InputKind::KeyDown, a.vk, a.ch, a.alt || selfAlt, a.shift || selfShift,
+                a.control || selfCtrl);
+        PushKey(InputKind::KeyUp, a.vk, 0, a.alt, a.shift && !selfShift, a.control);
+        modifiersUp();
+        break;
+    case K::KeyDown:
+        modifiersDown();
+        PushKey(InputKind::KeyDown, a.vk, a.ch, a.alt || selfAlt, a.shift || selfShift,
+                a.control || selfCtrl);
+        break;
+    case K::KeyUp:
+        PushKey(InputKind::KeyUp, a.vk, 0, a.alt && !selfAlt, a.shift && !selfShift,
+                a.control && !selfCtrl);
+        modifiersUp();
+        break;
+    case K::Type:
+        // Typed text carries shift as a flag on each key rather than as separate presses.
+        for (char c : a.text) {
+            KeyStroke k;
+            if (!KeyForCharacter(c, &k))
+                continue;
+            PushKey(InputKind::KeyDown, k.vk, c, false, k.shift, false);
+            PushKey(InputKind::KeyUp, k.vk, 0, false, k.shift, false);
+        }
+        break;
+    case K::Move: PushPointerTo(a.x, a.y); break;
+    case K::Click:
+    case K::DoubleClick: {
+        PushPointerTo(a.x, a.y);
+        int presses = a.kind == K::Click ? 1 : 2;
+        for (int i = 0; i < presses; ++i) {
+            InputEvent e;
+            e.button = a.button;
+            e.x = a.x;
+            e.y = a.y;
+            e.kind = InputKind::ButtonDown;
+            Push(e);
+            e.kind = InputKind::ButtonUp;
+            Push(e);
+        }
+        break;
+    }
+    case K::Deactivate: {
+        InputEvent e;
+        e.kind = InputKind::Deactivated;
+        e.x = scriptPointerX_;
+        e.y = scriptPointerY_;
+        Push(e);
+        break;
+    }
+    case K::Screenshot: {
+        std::string error;
+        if (!WriteScreenshot(a.text, &error)) {
+            errors_.push_back(error);
+            std::fprintf(stderr, "screenshot at %u ms not written: %s\n", (unsigned)a.at,
+                         error.c_str());
+        }
+        break;
+    }
+    case K::Quit: quitRequested_ = true; break;
+    }
+}
+
+bool HeadlessDisplay::TakeReadyInput(InputEvent* event) {
+    if (input_.empty() || input_.front().at > now_)
+        return false;
+    *event = input_.front().event;
+    input_.pop_front();
+    if (event->kind == InputKind::MouseMove || event->kind == InputKind::ButtonDown ||
+        event->kind == InputKind::ButtonUp) {
+        pointerX_ = event->x;
+        pointerY_ = event->y;
+    }
+    return true;
+}
+
+void HeadlessDisplay::EndRun(InputEvent* event) {
+    ended_ = true;
+    *event = InputEvent();
+    event->kind = InputKind::Terminate;
+    event->time = now_;
+    event->x = pointerX_;
+    event->y = pointerY_;
+}
+
+bool HeadlessDisplay::WaitForInput(uint32_t deadline, InputEvent* event) {
+    while (true) {
+        // Actions due now. A screenshot or quit waits for the input scripted before it.
+        const auto& script = options_.script;
+        while (!ScriptDone() && script[nextAction_].at <= now_) {
+            const ScriptAction& a = script[nextAction_];
+            bool barrier =
+                a.kind == ScriptAction::Kind::Screenshot || a.kind == ScriptAction::Kind::Quit;
+            if (barrier && !input_.empty() && input_.front().at <= now_)
+                break;
+            ++nextAction_;
+            Expand(a);
+        }
+        if (ended_ || quitRequested_) {
+            forcedEnd_ = true;
+            EndRun(event);
+            return true;
+        }
+        if (TakeReadyInput(event))
+            return true;
+        if (options_.endWhenScriptDone && ScriptDone() && input_.empty()) {
+            forcedEnd_ = true;
+            EndRun(event);
+            return true;
+        }
+        uint32_t next = deadline;
+        if (!ScriptDone())
+            next = std::min(next, script[nextAction_].at);
+        if (!input_.empty())
+            next = std::min(next, input_.front().at);
+        if (options_.maxTime != 0 && next > options_.maxTime) {
+            now_ = std::max(now_, options_.maxTime);
+            forcedEnd_ = true;
+            EndRun(event);
+            return true;
+        }
+        if (next == UINT32_MAX && ScriptDone() && input_.empty()) {
+            EndRun(event); // nothing could ever end this wait
+            return true;
+        }
+        bool deadlineFirst = next == deadline && (input_.empty() || input_.front().at > deadline) &&
+                             (ScriptDone() || script[nextAction_].at > deadline);
+        if (deadlineFirst) {
+            now_ = std::max(now_, deadline);
+            return false;
+        }
+        now_ = std::max(now_, next);
+    }
+}
+
+bool HeadlessDisplay::PollInput(InputEvent* event) {
+    if (ended_) {
+        EndRun(event);
+        return true;
+    }
+    return TakeReadyInput(event);
+}
+
+void HeadlessDisplay::GetPointer(int* x, int* y) {
+    *x = pointerX_;
+    *y = pointerY_;
+}
+
+void HeadlessDisplay::WarpPointer(int x, int y) {
+    pointerX_ = scriptPointerX_ = std::clamp(x, 0, options_.width - 1);
+    pointerY_ = scriptPointerY_ = std::clamp(y, 0, options_.height - 1);
+}
+
+void HeadlessDisplay::SetPointerVisible(bool visible) {
+    pointerVisible_ = visible;
+}
+void HeadlessDisplay::GrabInput(bool grab) {
+    grabbed_ = grab;
+}
+
+bool HeadlessDisplay::WriteScreenshot(const std::string& file, std::string* error) const {
+    return WritePng(file, shown_.data(), options_.width, options_.height, options_.width, error);
+}
+
+} // namespace platform

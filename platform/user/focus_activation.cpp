@@ -1,0 +1,185 @@
+// The active window and the keyboard focus.
+//
+// Activation follows the platform's order: the window losing it gets WM_NCACTIVATE(FALSE) and
+// then WM_ACTIVATE(WA_INACTIVE); when the application itself loses it, every top-level window
+// gets WM_ACTIVATEAPP(FALSE). The window gaining it gets WM_ACTIVATEAPP(TRUE) (when the
+// application was inactive), WM_NCACTIVATE(TRUE) and WM_ACTIVATE; DefWindowProc then gives it
+// the focus. A window that answers WM_NCACTIVATE(FALSE) with FALSE keeps the activation, unless
+// it is going away (hidden or destroyed), when it cannot.
+#include "platform/user/user_state.h"
+
+#include <algorithm>
+
+namespace platform::user {
+namespace {
+
+void SendActivateApp(BOOL active, HWND except) {
+    std::vector<HWND> tops = S().topLevels;
+    for (HWND h : tops)
+        if (h != except && Find(h))
+            SendMessage(h, WM_ACTIVATEAPP, active, 0);
+}
+
+bool Activatable(const Window& w, HWND leaving) {
+    return w.handle != leaving && w.parent == 0 && !w.destroying && (w.style & WS_VISIBLE) &&
+           !(w.style & WS_DISABLED) && !IsDescendant(leaving, w.owner);
+}
+
+} // namespace
+
+bool Activate(HWND hwnd, bool forced, int how) {
+    State& s = S();
+    HWND old = s.active;
+    if (hwnd != 0 && !Find(hwnd))
+        return false;
+    if (old == hwnd)
+        return true;
+    if (old && Find(old)) {
+        LRESULT keep = SendMessage(old, WM_NCACTIVATE, FALSE, 0);
+        if (!keep && !forced)
+            return false;
+        if (Find(old))
+            SendMessage(old, WM_ACTIVATE, WA_INACTIVE,
+                        MAKELPARAM(hwnd, Find(old) && IsIconic(old)));
+    }
+    if (hwnd == 0) {
+        // The application loses the activation to another one.
+        s.active = 0;
+        if (old)
+            s.lastActive = old;
+        if (s.appActive) {
+            s.appActive = false;
+            SendActivateApp(FALSE, 0);
+        }
+        if (s.focus) {
+            HWND f = s.focus;
+            s.focus = 0;
+            if (Find(f))
+                SendMessage(f, WM_KILLFOCUS, 0, 0);
+        }
+        return true;
+    }
+    s.active = hwnd;
+    s.lastActive = hwnd;
+    if (Window* w = Find(hwnd))
+        RaiseWindow(*w);
+    UpdateDCGeometry();
+    if (!s.appActive) {
+        s.appActive = true;
+        SendActivateApp(TRUE, 0);
+    }
+    if (Find(hwnd))
+        SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
+    if (Find(hwnd) && s.active == hwnd)
+        SendMessage(hwnd, WM_ACTIVATE, (WPARAM)how, MAKELPARAM(old, IsIconic(hwnd)));
+    // The focus never stays in a window that is not the active one.
+    if (s.focus && s.active == hwnd && TopLevelOf(s.focus) != hwnd) {
+        HWND f = s.focus;
+        s.focus = 0;
+        if (Find(f))
+            SendMessage(f, WM_KILLFOCUS, 0, 0);
+    }
+    return true;
+}
+
+// The window `leaving` goes away: its owner, or else the topmost other window that can be,
+// becomes active; when none is left the application gives the activation up.
+void ActivateNext(HWND leaving) {
+    State& s = S();
+    Window* w = Find(leaving);
+    HWND next = 0;
+    if (w && w->owner && Find(w->owner) && Activatable(*Find(w->owner), leaving))
+        next = w->owner;
+    if (!next)
+        for (HWND h : s.topLevels)
+            if (Window* c = Find(h); c && Activatable(*c, leaving)) {
+                next = h;
+                break;
+            }
+    Activate(next, true);
+    if (s.active == leaving) // the next window refused nothing, but make sure
+        s.active = 0;
+}
+
+void DropFocusFrom(HWND hwnd) {
+    State& s = S();
+    if (!s.focus || !IsDescendant(hwnd, s.focus))
+        return;
+    HWND f = s.focus;
+    s.focus = 0;
+    SendMessage(f, WM_KILLFOCUS, 0, 0);
+}
+
+} // namespace platform::user
+
+using namespace platform;
+using namespace platform::user;
+
+HWND WINAPI SetFocus(HWND hwnd) {
+    State& s = S();
+    HWND previous = s.focus;
+    if (hwnd == 0) {
+        if (s.focus) {
+            s.focus = 0;
+            if (Find(previous))
+                SendMessage(previous, WM_KILLFOCUS, 0, 0);
+        }
+        return previous;
+    }
+    Window* w = Find(hwnd);
+    if (!w || w->destroying)
+        return 0;
+    if (s.focus == hwnd)
+        return previous;
+    HWND top = TopLevelOf(hwnd);
+    if (s.active != top || !s.appActive) {
+        if (!Activate(top, false))
+            return 0;
+        if (!Find(hwnd))
+            return 0;
+        if (s.focus == hwnd)
+            return previous; // the activation gave it the focus already
+    }
+    HWND old = s.focus;
+    s.focus = hwnd;
+    if (old && Find(old))
+        SendMessage(old, WM_KILLFOCUS, hwnd, 0);
+    if (s.focus == hwnd && Find(hwnd))
+        SendMessage(hwnd, WM_SETFOCUS, old, 0);
+    return previous;
+}
+
+HWND WINAPI GetFocus(void) {
+    return S().focus;
+}
+
+HWND WINAPI SetActiveWindow(HWND hwnd) {
+    State& s = S();
+    HWND previous = s.active;
+    Window* w = Find(hwnd);
+    if (!w)
+        return 0;
+    HWND top = TopLevelOf(hwnd);
+    if (!Activate(top, false))
+        return 0;
+    return previous;
+}
+
+HWND WINAPI GetActiveWindow(void) {
+    return S().active;
+}
+
+HWND WINAPI SetCapture(HWND hwnd) {
+    State& s = S();
+    HWND previous = s.capture;
+    s.capture = Find(hwnd) ? hwnd : 0;
+    return previous;
+}
+
+void WINAPI ReleaseCapture(void) {
+    S().capture = 0;
+}
+
+HWND WINAPI GetCapture(void) {
+    return S().capture;
+}

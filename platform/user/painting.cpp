@@ -1,0 +1,368 @@
+// Invalid regions, WM_PAINT, window device contexts and the upkeep of the screen.
+#include "platform/gdi/gdi_internal.h"
+#include "platform/kernel/faults.h"
+#include "platform/user/user_state.h"
+
+#include <win16/gdi.h>
+
+#include <algorithm>
+
+namespace platform::user {
+namespace {
+
+DamageRect ToDamage(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+Region ClipOf(const DCEntry& e) {
+    if (e.kind == DCKind::Screen)
+        return {ScreenRect()};
+    Window* w = Find(e.hwnd);
+    if (!w)
+        return {};
+    if (e.kind == DCKind::Window)
+        return VisibleWindowRegion(*w);
+    Region clip = VisibleClientRegion(*w);
+    if (e.kind == DCKind::Paint)
+        clip = IntersectRegions(clip, e.paintClip);
+    return clip;
+}
+
+void OriginOf(const DCEntry& e, int* x, int* y) {
+    *x = *y = 0;
+    Window* w = Find(e.hwnd);
+    if (!w || e.kind == DCKind::Screen)
+        return;
+    DamageRect r = e.kind == DCKind::Window ? WindowScreenRect(*w) : ClientScreenRect(*w);
+    *x = r.left;
+    *y = r.top;
+}
+
+HDC MakeDC(HWND hwnd, DCKind kind, const Region& paintClip = {}) {
+    DCEntry e{hwnd, kind, paintClip};
+    int x, y;
+    OriginOf(e, &x, &y);
+    HDC dc = platform::CreateScreenDC(x, y, ClipOf(e));
+    if (dc)
+        S().dcs[dc] = e;
+    return dc;
+}
+
+void EraseNow(HWND hwnd) {
+    Window* w = Find(hwnd);
+    if (!w || !w->updateErase || RegionEmpty(w->update))
+        return;
+    DamageRect c = ClientScreenRect(*w);
+    w->updateErase = false;
+    HDC dc = MakeDC(hwnd, DCKind::Paint, OffsetRegion(w->update, c.left, c.top));
+    if (!dc)
+        return;
+    LRESULT erased = SendMessage(hwnd, WM_ERASEBKGND, dc, 0);
+    if ((w = Find(hwnd)))
+        w->eraseRefused = erased == 0;
+    S().dcs.erase(dc);
+    platform::DeleteScreenDC(dc);
+}
+
+void FillRegion(const Region& region, uint32_t rgb) {
+    for (const DamageRect& r : region)
+        platform::FillScreenRect(r, rgb);
+}
+
+bool Below(const Window& a, const Window& b) {
+    std::vector<Window*> order = PaintOrder();
+    auto ia = std::find(order.begin(), order.end(), &a);
+    auto ib = std::find(order.begin(), order.end(), &b);
+    return ia < ib;
+}
+
+} // namespace
+
+void InvalidateWindowArea(Window& w, const Region& screenArea, bool erase) {
+    DamageRect c = ClientScreenRect(w);
+    Region part = IntersectRegion(screenArea, c);
+    if (RegionEmpty(part))
+        return;
+    AddRegion(w.update, OffsetRegion(part, -c.left, -c.top));
+    if (erase)
+        w.updateErase = true;
+}
+
+// Whatever shows in `area` now repaints: windows get it added to their update region (and
+// their frames redrawn), and the desktop's own picture comes back where no window is.
+void ExposeArea(const Region& area, HWND) {
+    if (RegionEmpty(area))
+        return;
+    Region desktop = area;
+    for (Window* w : PaintOrder()) {
+        if (!VisibleChain(*w))
+            continue;
+        Region shown = IntersectRegions(VisibleClientRegion(*w), area);
+        if (!RegionEmpty(shown))
+            InvalidateWindowArea(*w, shown, true);
+        Region frame =
+            SubtractRect(IntersectRegions(VisibleWindowRegion(*w), area), ClientScreenRect(*w));
+        if (!RegionEmpty(frame))
+            w->frameDirty = true;
+        if (!w->parent)
+            desktop = SubtractRect(desktop, WindowScreenRect(*w));
+    }
+    const std::vector<uint32_t>& pixels = S().desktop;
+    int width = ScreenWidth();
+    if (pixels.size() != (size_t)width * (size_t)ScreenHeight())
+        return;
+    for (const DamageRect& r : IntersectRegion(desktop, ScreenRect())) {
+        std::vector<uint32_t> part;
+        part.reserve((size_t)(r.right - r.left) * (size_t)(r.bottom - r.top));
+        for (int y = r.top; y < r.bottom; ++y) {
+            auto row = pixels.begin() + (long)((size_t)y * (size_t)width);
+            part.insert(part.end(), row + r.left, row + r.right);
+        }
+        platform::PasteScreenRect(r, part);
+    }
+}
+
+void UpdateDCGeometry() {
+    for (auto& [dc, e] : S().dcs) {
+        int x, y;
+        OriginOf(e, &x, &y);
+        platform::SetScreenDCGeometry(dc, x, y, ClipOf(e));
+    }
+}
+
+void PaintPending() {
+    std::vector<HWND> order;
+    for (Window* w : PaintOrder())
+        order.push_back(w->handle);
+    for (HWND h : order) {
+        Window* w = Find(h);
+        if (!w || !VisibleChain(*w))
+            continue;
+        if (w->frameDirty) {
+            w->frameDirty = false;
+            SendMessage(h, WM_NCPAINT, 1, 0);
+        }
+        EraseNow(h);
+    }
+}
+
+// Saved bits stay good only while nothing beneath the window changes.
+void DiscardSaveBitsUnder(const Window& changed, const Region& area) {
+    for (auto& owned : S().windows) {
+        Window& w = *owned;
+        if (!w.hasSavedBits || &w == &changed || IsDescendant(w.handle, changed.handle))
+            continue;
+        if (!RegionEmpty(IntersectRegion(area, w.savedRect)) && Below(changed, w)) {
+            w.hasSavedBits = false;
+            w.savedPixels.clear();
+        }
+    }
+}
+
+// The frame: a border line in the frame colour, a dialog or sizing frame in the border colour,
+// and the caption bar in the active or inactive caption colour.
+void DrawFrame(Window& w) {
+    int frame, caption;
+    FrameThickness(w.style, w.exStyle, &frame, &caption);
+    if (frame == 0 && caption == 0)
+        return;
+    DamageRect r = WindowScreenRect(w);
+    Region visible = VisibleWindowRegion(w);
+    Region nonClient = SubtractRect(visible, ClientScreenRect(w));
+    bool active = S().active == TopLevelOf(w.handle) && S().appActive;
+    FillRegion(nonClient, SysColorPixel(COLOR_WINDOWFRAME));
+    if (frame > 1) {
+        DamageRect inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+        FillRegion(IntersectRegion(nonClient, inner),
+                   SysColorPixel(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
+    }
+    if (caption) {
+        DamageRect bar{r.left + frame, r.top + frame, r.right - frame, r.top + frame + caption - 1};
+        FillRegion(IntersectRegion(nonClient, bar),
+                   SysColorPixel(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    }
+}
+
+bool FillDCArea(HDC dc, const RECT& rc, uint32_t rgb) {
+    auto it = S().dcs.find(dc);
+    if (it == S().dcs.end())
+        return false;
+    int x, y;
+    OriginOf(it->second, &x, &y);
+    DamageRect area{rc.left + x, rc.top + y, rc.right + x, rc.bottom + y};
+    FillRegion(IntersectRegion(ClipOf(it->second), area), rgb);
+    return true;
+}
+
+void FreeWindowDCs(HWND hwnd) {
+    auto& dcs = S().dcs;
+    for (auto it = dcs.begin(); it != dcs.end();) {
+        if (it->second.hwnd == hwnd && it->second.kind != DCKind::Screen) {
+            platform::DeleteScreenDC(it->first);
+            it = dcs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (Window* w = Find(hwnd))
+        w->ownDC = 0;
+}
+
+} // namespace platform::user
+
+using namespace platform;
+using namespace platform::user;
+
+// GetDC(0) draws on the whole screen, over every window.
+HDC WINAPI GetDC(HWND hwnd) {
+    if (platform::ShouldFail("GetDC"))
+        return 0;
+    if (hwnd == 0 || hwnd == kDesktopWindow)
+        return MakeDC(0, DCKind::Screen);
+    Window* w = Find(hwnd);
+    if (!w)
+        return 0;
+    if (w->cls->wc.style & CS_OWNDC) {
+        if (!w->ownDC)
+            w->ownDC = MakeDC(hwnd, DCKind::Client);
+        return w->ownDC;
+    }
+    return MakeDC(hwnd, DCKind::Client);
+}
+
+HDC WINAPI GetWindowDC(HWND hwnd) {
+    if (platform::ShouldFail("GetDC"))
+        return 0;
+    if (hwnd == 0 || hwnd == kDesktopWindow)
+        return MakeDC(0, DCKind::Screen);
+    return Find(hwnd) ? MakeDC(hwnd, DCKind::Window) : 0;
+}
+
+int16_t WINAPI ReleaseDC(HWND hwnd, HDC dc) {
+    auto& dcs = S().dcs;
+    auto it = dcs.find(dc);
+    if (it == dcs.end() || it->second.kind == DCKind::Paint)
+        return 0;
+    if (hwnd != it->second.hwnd && !(hwnd == kDesktopWindow && it->second.kind == DCKind::Screen))
+        return 0;
+    if (Window* w = Find(hwnd); w && w->ownDC == dc)
+        return 1; // a class's own DC lives as long as the window
+    platform::DeleteScreenDC(dc);
+    dcs.erase(it);
+    return 1;
+}
+
+HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT FAR* ps) {
+    Window* w = Find(hwnd);
+    if (!ps)
+        return 0;
+    *ps = PAINTSTRUCT{};
+    if (!w)
+        return 0;
+    if (w->frameDirty) {
+        w->frameDirty = false;
+        SendMessage(hwnd, WM_NCPAINT, 1, 0);
+        if (!(w = Find(hwnd)))
+            return 0;
+    }
+    DamageRect c = ClientScreenRect(*w);
+    Region update = w->update;
+    bool erase = w->updateErase;
+    w->update.clear();
+    w->updateErase = false;
+    w->internalPaint = false;
+    HDC dc = MakeDC(hwnd, DCKind::Paint, OffsetRegion(update, c.left, c.top));
+    if (!dc)
+        return 0;
+    if (erase) {
+        LRESULT erased = SendMessage(hwnd, WM_ERASEBKGND, dc, 0);
+        if ((w = Find(hwnd)))
+            w->eraseRefused = erased == 0;
+    }
+    w = Find(hwnd);
+    ps->hdc = dc;
+    ps->fErase = w && w->eraseRefused ? TRUE : FALSE;
+    DamageRect b = Bounds(update);
+    ps->rcPaint = RECT{(int16_t)b.left, (int16_t)b.top, (int16_t)b.right, (int16_t)b.bottom};
+    return dc;
+}
+
+void WINAPI EndPaint(HWND, const PAINTSTRUCT FAR* ps) {
+    if (!ps)
+        return;
+    auto& dcs = S().dcs;
+    auto it = dcs.find(ps->hdc);
+    if (it == dcs.end() || it->second.kind != DCKind::Paint)
+        return;
+    platform::DeleteScreenDC(ps->hdc);
+    dcs.erase(it);
+}
+
+// hwnd 0: every window. Invalidating a window makes the bits saved beneath windows above it
+// stale where they overlap it.
+void WINAPI InvalidateRect(HWND hwnd, LPCRECT rc, BOOL erase) {
+    if (hwnd == 0) {
+        for (Window* w : PaintOrder())
+            InvalidateRect(w->handle, nullptr, erase);
+        return;
+    }
+    Window* w = Find(hwnd);
+    if (!w || !VisibleChain(*w))
+        return;
+    DamageRect c = ClientScreenRect(*w);
+    DamageRect area = c;
+    if (rc)
+        area = Intersect(platform::DamageRect{rc->left + c.left, rc->top + c.top,
+                                              rc->right + c.left, rc->bottom + c.top},
+                         c);
+    if (RectEmpty(area))
+        return;
+    InvalidateWindowArea(*w, {area}, erase != 0);
+    DiscardSaveBitsUnder(*w, {area});
+}
+
+void WINAPI ValidateRect(HWND hwnd, LPCRECT rc) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return;
+    if (!rc) {
+        w->update.clear();
+        w->updateErase = false;
+        w->internalPaint = false;
+        return;
+    }
+    w->update = SubtractRect(w->update, ToDamage(*rc));
+    if (RegionEmpty(w->update))
+        w->updateErase = false;
+}
+
+BOOL WINAPI GetUpdateRect(HWND hwnd, RECT FAR* rc, BOOL erase) {
+    Window* w = Find(hwnd);
+    if (!w) {
+        if (rc)
+            *rc = RECT{0, 0, 0, 0};
+        return FALSE;
+    }
+    if (erase && w->updateErase)
+        EraseNow(hwnd);
+    if (!(w = Find(hwnd)))
+        return FALSE;
+    DamageRect b = Bounds(w->update);
+    if (rc)
+        *rc = RECT{(int16_t)b.left, (int16_t)b.top, (int16_t)b.right, (int16_t)b.bottom};
+    return !RegionEmpty(w->update);
+}
+
+// Paints the window (and then its children) now, if they have anything to paint.
+void WINAPI UpdateWindow(HWND hwnd) {
+    Window* w = Find(hwnd);
+    if (!w || !VisibleChain(*w))
+        return;
+    if (!RegionEmpty(w->update) || w->internalPaint)
+        SendMessage(hwnd, WM_PAINT, 0, 0);
+    if (!(w = Find(hwnd)))
+        return;
+    std::vector<HWND> children = w->children;
+    for (HWND c : children)
+        UpdateWindow(c);
+}

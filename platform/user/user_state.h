@@ -1,0 +1,210 @@
+// The window system's per-process state, shared by the files of platform/user.
+#pragma once
+
+#include "platform/display/display.h"
+#include "platform/user/region.h"
+
+#include <win16/user.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::user {
+
+struct WindowClass {
+    std::string name;
+    WNDCLASS wc{};
+    std::vector<BYTE> extra;
+    int windows = 0; // live windows of the class
+};
+
+struct Window {
+    HWND handle = 0;
+    WindowClass* cls = nullptr;
+    WNDPROC proc = nullptr;
+    HINSTANCE instance = 0;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = 0; // child windows: the parent; 0 for top-level windows
+    HWND owner = 0;  // top-level windows: the owner, 0 for none
+    WORD id = 0;     // child windows: the control id
+    HMENU menu = 0;
+    int x = 0, y = 0, width = 0, height = 0; // window rect, relative to the parent's client area
+    std::string text;
+    std::vector<BYTE> extra;
+    std::vector<HWND> children; // top first
+
+    Region update; // client coordinates
+    bool updateErase = false;
+    bool eraseRefused = false; // the last WM_ERASEBKGND returned 0
+    bool internalPaint = false;
+    bool frameDirty = false;
+
+    bool created = false;
+    bool destroying = false;
+
+    bool hasSavedBits = false;
+    DamageRect savedRect{0, 0, 0, 0};
+    std::vector<uint32_t> savedPixels;
+
+    HDC ownDC = 0;
+
+    bool hostCreated = false;
+    bool hostVisible = false;
+    DamageRect hostRect{0, 0, 0, 0};
+};
+
+enum class DCKind { Client, Window, Paint, Screen };
+
+struct DCEntry {
+    HWND hwnd = 0;
+    DCKind kind = DCKind::Client;
+    Region paintClip; // Paint: the update region it may draw in (screen coordinates)
+};
+
+struct Timer {
+    HWND hwnd = 0;
+    UINT id = 0;
+    uint32_t interval = 0;
+    uint32_t due = 0;
+    TIMERPROC proc = nullptr;
+    uint64_t order = 0;
+};
+
+struct ClickMemory {
+    HWND hwnd = 0;
+    int button = 0;
+    uint32_t time = 0;
+    int x = 0, y = 0;
+    bool valid = false;
+};
+
+constexpr HWND kDesktopWindow = 0x0010;
+constexpr HWND kFirstWindow = 0x0020;
+constexpr HWND kLastWindow = 0xFFEF;
+constexpr HCURSOR kFirstSystemCursor = 0x3000;
+constexpr size_t kMaxTimers = 32;
+
+struct State {
+    Display* display = nullptr;
+
+    std::vector<Window*> table = std::vector<Window*>(65536, nullptr);
+    std::list<std::unique_ptr<Window>> windows;
+    // Destroyed windows stay allocated a while, so that no frame still on the stack that
+    // refers to one ever reads freed memory; only their handles die at once.
+    std::deque<std::unique_ptr<Window>> graveyard;
+    std::list<std::unique_ptr<WindowClass>> classes;
+    std::vector<HWND> topLevels; // top first
+    HWND nextHandle = kFirstWindow;
+
+    std::deque<MSG> posted;
+    bool quit = false;
+    int16_t quitCode = 0;
+    std::deque<InputEvent> input;
+    uint32_t lastPump = 0;
+    bool pumped = false;
+
+    std::vector<Timer> timers;
+    uint64_t timerOrder = 0;
+
+    HWND focus = 0;
+    HWND active = 0;
+    HWND lastActive = 0;
+    HWND capture = 0;
+    bool appActive = false;
+
+    int16_t cursorCount = 0;
+    HCURSOR cursor = kFirstSystemCursor;
+    int cursorX = 0, cursorY = 0;
+    bool pointerShown = true;
+    bool grabbed = false;
+
+    std::vector<HOOKPROC> msgFilterHooks; // head first
+    std::vector<int> runningHooks;        // indexes of the hooks being called, innermost last
+
+    std::map<HDC, DCEntry> dcs;
+    std::vector<uint32_t> desktop;
+
+    std::array<BYTE, 256> keys{};
+    std::array<char, 256> keyChars{};
+    uint16_t buttons = 0; // MK_LBUTTON | MK_RBUTTON | MK_MBUTTON
+    ClickMemory lastClick;
+
+    DWORD messageTime = 0;
+    DWORD messagePos = 0;
+
+    bool terminating = false;
+    bool terminateRequested = false;
+};
+
+State& S();
+
+// Lookups
+Window* Find(HWND hwnd); // null for 0, the desktop and dead handles
+HWND TopLevelOf(HWND hwnd);
+bool IsDescendant(HWND ancestor, HWND hwnd); // hwnd inside ancestor (or equal)
+bool VisibleChain(const Window& w);          // it and every ancestor visible
+bool EnabledChain(const Window& w);
+
+// Geometry (screen coordinates)
+int ScreenWidth();
+int ScreenHeight();
+DamageRect ScreenRect();
+void FrameThickness(DWORD style, DWORD exStyle, int* frame, int* caption);
+DamageRect WindowScreenRect(const Window& w);
+DamageRect ClientScreenRect(const Window& w);
+Region VisibleClientRegion(const Window& w);
+Region VisibleWindowRegion(const Window& w);
+Region OccupiedRegion(const Window& w); // the window with its children, as far as it shows
+// Windows in painting order, back to front (top-level windows with their children after them).
+std::vector<Window*> PaintOrder();
+
+// Painting and screen upkeep
+void InvalidateWindowArea(Window& w, const Region& screenArea, bool erase);
+void ExposeArea(const Region& screenArea, HWND except); // repaint what shows there now
+void UpdateDCGeometry();
+void PaintPending(); // WM_NCPAINT and WM_ERASEBKGND that geometry changes left due
+void DiscardSaveBitsUnder(const Window& changed, const Region& area);
+void DrawFrame(Window& w);
+void FreeWindowDCs(HWND hwnd);
+// Fills rc (the DC's own coordinates) within the clip of a DC of the window system.
+bool FillDCArea(HDC dc, const RECT& rc, uint32_t rgb);
+uint32_t SysColorPixel(int index);
+
+// Host windows, grab and pointer
+void SyncHost(Window& w);
+void UpdateGrab();
+void UpdatePointer();
+
+// Activation and focus
+bool Activate(HWND hwnd, bool forced, int how = WA_ACTIVE);
+void ActivateNext(HWND leaving);
+void DropFocusFrom(HWND hwnd); // focus inside hwnd moves to none
+
+// Queue
+bool TakeMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove, bool mayTerminate);
+void PumpDisplay(bool force);
+void RemoveMessagesFor(HWND hwnd);
+void QueueInput(const InputEvent& event);
+void HandleTerminate();
+uint32_t DisplayNow();
+
+// Timers
+void KillTimersOf(HWND hwnd);
+bool NextTimerDue(uint32_t* due);
+
+// Window lifetime
+WindowClass* FindClass(LPCSTR name, HINSTANCE instance);
+bool NameEquals(const std::string& a, const char* b);
+void RaiseWindow(Window& w); // to the top of its band, its owned windows above it
+void ChangeGeometry(HWND hwnd, void (*change)(Window&, void*), void* context, bool invalidateSelf);
+void ReleaseClassUse(WindowClass* cls);
+HWND WindowAt(int x, int y, bool skipDisabled);
+
+} // namespace platform::user

@@ -1,0 +1,127 @@
+// Window classes: RegisterClass and friends.
+#include "platform/kernel/faults.h"
+#include "platform/user/user_state.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace platform::user {
+
+bool NameEquals(const std::string& a, const char* b) {
+    if (a.size() != std::strlen(b))
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper((unsigned char)a[i]) != std::toupper((unsigned char)b[i]))
+            return false;
+    return true;
+}
+
+// A class of the instance itself first, then a global one; class names are case-insensitive.
+WindowClass* FindClass(LPCSTR name, HINSTANCE instance) {
+    if (name == nullptr || IS_INTRESOURCE(name))
+        return nullptr;
+    WindowClass* global = nullptr;
+    for (auto& c : S().classes) {
+        if (!NameEquals(c->name, name))
+            continue;
+        if (c->wc.hInstance == instance)
+            return c.get();
+        if (c->wc.style & CS_GLOBALCLASS)
+            global = c.get();
+    }
+    return global;
+}
+
+void ReleaseClassUse(WindowClass* cls) {
+    if (cls && cls->windows > 0)
+        --cls->windows;
+}
+
+} // namespace platform::user
+
+using namespace platform;
+using namespace platform::user;
+
+ATOM WINAPI RegisterClass(const WNDCLASS FAR* wc) {
+    if (platform::ShouldFail("RegisterClass"))
+        return 0;
+    if (wc == nullptr || wc->lpszClassName == nullptr || IS_INTRESOURCE(wc->lpszClassName) ||
+        wc->lpszClassName[0] == 0 || wc->lpfnWndProc == nullptr || wc->cbClsExtra < 0 ||
+        wc->cbWndExtra < 0)
+        return 0;
+    // The same name twice for one instance fails, as on the platform.
+    for (auto& c : S().classes)
+        if (c->wc.hInstance == wc->hInstance && NameEquals(c->name, wc->lpszClassName))
+            return 0;
+    auto cls = std::make_unique<WindowClass>();
+    cls->name = wc->lpszClassName;
+    cls->wc = *wc;
+    cls->wc.lpszClassName = nullptr; // the caller's text need not outlive the call
+    cls->wc.lpszMenuName = nullptr;
+    cls->extra.assign((size_t)wc->cbClsExtra, 0);
+    S().classes.push_back(std::move(cls));
+    // The atom: a number that names the class for this process.
+    return (ATOM)(0xC000 + (S().classes.size() & 0x3FFF));
+}
+
+BOOL WINAPI UnregisterClass(LPCSTR name, HINSTANCE instance) {
+    auto& classes = S().classes;
+    for (auto it = classes.begin(); it != classes.end(); ++it) {
+        if ((*it)->wc.hInstance == instance && name && !IS_INTRESOURCE(name) &&
+            NameEquals((*it)->name, name)) {
+            if ((*it)->windows > 0)
+                return FALSE; // windows of the class still exist
+            classes.erase(it);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL WINAPI GetClassInfo(HINSTANCE instance, LPCSTR name, WNDCLASS FAR* out) {
+    WindowClass* c = FindClass(name, instance);
+    if (!c || !out)
+        return FALSE;
+    *out = c->wc;
+    out->lpszClassName = name;
+    return TRUE;
+}
+
+WORD WINAPI GetClassWord(HWND hwnd, int16_t index) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return 0;
+    const WNDCLASS& wc = w->cls->wc;
+    switch (index) {
+    case GCW_HBRBACKGROUND: return wc.hbrBackground;
+    case GCW_HCURSOR: return wc.hCursor;
+    case GCW_HICON: return wc.hIcon;
+    case GCW_HMODULE: return wc.hInstance;
+    case GCW_CBWNDEXTRA: return (WORD)wc.cbWndExtra;
+    case GCW_CBCLSEXTRA: return (WORD)wc.cbClsExtra;
+    case GCW_STYLE: return wc.style;
+    default:
+        if (index >= 0 && (size_t)index + 2 <= w->cls->extra.size())
+            return (WORD)(w->cls->extra[(size_t)index] | (w->cls->extra[(size_t)index + 1] << 8));
+        return 0;
+    }
+}
+
+LONG WINAPI GetClassLong(HWND hwnd, int16_t index) {
+    Window* w = Find(hwnd);
+    if (!w || index < 0 || (size_t)index + 4 > w->cls->extra.size())
+        return 0;
+    const BYTE* p = &w->cls->extra[(size_t)index];
+    return (LONG)((DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24));
+}
+
+int16_t WINAPI GetClassName(HWND hwnd, LPSTR out, int16_t room) {
+    Window* w = Find(hwnd);
+    if (!w || !out || room <= 0)
+        return 0;
+    size_t n = std::min(w->cls->name.size(), (size_t)room - 1);
+    std::memcpy(out, w->cls->name.data(), n);
+    out[n] = 0;
+    return (int16_t)n;
+}

@@ -1,0 +1,407 @@
+// Showing, moving and stacking windows, and keeping the host's windows in step.
+#include "platform/gdi/gdi_internal.h"
+#include "platform/user/user_state.h"
+
+#include <algorithm>
+
+namespace platform::user {
+namespace {
+
+bool CoversScreen(const Window& w) {
+    DamageRect r = WindowScreenRect(w);
+    return r.left <= 0 && r.top <= 0 && r.right >= ScreenWidth() && r.bottom >= ScreenHeight();
+}
+
+void RestoreSavedBits(Window& w, const Region& uncovered) {
+    for (const DamageRect& piece : IntersectRegion(uncovered, w.savedRect)) {
+        int sw = w.savedRect.right - w.savedRect.left;
+        std::vector<uint32_t> pixels;
+        pixels.reserve((size_t)(piece.right - piece.left) * (size_t)(piece.bottom - piece.top));
+        for (int y = piece.top; y < piece.bottom; ++y) {
+            size_t row = (size_t)(y - w.savedRect.top) * (size_t)sw;
+            auto first =
+                w.savedPixels.begin() + (long)(row + (size_t)(piece.left - w.savedRect.left));
+            pixels.insert(pixels.end(), first, first + (piece.right - piece.left));
+        }
+        platform::PasteScreenRect(piece, pixels);
+    }
+}
+
+void InvalidateSubtree(Window& w, const Region& area) {
+    InvalidateWindowArea(w, area, true);
+    w.frameDirty = true;
+    for (HWND c : w.children)
+        if (Window* cw = Find(c); cw && (cw->style & WS_VISIBLE))
+            InvalidateSubtree(*cw, area);
+}
+
+} // namespace
+
+// Runs `change` on the window, then repaints what it uncovered (from its saved bits where they
+// are still good) and, when asked, everything it now shows.
+void ChangeGeometry(HWND hwnd, void (*change)(Window&, void*), void* context, bool invalidateSelf) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return;
+    Region before = OccupiedRegion(*w);
+    change(*w, context);
+    Region after = OccupiedRegion(*w);
+    Region uncovered = SubtractRegion(before, after);
+    Region touched = before;
+    AddRegion(touched, after);
+    DiscardSaveBitsUnder(*w, touched);
+    if (RegionEmpty(after) && w->hasSavedBits) {
+        RestoreSavedBits(*w, uncovered);
+        uncovered = SubtractRect(uncovered, w->savedRect);
+    }
+    if (RegionEmpty(after)) {
+        w->hasSavedBits = false;
+        w->savedPixels.clear();
+    }
+    ExposeArea(uncovered, hwnd);
+    if (invalidateSelf && !RegionEmpty(after))
+        InvalidateSubtree(*w, after);
+    UpdateDCGeometry();
+    PaintPending();
+}
+
+void RaiseWindow(Window& w) {
+    State& s = S();
+    if (w.parent) {
+        auto& list = Find(w.parent)->children;
+        list.erase(std::remove(list.begin(), list.end(), w.handle), list.end());
+        list.insert(list.begin(), w.handle);
+        return;
+    }
+    auto& tops = s.topLevels;
+    tops.erase(std::remove(tops.begin(), tops.end(), w.handle), tops.end());
+    size_t at = 0;
+    if (!(w.exStyle & WS_EX_TOPMOST))
+        while (at < tops.size() && (Find(tops[at])->exStyle & WS_EX_TOPMOST))
+            ++at;
+    tops.insert(tops.begin() + (long)at, w.handle);
+    if (w.hostCreated && s.display)
+        s.display->RaiseHostWindow(w.handle);
+    // Owned windows stay above their owner.
+    std::vector<HWND> owned;
+    for (HWND h : tops)
+        if (h != w.handle && Find(h)->owner == w.handle)
+            owned.push_back(h);
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+        RaiseWindow(*Find(*it));
+}
+
+void SyncHost(Window& w) {
+    State& s = S();
+    if (w.parent || !s.display)
+        return;
+    DamageRect r = WindowScreenRect(w);
+    if (!w.hostCreated) {
+        HostWindowDesc d;
+        d.id = w.handle;
+        d.x = r.left;
+        d.y = r.top;
+        d.width = r.right - r.left;
+        d.height = r.bottom - r.top;
+        d.topmost = (w.exStyle & WS_EX_TOPMOST) != 0;
+        d.fullScreen = CoversScreen(w);
+        d.owner = w.owner;
+        d.title = w.text;
+        s.display->CreateHostWindow(d);
+        w.hostCreated = true;
+        w.hostRect = r;
+    }
+    if (r.left != w.hostRect.left || r.top != w.hostRect.top || r.right != w.hostRect.right ||
+        r.bottom != w.hostRect.bottom) {
+        s.display->MoveHostWindow(w.handle, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        w.hostRect = r;
+    }
+    bool visible = (w.style & WS_VISIBLE) != 0;
+    if (visible != w.hostVisible) {
+        s.display->ShowHostWindow(w.handle, visible);
+        w.hostVisible = visible;
+    }
+}
+
+// Input is grabbed while a full-screen topmost window is up (the saver's).
+void UpdateGrab() {
+    State& s = S();
+    bool want = false;
+    for (HWND h : s.topLevels) {
+        Window* w = Find(h);
+        if (w && (w->style & WS_VISIBLE) && (w->exStyle & WS_EX_TOPMOST) && CoversScreen(*w))
+            want = true;
+    }
+    if (want != s.grabbed && s.display) {
+        s.display->GrabInput(want);
+        s.grabbed = want;
+    }
+}
+
+} // namespace platform::user
+
+using namespace platform;
+using namespace platform::user;
+
+namespace {
+
+struct Placement {
+    int x, y, cx, cy;
+    UINT flags;
+    HWND after;
+    bool moved = false, sized = false;
+};
+
+void ApplyPlacement(Window& w, void* context) {
+    Placement& p = *(Placement*)context;
+    if (!(p.flags & SWP_NOMOVE) && (w.x != p.x || w.y != p.y)) {
+        w.x = p.x;
+        w.y = p.y;
+        p.moved = true;
+    }
+    if (!(p.flags & SWP_NOSIZE) && (w.width != p.cx || w.height != p.cy)) {
+        w.width = std::max(p.cx, 0);
+        w.height = std::max(p.cy, 0);
+        p.sized = true;
+    }
+    if (!(p.flags & SWP_NOZORDER)) {
+        if (p.after == HWND_TOPMOST && !w.parent)
+            w.exStyle |= WS_EX_TOPMOST;
+        else if (p.after == HWND_NOTOPMOST && !w.parent)
+            w.exStyle &= ~WS_EX_TOPMOST;
+        if (p.after == HWND_BOTTOM) {
+            auto& list = w.parent ? Find(w.parent)->children : S().topLevels;
+            list.erase(std::remove(list.begin(), list.end(), w.handle), list.end());
+            size_t at = list.size();
+            if (!w.parent && (w.exStyle & WS_EX_TOPMOST)) {
+                at = 0;
+                while (at < list.size() && (Find(list[at])->exStyle & WS_EX_TOPMOST))
+                    ++at;
+            }
+            list.insert(list.begin() + (long)at, w.handle);
+        } else if (Window* a = Find(p.after); a && a->parent == w.parent && a != &w) {
+            auto& list = w.parent ? Find(w.parent)->children : S().topLevels;
+            list.erase(std::remove(list.begin(), list.end(), w.handle), list.end());
+            auto pos = std::find(list.begin(), list.end(), p.after);
+            list.insert(pos + 1, w.handle);
+        } else {
+            RaiseWindow(w);
+        }
+    }
+    if (p.flags & SWP_SHOWWINDOW)
+        w.style |= WS_VISIBLE;
+    if (p.flags & SWP_HIDEWINDOW)
+        w.style &= ~WS_VISIBLE;
+}
+
+void ApplyShow(Window& w, void* context) {
+    if (*(bool*)context)
+        w.style |= WS_VISIBLE;
+    else
+        w.style &= ~WS_VISIBLE;
+}
+
+void SaveBitsBeneath(Window& w) {
+    if (w.parent || !(w.cls->wc.style & CS_SAVEBITS))
+        return;
+    w.savedRect = Intersect(WindowScreenRect(w), ScreenRect());
+    w.savedPixels = platform::CopyScreenRect(w.savedRect);
+    w.hasSavedBits = !RectEmpty(w.savedRect);
+}
+
+void SendMoveSize(HWND hwnd, bool moved, bool sized) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return;
+    DamageRect c = ClientScreenRect(*w);
+    if (moved) {
+        int ox = 0, oy = 0;
+        if (Window* p = Find(w->parent)) {
+            DamageRect pc = ClientScreenRect(*p);
+            ox = pc.left;
+            oy = pc.top;
+        }
+        SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(c.left - ox, c.top - oy));
+    }
+    if (sized && Find(hwnd))
+        SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right - c.left, c.bottom - c.top));
+}
+
+} // namespace
+
+BOOL WINAPI ShowWindow(HWND hwnd, int16_t cmd) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return FALSE;
+    bool wasVisible = (w->style & WS_VISIBLE) != 0;
+    bool show = cmd != SW_HIDE;
+    bool activate = show && w->parent == 0 && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE &&
+                    cmd != SW_SHOWMINNOACTIVE && cmd != SW_MINIMIZE;
+    if (show != wasVisible) {
+        SendMessage(hwnd, WM_SHOWWINDOW, show, 0);
+        if (!(w = Find(hwnd)))
+            return wasVisible;
+        State& s = S();
+        if (!show) {
+            if (s.focus && IsDescendant(hwnd, s.focus))
+                DropFocusFrom(hwnd);
+            if (s.active == hwnd)
+                ActivateNext(hwnd);
+            if (!(w = Find(hwnd)))
+                return wasVisible;
+        } else {
+            SaveBitsBeneath(*w);
+        }
+        ChangeGeometry(hwnd, ApplyShow, &show, show);
+        if ((w = Find(hwnd)))
+            SyncHost(*w);
+        UpdateGrab();
+    }
+    if (activate && Find(hwnd) && EnabledChain(*Find(hwnd)))
+        Activate(hwnd, false);
+    return wasVisible;
+}
+
+BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int16_t x, int16_t y, int16_t cx, int16_t cy,
+                         UINT flags) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return FALSE;
+    Placement p{x, y, cx, cy, flags, after};
+    bool showing = (flags & SWP_SHOWWINDOW) && !(w->style & WS_VISIBLE);
+    bool hiding = (flags & SWP_HIDEWINDOW) && (w->style & WS_VISIBLE);
+    State& s = S();
+    if (hiding) {
+        if (s.focus && IsDescendant(hwnd, s.focus))
+            DropFocusFrom(hwnd);
+        if (s.active == hwnd)
+            ActivateNext(hwnd);
+        if (!(w = Find(hwnd)))
+            return FALSE;
+    }
+    if (showing)
+        SaveBitsBeneath(*w);
+    // Moving a window with saved bits beneath makes them stale.
+    if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
+        if (w->hasSavedBits && (x != w->x || y != w->y || cx != w->width || cy != w->height) &&
+            !showing) {
+            w->hasSavedBits = false;
+            w->savedPixels.clear();
+        }
+    }
+    ChangeGeometry(hwnd, ApplyPlacement, &p, !(flags & SWP_NOREDRAW));
+    if (!(w = Find(hwnd)))
+        return TRUE;
+    SyncHost(*w);
+    UpdateGrab();
+    SendMoveSize(hwnd, p.moved, p.sized);
+    if (!(flags & SWP_NOACTIVATE) && Find(hwnd) && !Find(hwnd)->parent &&
+        (Find(hwnd)->style & WS_VISIBLE) && EnabledChain(*Find(hwnd)))
+        Activate(hwnd, false);
+    return TRUE;
+}
+
+void WINAPI MoveWindow(HWND hwnd, int16_t x, int16_t y, int16_t cx, int16_t cy, BOOL repaint) {
+    SetWindowPos(hwnd, 0, x, y, cx, cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+void WINAPI BringWindowToTop(HWND hwnd) {
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+static RECT ToRect(const platform::DamageRect& r) {
+    return RECT{(int16_t)r.left, (int16_t)r.top, (int16_t)r.right, (int16_t)r.bottom};
+}
+
+void WINAPI GetWindowRect(HWND hwnd, RECT FAR* rc) {
+    if (!rc)
+        return;
+    if (hwnd == kDesktopWindow) {
+        *rc = ToRect(ScreenRect());
+        return;
+    }
+    Window* w = Find(hwnd);
+    *rc = w ? ToRect(WindowScreenRect(*w)) : RECT{0, 0, 0, 0};
+}
+
+void WINAPI GetClientRect(HWND hwnd, RECT FAR* rc) {
+    if (!rc)
+        return;
+    if (hwnd == kDesktopWindow) {
+        *rc = ToRect(ScreenRect());
+        return;
+    }
+    Window* w = Find(hwnd);
+    if (!w) {
+        *rc = RECT{0, 0, 0, 0};
+        return;
+    }
+    platform::DamageRect c = ClientScreenRect(*w);
+    *rc = RECT{0, 0, (int16_t)(c.right - c.left), (int16_t)(c.bottom - c.top)};
+}
+
+void WINAPI ClientToScreen(HWND hwnd, POINT FAR* pt) {
+    Window* w = Find(hwnd);
+    if (!w || !pt)
+        return;
+    platform::DamageRect c = ClientScreenRect(*w);
+    pt->x = (int16_t)(pt->x + c.left);
+    pt->y = (int16_t)(pt->y + c.top);
+}
+
+void WINAPI ScreenToClient(HWND hwnd, POINT FAR* pt) {
+    Window* w = Find(hwnd);
+    if (!w || !pt)
+        return;
+    platform::DamageRect c = ClientScreenRect(*w);
+    pt->x = (int16_t)(pt->x - c.left);
+    pt->y = (int16_t)(pt->y - c.top);
+}
+
+HWND WINAPI WindowFromPoint(POINT pt) {
+    return WindowAt(pt.x, pt.y, true);
+}
+
+BOOL WINAPI IsWindowVisible(HWND hwnd) {
+    Window* w = Find(hwnd);
+    return w && VisibleChain(*w);
+}
+
+BOOL WINAPI IsWindowEnabled(HWND hwnd) {
+    Window* w = Find(hwnd);
+    return w && !(w->style & WS_DISABLED);
+}
+
+BOOL WINAPI IsChild(HWND parent, HWND hwnd) {
+    Window* w = Find(hwnd);
+    return w && w->parent && hwnd != parent && IsDescendant(parent, hwnd);
+}
+
+BOOL WINAPI IsIconic(HWND hwnd) {
+    Window* w = Find(hwnd);
+    return w && (w->style & WS_MINIMIZE);
+}
+
+// Disabling a window takes the focus from it (and from its children) and ends its capture.
+BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return FALSE;
+    bool wasDisabled = (w->style & WS_DISABLED) != 0;
+    if (enable == !wasDisabled)
+        return wasDisabled;
+    State& s = S();
+    if (enable) {
+        w->style &= ~WS_DISABLED;
+    } else {
+        w->style |= WS_DISABLED;
+        if (s.focus && IsDescendant(hwnd, s.focus))
+            DropFocusFrom(hwnd);
+        if (s.capture && IsDescendant(hwnd, s.capture))
+            s.capture = 0;
+    }
+    if (Find(hwnd))
+        SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    return wasDisabled;
+}

@@ -1,0 +1,66 @@
+// Binding the window system to a display, presenting the screen, and resetting for tests.
+#include "platform/user/window_system.h"
+
+#include "platform/gdi/gdi_internal.h"
+#include "platform/user/user_state.h"
+
+namespace platform {
+
+using namespace platform;
+using namespace platform::user;
+
+void StartWindowSystem(Display* display) {
+    ResetUser();
+    State& s = S();
+    s.display = display;
+    InitScreen(display->ScreenWidth(), display->ScreenHeight());
+    FrameBuffer& screen = ScreenFrame();
+    display->CaptureDesktop(screen);
+    // The host shows the desktop already; nothing is damaged yet.
+    ScreenDamage().Clear();
+    s.desktop.assign(screen.pixels, screen.pixels + (size_t)screen.stride * (size_t)screen.height);
+    display->GetPointer(&s.cursorX, &s.cursorY);
+}
+
+void StopWindowSystem() {
+    State& s = S();
+    std::vector<HWND> tops = s.topLevels;
+    for (HWND h : tops)
+        if (Find(h))
+            DestroyWindow(h);
+    if (s.display) {
+        PresentScreen();
+        if (s.grabbed)
+            s.display->GrabInput(false);
+        s.display->SetPointerVisible(true);
+    }
+    s.grabbed = false;
+    s.pointerShown = true;
+    s.display = nullptr;
+}
+
+Display* CurrentDisplay() {
+    return S().display;
+}
+
+bool TerminateRequested() {
+    return S().terminateRequested;
+}
+
+void PresentScreen() {
+    State& s = S();
+    Damage& damage = ScreenDamage();
+    if (!s.display || damage.Empty())
+        return;
+    s.display->Present(ScreenFrame(), damage);
+    damage.Clear();
+}
+
+void ResetUser() {
+    State& s = S();
+    for (auto& [dc, entry] : s.dcs)
+        DeleteScreenDC(dc);
+    s = State();
+}
+
+} // namespace platform
