@@ -105,15 +105,15 @@ TEST_F(WorldRunTest, EachPatternPoursWhereItsRuleSays) {
     for (const PourCase& c : cases) {
         SCOPED_TRACE(c.name);
         // A seed whose source lies far enough from both edges that no start is range-fixed.
-        WORD seed = 1;
-        for (;; ++seed) {
+        bool found = false;
+        for (WORD seed = 1; seed < 100 && !found; ++seed) {
             Fresh();
             Configure({1, 0, 0, 0}, 1, c.style);
             ASSERT_TRUE(MakeWorld(cx, 400, seed));
             const WORD b = SandWorld.streams[0].sources[0];
-            if (b >= 100 && b <= cx - 100)
-                break;
+            found = b >= 100 && b <= cx - 100;
         }
+        ASSERT_TRUE(found);
         PlaceInitialGrains();
         const WORD b = SandWorld.streams[0].sources[0];
         for (WORD i = 0; i < 100; ++i)

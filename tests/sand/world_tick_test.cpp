@@ -161,15 +161,18 @@ TEST_F(WorldTickTest, FallingGrainIsErasedButAGrainInsideThePileIsNot) {
     PlaceInitialGrains();
     SandWorld.ColumnTops[1] = SandWorld.ColumnTops[2] = SandWorld.ColumnTops[3] = 100;
     SandWorld.ColumnTops[11] = 100;
+    SandWorld.ColumnTops[19] = SandWorld.ColumnTops[20] = SandWorld.ColumnTops[21] = 100;
     GrainAt(0, 0) = Grain{2, 150}; // the pile grew past it
     GrainAt(0, 1) = Grain{11, 50};
+    GrainAt(0, 2) = Grain{20, 100}; // exactly at its column's top
     AdvanceSandWorld(surface, nullptr, nullptr);
     const COLORREF c = SandColour(0);
-    ASSERT_GE(surface.ops.size(), 3u);
+    ASSERT_GE(surface.ops.size(), 4u);
     EXPECT_EQ(surface.ops[0], PlotOp(2, 99, c)); // landed on the pile, nothing erased
     EXPECT_EQ(SandWorld.ColumnTops[2], 99);
     EXPECT_EQ(surface.ops[1], RestoreOp(11, 50));
     EXPECT_EQ(surface.ops[2], PlotOp(11, 51, c));
+    EXPECT_EQ(surface.ops[3], PlotOp(20, 99, c));
 }
 
 TEST_F(WorldTickTest, PendingResetRestoresTheFieldAndKeepsFallingGrains) {
