@@ -1,0 +1,116 @@
+#include "password/encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+std::string Encoded(std::string text) {
+    EncodePassword(text.data());
+    return text;
+}
+
+TEST(PasswordEncoding, StorableBytesAreExactlyTheListedRanges) {
+    int count = 0;
+    for (int b = 0; b < 256; ++b) {
+        bool expected = (b >= 0x21 && b <= 0x7E && b != '=' && b != '[' && b != ']') || b == 0x91 ||
+                        b == 0x92 || b >= 0xA0;
+        EXPECT_EQ(IsStorableByte(static_cast<BYTE>(b)) != 0, expected) << b;
+        count += expected;
+    }
+    EXPECT_EQ(count, 189);
+}
+
+TEST(PasswordEncoding, MixIsTakenOnlyWhenStorable) {
+    struct Case {
+        BYTE before;
+        WORD mix;
+        BYTE after;
+    };
+    const Case cases[] = {
+        {'A', 1, '@'},     // 0x41 ^ 0x01 = 0x40
+        {'A', 0x61, 'A'},  // 0x20, a blank: refused
+        {'A', 0x101, '@'}, // only the low 8 bits mix
+        {'A', 0x7C, 'A'},  // 0x3D '=': refused
+        {0x10, 0x31, '!'}, // an unstorable byte becomes storable
+        {0x10, 0x01, 0x10}, {'Q', 0, 'Q'},
+    };
+    for (const Case& c : cases) {
+        BYTE b = c.before;
+        TryMixByte(b, c.mix);
+        EXPECT_EQ(b, c.after) << int(c.before) << " ^ " << c.mix;
+    }
+}
+
+TEST(PasswordEncoding, KnownEncodings) {
+    // Worked by hand from the two passes with the pad byte "`".
+    EXPECT_EQ(Encoded(""), "");
+    EXPECT_EQ(Encoded("a"), "@");   // 'A' ^ 1 = '@'; '@' ^ '`' is a blank: refused
+    EXPECT_EQ(Encoded(" "), "A");   // ' ' ^ 1 = '!'; '!' ^ '`' = 'A'
+    EXPECT_EQ(Encoded("ab"), "A`"); // forward: '#', 'b'; backward: '`' (pad refused), 'A'
+    EXPECT_EQ(Encoded("AB"), "A`");
+}
+
+TEST(PasswordEncoding, PropertiesOverManyTexts) {
+    std::mt19937 random(20261220);
+    for (int round = 0; round < 20000; ++round) {
+        const size_t length = random() % 41;
+        std::string typed;
+        for (size_t i = 0; i < length; ++i)
+            typed += static_cast<char>(1 + random() % 255);
+        std::string upper = typed;
+        AnsiUpper(upper.data());
+
+        const std::string once = Encoded(typed);
+        ASSERT_EQ(once.size(), typed.size()) << round;
+        EXPECT_EQ(Encoded(typed), once) << round;
+        for (size_t i = 0; i < length; ++i) {
+            BYTE in = static_cast<BYTE>(upper[i]);
+            BYTE out = static_cast<BYTE>(once[i]);
+            // Every byte the encoding wrote is storable; a storable byte stays storable.
+            EXPECT_TRUE(out == in || IsStorableByte(out)) << round << " at " << i;
+            if (IsStorableByte(in)) {
+                EXPECT_TRUE(IsStorableByte(out)) << round << " at " << i;
+            }
+        }
+
+        // The same text in other letter cases encodes the same.
+        std::string mixed = typed;
+        for (char& c : mixed) {
+            if (random() % 2)
+                c = static_cast<char>(AnsiLowerChar(static_cast<BYTE>(c)));
+        }
+        EXPECT_EQ(Encoded(mixed), once) << round;
+        EXPECT_EQ(lstrcmpi(Encoded(mixed).c_str(), once.c_str()), 0);
+    }
+}
+
+TEST(PasswordEncoding, BlanksNeverSurviveInDialogLengths) {
+    std::mt19937 random(7);
+    for (int length = 1; length <= 20; ++length) {
+        for (int round = 0; round < 200; ++round) {
+            std::string typed;
+            for (int i = 0; i < length; ++i)
+                typed += random() % 3 == 0 ? ' ' : static_cast<char>(0x21 + random() % 94);
+            EXPECT_EQ(Encoded(typed).find(' '), std::string::npos) << typed;
+        }
+    }
+}
+
+TEST(PasswordEncoding, OneCharacterGetsOnePass) {
+    // A single byte is mixed with the length 1 and then the pad, nothing else.
+    for (int c = 1; c < 256; ++c) {
+        char text[2] = {static_cast<char>(c), 0};
+        AnsiUpper(text);
+        BYTE expected = static_cast<BYTE>(text[0]);
+        TryMixByte(expected, 1);
+        TryMixByte(expected, PASSWORD_PAD_BYTE);
+        ScramblePassword(text);
+        EXPECT_EQ(static_cast<BYTE>(text[0]), expected) << c;
+        EXPECT_EQ(text[1], '\0');
+    }
+}
+
+} // namespace
