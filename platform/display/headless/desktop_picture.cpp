@@ -1,5 +1,7 @@
 #include "platform/display/headless/desktop_picture.h"
 
+#include <cstddef>
+
 namespace platform {
 
 std::vector<uint32_t> MakeDesktopPicture(int width, int height) {

@@ -1,0 +1,246 @@
+#include "platform/launcher/launcher_options.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+bool ParseUnsigned(const std::string& text, uint64_t limit, uint64_t* value) {
+    if (text.empty() || text.size() > 10)
+        return false;
+    uint64_t v = 0;
+    for (char c : text) {
+        if (!std::isdigit((unsigned char)c))
+            return false;
+        v = v * 10 + (uint64_t)(c - '0');
+    }
+    if (v > limit)
+        return false;
+    *value = v;
+    return true;
+}
+
+bool ParseSize(const std::string& text, int* w, int* h) {
+    size_t x = text.find('x');
+    uint64_t a, b;
+    if (x == std::string::npos || !ParseUnsigned(text.substr(0, x), 8192, &a) ||
+        !ParseUnsigned(text.substr(x + 1), 8192, &b) || a == 0 || b == 0)
+        return false;
+    *w = (int)a;
+    *h = (int)b;
+    return true;
+}
+
+// "API" or "API:N" (N >= 1) -> "API:N" for the fault table.
+bool ParseFault(const std::string& text, std::string* spec) {
+    size_t colon = text.find(':');
+    std::string name = text.substr(0, colon);
+    if (name.empty() || name.find(',') != std::string::npos)
+        return false;
+    uint64_t n = 1;
+    if (colon != std::string::npos &&
+        (!ParseUnsigned(text.substr(colon + 1), 0xFFFFFFFFu, &n) || n == 0))
+        return false;
+    *spec = name + ":" + std::to_string(n);
+    return true;
+}
+
+} // namespace
+
+bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string* error) {
+    int i = 1;
+    for (; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--") {
+            ++i;
+            break;
+        }
+        if (arg.rfind("--", 0) != 0)
+            break; // the module's command line starts here
+        std::string name = arg, value;
+        bool inlineValue = false;
+        if (size_t eq = arg.find('='); eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        auto flag = [&](bool* target) {
+            if (inlineValue) {
+                *error = name + " takes no value";
+                return false;
+            }
+            *target = true;
+            return true;
+        };
+        auto needValue = [&](const char* what) {
+            if (inlineValue)
+                return true;
+            if (i + 1 >= argc) {
+                *error = name + " needs a value: " + what;
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        uint64_t n = 0;
+        if (name == "--help") {
+            if (!flag(&o->help))
+                return false;
+        } else if (name == "--version") {
+            if (!flag(&o->version))
+                return false;
+        } else if (name == "--headless") {
+            if (!flag(&o->headless))
+                return false;
+        } else if (name == "--size") {
+            if (!needValue("WxH"))
+                return false;
+            if (!ParseSize(value, &o->width, &o->height)) {
+                *error = "--size: expected WxH between 1x1 and 8192x8192, such as 640x480, not \"" +
+                         value + "\"";
+                return false;
+            }
+            o->sizeGiven = true;
+        } else if (name == "--clock-start") {
+            if (!needValue("MS"))
+                return false;
+            if (!ParseUnsigned(value, 0xFFFFFFFFu, &n)) {
+                *error = "--clock-start: expected milliseconds from 0 to 4294967295, not \"" +
+                         value + "\"";
+                return false;
+            }
+            o->clockStart = (uint32_t)n;
+            o->clockStartGiven = true;
+        } else if (name == "--desktop") {
+            if (!needValue("FILE.png"))
+                return false;
+            o->desktopPng = value;
+        } else if (name == "--script") {
+            if (!needValue("FILE"))
+                return false;
+            o->scriptFile = value;
+        } else if (name == "--fail") {
+            if (!needValue("API[:N]"))
+                return false;
+            std::string spec;
+            if (!ParseFault(value, &spec)) {
+                *error = "--fail: expected API or API:N with N 1 or more, such as SetTimer:2, "
+                         "not \"" +
+                         value + "\"";
+                return false;
+            }
+            o->faults.push_back(spec);
+        } else if (name == "--windows-dir") {
+            if (!needValue("DIR"))
+                return false;
+            if (value.empty()) {
+                *error = "--windows-dir: the folder name is empty";
+                return false;
+            }
+            o->windowsDir = value;
+            o->windowsDirGiven = true;
+        } else if (name == "--max-time") {
+            if (!needValue("MS"))
+                return false;
+            if (!ParseUnsigned(value, 0xFFFFFFFFu, &n) || n == 0) {
+                *error =
+                    "--max-time: expected milliseconds from 1 to 4294967295, not \"" + value + "\"";
+                return false;
+            }
+            o->maxTime = (uint32_t)n;
+        } else if (name == "--display-name") {
+            if (!needValue("NAME"))
+                return false;
+            if (value.empty()) {
+                *error = "--display-name: the name is empty";
+                return false;
+            }
+            o->displayName = value;
+        } else if (name == "--present") {
+            if (!needValue("MODE"))
+                return false;
+            o->present = value;
+        } else {
+            *error = "unknown option " + name + " (see --help)";
+            return false;
+        }
+    }
+    std::string line;
+    for (; i < argc; ++i) {
+        if (!line.empty())
+            line += ' ';
+        line += argv[i];
+    }
+    o->commandLine = line;
+    if (!o->headless) {
+        const char* headlessOnly = !o->scriptFile.empty()   ? "--script"
+                                   : !o->desktopPng.empty() ? "--desktop"
+                                   : o->maxTime != 0        ? "--max-time"
+                                   : o->sizeGiven           ? "--size"
+                                                            : nullptr;
+        if (headlessOnly && !o->help && !o->version) {
+            *error = std::string(headlessOnly) + " needs --headless";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string LauncherUsage(const char* program) {
+    std::string p = program ? program : "orvfal";
+    return "Usage: " + p +
+           " [HOST OPTIONS] [--] [MODULE COMMAND LINE...]\n"
+           R"(
+Runs the module on the X11 desktop named by DISPLAY, or on a virtual screen with --headless.
+Host options come first; the remaining arguments, joined by single blanks, are the module's
+command line (for the saver: /s to run it, /c to configure it).
+
+Host options:
+  --headless           use the virtual screen: virtual time, scripted user, PNG screenshots
+  --size WxH           the virtual screen's size (default 640x480)
+  --clock-start MS     what GetTickCount returns at the start (headless default 0; on X11 the
+                       host's clock unless given)
+  --desktop FILE.png   the virtual desktop's picture (default: a plain picture of its own);
+                       placed at the top left, cut to the screen
+  --script FILE        the scripted user, see below
+  --fail API[:N]       the Nth call of API fails (default the first); may be repeated.
+                       APIs: GlobalAlloc, SetTimer, GetDC, CreateCompatibleDC,
+                       CreateCompatibleBitmap, SelectObject, CreateSolidBrush, RegisterClass,
+                       CreateWindowEx, MakeProcInstance, RegisterWindowMessage, and the other
+                       platform calls that check for faults
+  --windows-dir DIR    the Windows directory, where control.ini lives
+  --max-time MS        a headless run ends at this virtual time at the latest
+  --display-name NAME  the display's name: on X11 the X display to open (default $DISPLAY);
+                       headless runs see each other as previous instances only when they give
+                       the same name (by default every headless run is a display of its own)
+  --present MODE       X11 only: how the screen is sent (changed, tiles, points, whole)
+  --help               this text
+  --version            the module's version
+
+Script: one action a line, times in virtual milliseconds from the start, never going back;
+actions at one time run in order; a line starting with # is a comment, and so is the rest of
+a line from a word starting with # (except after "type", whose text runs to the line's end).
+  at MS key NAME         press and release (a, 7, space, enter, escape, tab, f1, alt+f4, ...)
+  at MS keydown NAME     press
+  at MS keyup NAME       release
+  at MS type TEXT        type the text, one key after another
+  at MS move X Y         move the pointer
+  at MS click [left|right|middle] X Y      move there if needed, press and release
+  at MS dblclick [left|right|middle] X Y   the same twice
+  at MS deactivate       another application takes the activation
+  at MS screenshot FILE.png   the screen as shown, after the program took the input before it
+  at MS quit             end the run
+A malformed line stops the run before it starts, with the file, line and reason.
+
+A headless run ends when the module returns, at "quit", when the script is done (every action
+run and its input taken, and the program waiting), or at --max-time. Ending it from the host
+destroys the program's windows (so they clean up) and asks it to quit.
+
+Exit codes: the module's own when it ends by itself; 3 when the host ended the run (the
+script's end or quit, --max-time, a signal or a lost X connection); 2 for a bad command line,
+an unreadable script or desktop picture, or no display.
+)";
+}
+
+} // namespace platform

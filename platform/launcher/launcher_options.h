@@ -1,0 +1,38 @@
+// The launcher's command line: host options first, then the module's command line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct LauncherOptions {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    int width = 640, height = 480;
+    bool sizeGiven = false;
+    uint32_t clockStart = 0;
+    bool clockStartGiven = false;
+    std::string desktopPng;
+    std::string scriptFile;
+    std::vector<std::string> faults; // "API:N" each
+    std::string windowsDir;
+    bool windowsDirGiven = false;
+    uint32_t maxTime = 0;
+    std::string displayName;
+    std::string present; // X11 presentation mode
+    std::string commandLine;
+};
+
+// False, with one line saying what is wrong in *error, for a bad option or value.
+bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* options, std::string* error);
+
+// The --help text.
+std::string LauncherUsage(const char* program);
+
+// Exit code of a run that the host ended before the module returned on its own.
+constexpr int kForcedEndExitCode = 3;
+
+} // namespace platform
