@@ -8,11 +8,15 @@
 
 #include <win16.h>
 
+// Pixel (x, y) of the field is pixels[x * xStride + y * yStride]; the background, when there
+// is one, has the same layout.
 struct SandPixelBuffer {
-    COLORREF* pixels;           // width x height, row by row from the top
-    const COLORREF* background; // the same layout; null for a black field
+    COLORREF* pixels;
+    const COLORREF* background; // null for a black field
     WORD width;
     WORD height;
+    DWORD xStride;
+    DWORD yStride;
 };
 
 class DrawingSurface {

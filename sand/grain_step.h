@@ -41,14 +41,19 @@ template <class Writer> BOOL LandGrain(Writer& writer, WORD s, WORD i, SHORT t) 
     return TRUE;
 }
 
-template <class Writer> inline BOOL StepGrainWith(Writer& writer, WORD s, WORD i) {
-    SandStream& st = SandWorld.streams[s];
-    if (!BelowUnsigned(i, st.grainCount) || st.grains == nullptr)
-        return FALSE;
-    Grain& g = st.grains[i];
-    g.y = AddShort(g.y, AsSigned(SaverSettings.speed[s]));
+// The step of grain g (grain i of sand s) falling by `speed`: zero while it still falls.
+template <class Writer>
+inline BOOL StepGrainAt(Writer& writer, WORD s, WORD i, Grain& g, SHORT speed) {
+    g.y = AddShort(g.y, speed);
     const SHORT t = SandWorld.ColumnTops[AsUnsigned(g.x)];
     if (BelowSigned(g.y, t))
         return FALSE; // still falling
     return LandGrain(writer, s, i, t);
+}
+
+template <class Writer> inline BOOL StepGrainWith(Writer& writer, WORD s, WORD i) {
+    SandStream& st = SandWorld.streams[s];
+    if (!BelowUnsigned(i, st.grainCount) || st.grains == nullptr)
+        return FALSE;
+    return StepGrainAt(writer, s, i, st.grains[i], AsSigned(SaverSettings.speed[s]));
 }

@@ -5,13 +5,17 @@
 
 #include <win16.h>
 
-// A 32-bit image of cx x cy pixels, row by row from the top. Each pixel holds a COLORREF
-// (0x00BBGGRR). The background is black or a copy of a given image of the same size.
-// Coordinates outside the field are ignored.
+// A 32-bit image of cx x cy pixels, each a COLORREF (0x00BBGGRR). The background is black or
+// a copy of a given image (row by row from the top). Coordinates outside the field are
+// ignored.
+//
+// The pixels are kept column by column: grains move down their columns, so a grain's erase
+// and plot, tick after tick, fall on the same few cache lines. CopyRows gives the ordinary
+// row-by-row picture.
 class ImageSurface final : public DrawingSurface {
   public:
     ImageSurface(WORD cx, WORD cy);
-    ImageSurface(WORD cx, WORD cy, const COLORREF* background);
+    ImageSurface(WORD cx, WORD cy, const COLORREF* backgroundRows);
     ~ImageSurface();
     ImageSurface(const ImageSurface&) = delete;
     ImageSurface& operator=(const ImageSurface&) = delete;
@@ -26,7 +30,7 @@ class ImageSurface final : public DrawingSurface {
     }
     void RestoreField() override;
     BOOL GetPixelBuffer(SandPixelBuffer* buffer) override {
-        *buffer = SandPixelBuffer{pixels_, background_, cx_, cy_};
+        *buffer = SandPixelBuffer{pixels_, background_, cx_, cy_, cy_, 1};
         return TRUE;
     }
 
@@ -34,14 +38,15 @@ class ImageSurface final : public DrawingSurface {
     WORD Height() const { return cy_; }
     // The pixel at (x, y); 0 outside the field.
     COLORREF Pixel(SHORT x, SHORT y) const { return Inside(x, y) ? pixels_[Index(x, y)] : 0; }
-    const COLORREF* Pixels() const { return pixels_; }
+    // Writes the cx x cy pixels row by row from the top into `rows`.
+    void CopyRows(COLORREF* rows) const;
 
   private:
     bool Inside(SHORT x, SHORT y) const {
         return static_cast<WORD>(x) < cx_ && static_cast<WORD>(y) < cy_;
     }
     DWORD Index(SHORT x, SHORT y) const {
-        return static_cast<DWORD>(static_cast<WORD>(y)) * cx_ + static_cast<WORD>(x);
+        return static_cast<DWORD>(static_cast<WORD>(x)) * cy_ + static_cast<WORD>(y);
     }
 
     WORD cx_;

@@ -39,7 +39,7 @@ class BufferWriter {
         return static_cast<WORD>(x) < b_.width && static_cast<WORD>(y) < b_.height;
     }
     DWORD Index(SHORT x, SHORT y) const {
-        return static_cast<DWORD>(static_cast<WORD>(y)) * b_.width + static_cast<WORD>(x);
+        return static_cast<WORD>(x) * b_.xStride + static_cast<WORD>(y) * b_.yStride;
     }
 
     SandPixelBuffer b_;

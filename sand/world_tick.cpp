@@ -76,38 +76,66 @@ static void RunScatterClock() {
 // How many grain indices ahead the loop asks the cache for the pixels a grain will plot.
 static const WORD PrefetchDistance = 16;
 
-// Erase the grain's dot unless it is already part of the pile, step it, and plot it where it
-// fell unless it landed (the landing drew what changed).
-template <class Writer> static inline void AdvanceGrain(Writer& writer, WORD s, WORD i) {
-    Grain& g = SandWorld.streams[s].grains[i];
-    if (BelowSigned(g.y, SandWorld.ColumnTops[AsUnsigned(g.x)]))
-        writer.Restore(g.x, g.y);
-    if (!StepGrainWith(writer, s, i))
-        writer.Plot(g.x, g.y, SaverSettings.color[s]);
+// What the grain loop needs of one sand that takes part, read once per tick: nothing of it
+// changes while the grains move.
+struct SandLane {
+    Grain FAR* grains;
+    WORD count;
+    WORD sand;
+    SHORT speed;
+    COLORREF colour;
+};
+
+// The sands that take part, in sand order: those with grains.
+static int CollectLanes(SandLane* lanes) {
+    int n = 0;
+    for (WORD s = 0; s < SAND_COUNT; ++s) {
+        const SandStream& st = SandWorld.streams[s];
+        if (st.grains == nullptr || st.grainCount == 0)
+            continue;
+        lanes[n++] = SandLane{st.grains, st.grainCount, s, AsSigned(SaverSettings.speed[s]),
+                              SaverSettings.color[s]};
+    }
+    return n;
 }
 
 // Only a hint to the cache: nothing on the field or in the world changes.
-template <class Writer> static inline void PrefetchAhead(Writer& writer, DWORD i) {
-    for (WORD s = 0; s < SAND_COUNT; ++s) {
-        const SandStream& st = SandWorld.streams[s];
-        if (i < st.grainCount && st.grains != nullptr) {
-            const Grain& g = st.grains[i];
-            writer.Prefetch(g.x, AddShort(g.y, AsSigned(SaverSettings.speed[s])));
+template <class Writer>
+static inline void PrefetchAhead(Writer& writer, const SandLane* lanes, int laneCount, DWORD i) {
+    for (int l = 0; l < laneCount; ++l)
+        if (i < lanes[l].count) {
+            const Grain& g = lanes[l].grains[i];
+            writer.Prefetch(g.x, AddShort(g.y, lanes[l].speed));
         }
-    }
 }
 
+// For each grain index, each sand in turn: erase the grain's dot unless it is already part of
+// the pile, step it, and plot it where it fell unless it landed (the landing drew what
+// changed). The input test comes before every fifth index.
 template <class Writer>
 static void StepAllGrains(Writer& writer, SandInputTest inputTest, LPVOID context) {
+    SandLane lanes[SAND_COUNT];
+    const int laneCount = CollectLanes(lanes);
+    const SHORT FAR* tops = SandWorld.ColumnTops;
     const WORD n = LargestGrainCount();
+    WORD untilTest = 0;
     for (WORD i = 0; BelowUnsigned(i, n); i = AddWord(i, 1)) {
-        if (i % InputTestInterval == 0 && inputTest != nullptr && inputTest(context))
-            return; // input waits: the rest of the grains keep their places
-        PrefetchAhead(writer, static_cast<DWORD>(i) + PrefetchDistance);
-        for (WORD s = 0; s < SAND_COUNT; ++s) {
-            const SandStream& st = SandWorld.streams[s];
-            if (BelowUnsigned(i, st.grainCount) && st.grains != nullptr)
-                AdvanceGrain(writer, s, i);
+        if (untilTest == 0) {
+            if (inputTest != nullptr && inputTest(context))
+                return; // input waits: the rest of the grains keep their places
+            untilTest = InputTestInterval;
+        }
+        --untilTest;
+        PrefetchAhead(writer, lanes, laneCount, static_cast<DWORD>(i) + PrefetchDistance);
+        for (int l = 0; l < laneCount; ++l) {
+            const SandLane& lane = lanes[l];
+            if (!BelowUnsigned(i, lane.count))
+                continue;
+            Grain& g = lane.grains[i];
+            if (BelowSigned(g.y, tops[AsUnsigned(g.x)]))
+                writer.Restore(g.x, g.y);
+            if (!StepGrainAt(writer, lane.sand, i, g, lane.speed))
+                writer.Plot(g.x, g.y, lane.colour);
         }
     }
 }

@@ -6,34 +6,45 @@
 
 namespace {
 
+std::vector<COLORREF> Rows(const ImageSurface& image) {
+    std::vector<COLORREF> rows(image.Width() * image.Height());
+    image.CopyRows(rows.data());
+    return rows;
+}
+
 TEST(ImageSurfaceTest, BlackFieldTakesPlotsAndRestoresToBlack) {
     ImageSurface image(4, 3);
-    for (SHORT y = 0; y < 3; ++y)
-        for (SHORT x = 0; x < 4; ++x)
-            EXPECT_EQ(image.Pixel(x, y), 0u);
+    EXPECT_EQ(Rows(image), std::vector<COLORREF>(12, 0));
     image.PlotPixel(3, 2, RGB(1, 2, 3));
     image.PlotPixel(0, 0, RGB(9, 9, 9));
-    EXPECT_EQ(image.Pixels()[2 * 4 + 3], RGB(1, 2, 3));
+    image.PlotPixel(1, 0, RGB(4, 4, 4));
+    std::vector<COLORREF> expected(12, 0);
+    expected[2 * 4 + 3] = RGB(1, 2, 3);
+    expected[0] = RGB(9, 9, 9);
+    expected[1] = RGB(4, 4, 4);
+    EXPECT_EQ(Rows(image), expected);
+    EXPECT_EQ(image.Pixel(3, 2), RGB(1, 2, 3));
     image.RestorePixel(3, 2);
     EXPECT_EQ(image.Pixel(3, 2), 0u);
     EXPECT_EQ(image.Pixel(0, 0), RGB(9, 9, 9));
     image.RestoreField();
-    EXPECT_EQ(image.Pixel(0, 0), 0u);
+    EXPECT_EQ(Rows(image), std::vector<COLORREF>(12, 0));
 }
 
 TEST(ImageSurfaceTest, GivenBackgroundComesBackPixelByPixelAndWhole) {
-    std::vector<COLORREF> desktop = {1, 2, 3, 4, 5, 6};
+    std::vector<COLORREF> desktop = {1, 2, 3, 4, 5, 6}; // 3 x 2, row by row
     ImageSurface image(3, 2, desktop.data());
     desktop[0] = 99; // the surface keeps its own copy
-    EXPECT_EQ(std::vector<COLORREF>(image.Pixels(), image.Pixels() + 6),
-              (std::vector<COLORREF>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(Rows(image), (std::vector<COLORREF>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(image.Pixel(2, 0), 3u);
+    EXPECT_EQ(image.Pixel(0, 1), 4u);
     image.PlotPixel(1, 1, 0xFF);
     image.PlotPixel(2, 0, 0xFF);
     image.RestorePixel(1, 1);
     EXPECT_EQ(image.Pixel(1, 1), 5u);
     EXPECT_EQ(image.Pixel(2, 0), 0xFFu);
     image.RestoreField();
-    EXPECT_EQ(image.Pixel(2, 0), 3u);
+    EXPECT_EQ(Rows(image), (std::vector<COLORREF>{1, 2, 3, 4, 5, 6}));
 }
 
 TEST(ImageSurfaceTest, CoordinatesOutsideTheFieldHaveNoEffect) {
@@ -45,19 +56,26 @@ TEST(ImageSurfaceTest, CoordinatesOutsideTheFieldHaveNoEffect) {
         image.RestorePixel(p[0], p[1]);
         EXPECT_EQ(image.Pixel(p[0], p[1]), 0u);
     }
-    EXPECT_EQ(std::vector<COLORREF>(image.Pixels(), image.Pixels() + 12), desktop);
+    EXPECT_EQ(Rows(image), desktop);
 }
 
-TEST(ImageSurfaceTest, DescribesItsPixelsButTheNullSurfaceDoesNot) {
-    ImageSurface image(5, 2);
-    SandPixelBuffer buffer{};
-    ASSERT_TRUE(image.GetPixelBuffer(&buffer));
-    EXPECT_EQ(buffer.pixels, image.Pixels());
-    EXPECT_EQ(buffer.background, nullptr);
-    EXPECT_EQ(buffer.width, 5);
-    EXPECT_EQ(buffer.height, 2);
+TEST(ImageSurfaceTest, PixelBufferDescribesTheSamePixels) {
+    std::vector<COLORREF> desktop = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    ImageSurface image(5, 2, desktop.data());
+    SandPixelBuffer b{};
+    ASSERT_TRUE(image.GetPixelBuffer(&b));
+    EXPECT_EQ(b.width, 5);
+    EXPECT_EQ(b.height, 2);
+    for (WORD y = 0; y < 2; ++y)
+        for (WORD x = 0; x < 5; ++x) {
+            EXPECT_EQ(b.pixels[x * b.xStride + y * b.yStride], image.Pixel(x, y));
+            EXPECT_EQ(b.background[x * b.xStride + y * b.yStride], desktop[y * 5 + x]);
+        }
+    ImageSurface black(2, 2);
+    ASSERT_TRUE(black.GetPixelBuffer(&b));
+    EXPECT_EQ(b.background, nullptr);
     NullSurface none;
-    EXPECT_FALSE(none.GetPixelBuffer(&buffer));
+    EXPECT_FALSE(none.GetPixelBuffer(&b));
 }
 
 } // namespace

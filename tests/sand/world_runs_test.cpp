@@ -23,6 +23,25 @@ class OperationsOnly final : public DrawingSurface {
 
 const WORD kCx = 320, kCy = 200;
 
+// A row-by-row image that lets the world write into it, like a device-independent bitmap.
+class RowImage final : public DrawingSurface {
+  public:
+    explicit RowImage(const std::vector<COLORREF>& background)
+        : background_(background), pixels_(background) {}
+    void PlotPixel(SHORT, SHORT, COLORREF) override { ADD_FAILURE() << "buffer not used"; }
+    void RestorePixel(SHORT, SHORT) override { ADD_FAILURE() << "buffer not used"; }
+    void RestoreField() override { pixels_ = background_; }
+    BOOL GetPixelBuffer(SandPixelBuffer* b) override {
+        *b = SandPixelBuffer{pixels_.data(), background_.data(), kCx, kCy, 1, kCx};
+        return TRUE;
+    }
+    const std::vector<COLORREF>& Pixels() const { return pixels_; }
+
+  private:
+    std::vector<COLORREF> background_;
+    std::vector<COLORREF> pixels_;
+};
+
 std::vector<COLORREF> Desktop() {
     std::vector<COLORREF> picture(kCx * kCy);
     for (size_t k = 0; k < picture.size(); ++k)
@@ -52,7 +71,9 @@ void RunWorld(WORD seed, WORD style, int ticks, DrawingSurface& surface) {
 }
 
 std::vector<COLORREF> Pixels(const ImageSurface& image) {
-    return std::vector<COLORREF>(image.Pixels(), image.Pixels() + kCx * kCy);
+    std::vector<COLORREF> rows(kCx * kCy);
+    image.CopyRows(rows.data());
+    return rows;
 }
 
 TEST_F(WorldRunTest, SameSeedGivesTheSamePixelsOnEveryPath) {
@@ -64,13 +85,16 @@ TEST_F(WorldRunTest, SameSeedGivesTheSamePixelsOnEveryPath) {
         ImageSurface viaOperations(kCx, kCy, desktop.data());
         ImageSurface otherSeed(kCx, kCy, desktop.data());
         OperationsOnly operations(viaOperations);
+        RowImage rowImage(desktop);
         RunWorld(0x2468, style, 600, first);
         RunWorld(0x2468, style, 600, second);
         RunWorld(0x2468, style, 600, operations);
         RunWorld(0x2469, style, 600, otherSeed);
+        RunWorld(0x2468, style, 600, rowImage);
         const std::vector<COLORREF> pixels = Pixels(first);
         EXPECT_EQ(pixels, Pixels(second));
         EXPECT_EQ(pixels, Pixels(viaOperations));
+        EXPECT_EQ(pixels, rowImage.Pixels());
         EXPECT_NE(pixels, Pixels(otherSeed));
         EXPECT_NE(pixels, desktop); // sand was drawn
     }
