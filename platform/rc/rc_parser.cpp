@@ -81,6 +81,12 @@ class Parser {
         *error_ = ts_.ErrorHere(message);
         return false;
     }
+    // A failure that belongs to an earlier token, on `line`.
+    bool FailAt(int line, const std::string& message) {
+        *error_ = ts_.ErrorHere(message);
+        error_->line = line;
+        return false;
+    }
 
     bool IsWord(const char* w, size_t ahead = 0) const {
         const Token& t = ts_.Peek(ahead);
@@ -268,6 +274,7 @@ class Parser {
             if (ts_.AtEnd())
                 return Fail("STRINGTABLE without END");
             uint16_t id;
+            const int line = ts_.Peek().line;
             if (!Word16(&id, "string id"))
                 return false;
             OptionalComma();
@@ -275,11 +282,12 @@ class Parser {
             if (!Text(&text))
                 return false;
             if (text.size() > 255)
-                return Fail("string " + std::to_string(id) + " is longer than 255 characters");
+                return FailAt(line,
+                              "string " + std::to_string(id) + " is longer than 255 characters");
             if (text.find('\0') != std::string::npos)
-                return Fail("string " + std::to_string(id) + " holds a zero byte");
+                return FailAt(line, "string " + std::to_string(id) + " holds a zero byte");
             if (!out_->strings.emplace(id, text).second)
-                return Fail("string id " + std::to_string(id) + " defined twice");
+                return FailAt(line, "string id " + std::to_string(id) + " defined twice");
         }
         ts_.Next();
         return true;
@@ -288,7 +296,7 @@ class Parser {
     bool Dialog(const Name& name, int line) {
         for (const rc::Dialog& d : out_->dialogs) {
             if (d.id == name)
-                return Fail("dialog defined twice");
+                return FailAt(line, "dialog defined twice");
         }
         rc::Dialog d;
         d.id = name;
@@ -534,6 +542,7 @@ class Parser {
                 return Fail("expected BLOCK");
             ts_.Next();
             std::string block;
+            const int blockLine = ts_.Peek().line;
             if (!Text(&block) || !Begin())
                 return false;
             if (block == "StringFileInfo") {
@@ -572,7 +581,7 @@ class Parser {
                     }
                 }
             } else {
-                return Fail("unknown version block \"" + block + "\"");
+                return FailAt(blockLine, "unknown version block \"" + block + "\"");
             }
             if (!AtEndOfBlock())
                 return Fail("expected END");

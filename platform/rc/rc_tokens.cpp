@@ -50,6 +50,7 @@ class LineLexer {
                 while (p_ < e_ && (IsWordChar(s_[p_]) || s_[p_] == '.'))
                     ++p_;
                 out->push_back(Make(TokenKind::Word, s_.substr(b, p_ - b)));
+                out->back().column = b;
             } else if (std::isdigit(static_cast<unsigned char>(c))) {
                 if (!LexNumber(out, message))
                     return false;
@@ -58,6 +59,7 @@ class LineLexer {
                     return false;
             } else if (std::string_view(",|()+-~{}<>@=&*/").find(c) != std::string_view::npos) {
                 out->push_back(Make(TokenKind::Punct, std::string(1, c)));
+                out->back().column = p_;
                 ++p_;
             } else {
                 *message = "unexpected character '" + Printable(c) + "'";
@@ -269,7 +271,9 @@ bool TokenStream::LoadFile(const std::string& file, const std::string& text, int
                 if (lineTokens.size() < 2 || lineTokens[1].kind != TokenKind::Word)
                     return fail(lineNo, "#define needs a name");
                 std::vector<Token> body(lineTokens.begin() + 2, lineTokens.end());
-                if (!body.empty() && body[0].kind == TokenKind::Punct && body[0].text == "(")
+                // A '(' right after the name, without a blank, makes a macro with arguments.
+                if (!body.empty() && body[0].kind == TokenKind::Punct && body[0].text == "(" &&
+                    body[0].column == lineTokens[1].column + lineTokens[1].text.size())
                     return fail(lineNo, "macros with arguments are not supported");
                 for (Token& t : body) {
                     t.file = name;

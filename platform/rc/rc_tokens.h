@@ -20,6 +20,7 @@ struct Token {
     uint32_t number = 0; // a number's value (modulo 2^32)
     const std::string* file = nullptr;
     int line = 0;
+    size_t column = 0; // offset of its first character in the file
 };
 
 class TokenStream {
