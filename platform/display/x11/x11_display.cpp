@@ -5,7 +5,9 @@
 
 #include <X11/XKBlib.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <sys/shm.h>
 
 namespace platform {
 namespace {
@@ -160,6 +162,7 @@ bool X11Display::Init(std::string* error) {
 
 X11Display::~X11Display() {
     if (!dead_) {
+        // Grab released and pointer shown before the windows go, whatever path ends the run.
         ReleaseGrab();
         for (auto& [id, w] : windows_) {
             XUndefineCursor(dpy_, w.xid);
@@ -172,8 +175,21 @@ X11Display::~X11Display() {
         if (gc_)
             XFreeGC(dpy_, gc_);
         XSync(dpy_, False);
+    } else {
+        // The server is gone: free the client's side only. XFreeGC writes into a buffer that
+        // is never sent.
+        if (mirror_) {
+            if (shm_)
+                shmdt(shmInfo_.shmaddr);
+            else
+                std::free(mirror_->data);
+            mirror_->data = nullptr;
+            XFree(mirror_);
+            mirror_ = nullptr;
+        }
+        if (gc_)
+            XFreeGC(dpy_, gc_);
     }
-    // After a lost connection XCloseDisplay only frees the client side.
     XCloseDisplay(dpy_);
     if (signals_.Ok()) {
         XSetErrorHandler(gPreviousErrorHandler);

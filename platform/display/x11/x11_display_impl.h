@@ -84,7 +84,7 @@ class X11Display : public Display {
     void DestroyMirror();
     void CaptureRoot();
     void CopyToMirror(const FrameBuffer& screen, const DamageRect& r);
-    void CopyPointsToMirror(const FrameBuffer& screen, const Damage& damage);
+    void CopyPointsToMirror();
     void SendArea(const HostWindow& w, const DamageRect& screenRect);
     void SendPoints(const HostWindow& w);
     void WaitForShm();

@@ -157,17 +157,19 @@ void X11Display::CopyToMirror(const FrameBuffer& screen, const DamageRect& r) {
     }
 }
 
-void X11Display::CopyPointsToMirror(const FrameBuffer& screen, const Damage& damage) {
-    const uint32_t stride = static_cast<uint32_t>(screen.stride);
-    for (uint32_t index : damage.points) {
-        uint32_t y = index / stride, x = index % stride;
-        if (x >= static_cast<uint32_t>(screen.width) || y >= static_cast<uint32_t>(screen.height))
-            continue;
-        uint32_t pixel = screen.pixels[index];
+void X11Display::CopyPointsToMirror() {
+    // From the colour batches rather than the damage: the colours are already known, so only
+    // the mirror is touched at each point.
+    for (size_t g = 0; g < plan_.groupCount; ++g) {
+        const ColourGroup& group = plan_.groups[g];
         if (format_.direct) {
-            reinterpret_cast<uint32_t*>(mirror_->data + y * mirror_->bytes_per_line)[x] = pixel;
+            for (const Point16& p : group.points)
+                reinterpret_cast<uint32_t*>(mirror_->data + p.y * mirror_->bytes_per_line)[p.x] =
+                    group.colour;
         } else {
-            XPutPixel(mirror_, static_cast<int>(x), static_cast<int>(y), format_.ToPixel(pixel));
+            unsigned long pixel = format_.ToPixel(group.colour);
+            for (const Point16& p : group.points)
+                XPutPixel(mirror_, p.x, p.y, pixel);
         }
     }
 }
@@ -245,8 +247,7 @@ void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
     planner_.Plan(view, damage, method, &plan_);
     for (const DamageRect& r : plan_.rects)
         CopyToMirror(view, r);
-    if (plan_.groupCount > 0)
-        CopyPointsToMirror(view, damage);
+    CopyPointsToMirror();
     for (auto& [id, w] : windows_) {
         if (!w.shown)
             continue;

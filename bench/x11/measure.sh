@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# CPU seconds of a full-screen window that changes N scattered pixels every 25 ms, and of the
+# X server drawing them, over a fixed time, for each way of presenting (changed pixels only,
+# and whole frames for comparison). Runs its own Xvfb at 1920x1080. Method "none" runs the
+# same window without presenting: the driver's own share of the program's CPU.
+#
+#   bench/x11/measure.sh [--build DIR] [--seconds S] [--pixels "N ..."]
+#                        [--methods "none changed tiles points whole"] [--background black|desktop|gradient]
+#                        [--saver "COMMAND ..."]
+#
+# --saver also measures a real run of the given command (for example "build/orvfal /s") for
+# the same time, ended with SIGTERM.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$here/../../build"
+seconds=20
+pixels="0 2000 20000 40000"
+methods="none changed tiles points whole"
+background=black
+saver=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build="$2"; shift 2 ;;
+    --seconds) seconds="$2"; shift 2 ;;
+    --pixels) pixels="$2"; shift 2 ;;
+    --methods) methods="$2"; shift 2 ;;
+    --background) background="$2"; shift 2 ;;
+    --saver) saver="$2"; shift 2 ;;
+    *) echo "measure.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+driver="$build/bench/x11/bench_x11_scatter"
+[ -x "$driver" ] || { echo "measure.sh: build bench_x11_scatter first ($driver)" >&2; exit 2; }
+
+ticks_per_second=$(getconf CLK_TCK)
+# utime + stime of a process, in clock ticks.
+cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+seconds_of() { awk -v t="$1" -v hz="$ticks_per_second" 'BEGIN { printf "%.2f", t / hz }'; }
+
+fifo="$(mktemp -u)"
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -f "$fifo"' EXIT
+read -r number <"$fifo"
+export DISPLAY=":$number"
+
+printf "%-8s %-8s %-10s %12s %12s %7s %5s\n" pixels method background program_cpu server_cpu ticks late
+for n in $pixels; do
+  for method in $methods; do
+    before=$(cpu_ticks $xvfb)
+    if [ "$method" = none ]; then
+      args=(--no-present)
+    else
+      args=(--present "$method")
+    fi
+    out=$("$driver" --pixels "$n" --seconds "$seconds" "${args[@]}" --background "$background")
+    after=$(cpu_ticks $xvfb)
+    program=$(echo "$out" | awk '{ print $8 }')
+    ticks=$(echo "$out" | awk '{ print $2 }')
+    late=$(echo "$out" | awk '{ print $4 }')
+    printf "%-8s %-8s %-10s %12s %12s %7s %5s\n" "$n" "$method" "$background" "$program" \
+      "$(seconds_of $((after - before)))" "$ticks" "$late"
+  done
+done
+
+if [ -n "$saver" ]; then
+  before=$(cpu_ticks $xvfb)
+  $saver &
+  pid=$!
+  sleep "$seconds"
+  program=$(cpu_ticks $pid)
+  kill -TERM $pid
+  wait $pid || true
+  after=$(cpu_ticks $xvfb)
+  printf "%-8s %-8s %-10s %12s %12s\n" saver "-" "-" "$(seconds_of "$program")" \
+    "$(seconds_of $((after - before)))"
+fi
