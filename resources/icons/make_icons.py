@@ -92,8 +92,9 @@ def row_bytes(width, bits):
     return ((width * bits + 31) // 32) * 4
 
 
-def dib(img, bits):
-    """A device-independent bitmap with AND mask, as an icon image stores it."""
+def dib(img, bits, dark=()):
+    """A device-independent bitmap with AND mask, as an icon image stores it. In the monochrome
+    image, colours in `dark` turn black whatever their brightness, so the picture still reads."""
     h, w = len(img), len(img[0])
     if bits == 4:
         palette = PALETTE
@@ -103,6 +104,8 @@ def dib(img, bits):
 
         def index(c):
             if c is None:
+                return 0
+            if c in dark:
                 return 0
             r, g, b = PALETTE[c]
             return 1 if (r * 30 + g * 59 + b * 11) / 100 >= 100 else 0
@@ -125,8 +128,8 @@ def dib(img, bits):
     return header + pal + xor + mask
 
 
-def ico(img):
-    images = [(dib(img, 4), 16, 4), (dib(img, 1), 2, 1)]
+def ico(img, dark=()):
+    images = [(dib(img, 4), 16, 4), (dib(img, 1, dark), 2, 1)]
     out = struct.pack('<HHH', 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for data, colours, bits in images:
@@ -137,6 +140,7 @@ def ico(img):
 
 if __name__ == '__main__':
     here = os.path.dirname(os.path.abspath(__file__))
-    for name, draw in (('grainfall.ico', grainfall), ('hourglass.ico', hourglass)):
+    for name, draw, dark in (('grainfall.ico', grainfall, ()),
+                             ('hourglass.ico', hourglass, (YELLOW, OLIVE, DKRED, SILVER))):
         with open(os.path.join(here, name), 'wb') as f:
-            f.write(ico(draw()))
+            f.write(ico(draw(), dark))
