@@ -75,8 +75,9 @@ TEST(SaverStart, RefusedBySupportLibraryEndsAtOnceWithZero) {
     e2e::RunResult result = run.Run("at 500 screenshot screen.png\nat 600 quit\n",
                                     {"--fail", "SupportAttach:1"}, {"/s"});
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    if (Exists(run.Path("screen.png")))
+    if (Exists(run.Path("screen.png"))) {
         EXPECT_EQ(e2e::ReadPng(run.Path("screen.png")).Count(SandGreen), 0);
+    }
 }
 
 } // namespace

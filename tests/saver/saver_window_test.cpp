@@ -11,6 +11,7 @@
 #include "sand/window/window_surface.h"
 #include "settings/app_instance.h"
 #include "settings/saver_settings.h"
+#include "shell/input_rules.h"
 #include "shell/saver_entry.h"
 #include "shell/shell_state.h"
 
@@ -86,19 +87,26 @@ TEST_F(SaverWindowTest, RefusedBySupportLibraryFailsCreationBeforeTouchingAnythi
 TEST_F(SaverWindowTest, NoTickAdvancesWhileAnotherWindowHasTheFocus) {
     HWND window = Create();
     ASSERT_NE(window, 0);
+    // As while the Enter Password dialog is up: a close attempt lets the saver be deactivated.
+    CloseInProgress = TRUE;
     HWND other = CreateOtherWindow();
     SetFocus(other);
+    ASSERT_EQ(GetFocus(), other);
     DWORD randomBefore = SaverRandomState;
+    WORD scatterBefore = SandWorld.ticksSinceScatter;
     ASSERT_TRUE(RunFor(510));
     EXPECT_EQ(SaverRandomState, randomBefore);
+    EXPECT_EQ(SandWorld.ticksSinceScatter, scatterBefore) << "the scatter clock ran";
     EXPECT_TRUE(SaverWindowState.firstTick) << "the surface was acquired without the focus";
     EXPECT_EQ(SaverSurface.windowDC, 0);
     EXPECT_EQ(CountScreenPixels(SandGreen), 0);
 
+    CloseInProgress = FALSE;
     SetFocus(window);
     ASSERT_TRUE(RunFor(110));
-    EXPECT_NE(SaverRandomState, randomBefore);
+    EXPECT_NE(SandWorld.ticksSinceScatter, scatterBefore);
     EXPECT_FALSE(SaverWindowState.firstTick);
+    EXPECT_GT(CountScreenPixels(SandGreen), 0);
 }
 
 struct FailureCase {
@@ -153,10 +161,11 @@ INSTANTIATE_TEST_SUITE_P(SaverWindow, FailurePath, ::testing::ValuesIn(FailureCa
 
 TEST_F(SaverWindowTest, WithoutAFailureTimerTheDisplayIsDrawnOnce) {
     platform::FailNthCall("GlobalAlloc", platform::CallCount("GlobalAlloc") + 3);
-    // The animation timer is never asked for, so the next SetTimer is the failure timer's.
-    FailNext("SetTimer");
     HWND window = Create();
     ASSERT_NE(window, 0);
+    // The animation timer is never asked for: after RunFor's own timer, the next SetTimer is the
+    // failure timer's.
+    platform::FailNthCall("SetTimer", platform::CallCount("SetTimer") + 2);
     ASSERT_TRUE(RunFor(200));
     EXPECT_EQ(SaverWindowState.runningTimer, 0u);
     EXPECT_EQ(platform::FailureDisplayFrames(window), 1);
@@ -208,8 +217,8 @@ TEST_F(SaverWindowTest, InputPendingCountsOnlyTheWindowsInputAndRemovesNothing) 
     ASSERT_NE(window, 0);
     HWND other = CreateOtherWindow();
     MSG msg;
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-    }
+    for (int i = 0; i < 100 && PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i)
+        DispatchMessage(&msg);
     EXPECT_FALSE(IsInputPending(window));
     PostMessage(other, WM_KEYDOWN, 'A', 0);
     PostMessage(window, WM_TIMER, 99, 0);

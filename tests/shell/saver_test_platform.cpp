@@ -108,7 +108,10 @@ void SaverTestPlatform::WriteControlIni(const std::string& text) {
 
 bool SaverTestPlatform::RunFor(uint32_t ms) {
     stopwatchRang = false;
-    SetTimer(stopwatch, StopwatchTimer, (UINT)ms, 0);
+    if (SetTimer(stopwatch, StopwatchTimer, (UINT)ms, 0) == 0) {
+        ADD_FAILURE() << "the test's own timer could not be set";
+        return false;
+    }
     MSG msg;
     while (!stopwatchRang) {
         if (!GetMessage(&msg, 0, 0, 0)) {
