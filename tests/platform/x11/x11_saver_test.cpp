@@ -1,0 +1,243 @@
+// The real saver (orvfal, through the launcher) on a private Xvfb: it covers the screen, grabs
+// input, hides the pointer, animates, and every way of ending it ends it in order.
+#include "tests/platform/x11/xvfb_server.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace x11test {
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+
+class SaverOnX11 : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(server_.Start(kWidth, kHeight, 24, &error)) << error;
+        dpy_ = XOpenDisplay(server_.Name().c_str());
+        ASSERT_NE(dpy_, nullptr);
+        char pattern[] = "/tmp/orv-x11-saver-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        work_ = pattern;
+        mkdir((work_ + "/windows").c_str(), 0700);
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (dpy_)
+            XCloseDisplay(dpy_);
+        server_.Stop();
+        std::system(("rm -rf '" + work_ + "'").c_str());
+    }
+
+    void WriteSettings(bool eraseBackground) {
+        std::ofstream ini(work_ + "/windows/control.ini");
+        // Red and green sands (profile colours are 0x00BBGGRR in decimal).
+        ini << "[ScreenSaver.Orv Grainfall]\nDensity1=25\nSpeed1=5\nColor1=255\n"
+            << "Density2=25\nSpeed2=3\nColor2=65280\nDensity3=0\nDensity4=0\n"
+            << "EraseBackground=" << (eraseBackground ? 1 : 0) << "\n";
+    }
+
+    // Starts "orvfal /s" and waits for its full-screen window; false when none came.
+    bool StartSaver() {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("DISPLAY", server_.Name().c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", work_.c_str(), 1);
+            std::string dir = work_ + "/windows";
+            execl(ORVFAL_BINARY, ORVFAL_BINARY, "--windows-dir", dir.c_str(), "/s",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 200; ++i) {
+            if (SaverWindow())
+                return true;
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return false;
+            }
+            usleep(25000);
+        }
+        return false;
+    }
+
+    // The mapped override-redirect window covering the screen, 0 while there is none.
+    Window SaverWindow() {
+        Window root, parent, *children = nullptr, found = 0;
+        unsigned count = 0;
+        XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &count);
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(dpy_, children[i], &a) && a.map_state == IsViewable &&
+                a.override_redirect && a.x == 0 && a.y == 0 && a.width == kWidth &&
+                a.height == kHeight)
+                found = children[i];
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    // The saver's exit status, or -1 when it is still running after timeoutMs.
+    int WaitForExit(int timeoutMs) {
+        for (int waited = 0; waited <= timeoutMs; waited += 20) {
+            int status;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            usleep(20000);
+        }
+        return -1;
+    }
+
+    int KeyboardGrabByOthers() {
+        int r = XGrabKeyboard(dpy_, DefaultRootWindow(dpy_), False, GrabModeAsync, GrabModeAsync,
+                              CurrentTime);
+        XUngrabKeyboard(dpy_, CurrentTime);
+        XSync(dpy_, False);
+        return r;
+    }
+
+    bool CursorVisible() {
+        XFixesCursorImage* image = XFixesGetCursorImage(dpy_);
+        if (!image)
+            return true;
+        bool visible = false;
+        for (int i = 0; i < image->width * image->height; ++i)
+            visible = visible || (image->pixels[i] >> 24) != 0;
+        XFree(image);
+        return visible;
+    }
+
+    Screenshot Shot() {
+        Screenshot shot;
+        std::string error;
+        EXPECT_TRUE(TakeScreenshot(server_.Name(), &shot, &error)) << error;
+        return shot;
+    }
+
+    XvfbServer server_;
+    ::Display* dpy_ = nullptr;
+    std::string work_;
+    pid_t pid_ = -1;
+};
+
+size_t CountOf(const Screenshot& shot, uint32_t rgb) {
+    size_t n = 0;
+    for (uint32_t p : shot.pixels)
+        n += p == rgb;
+    return n;
+}
+
+TEST_F(SaverOnX11, CoversTheScreenGrabsHidesThePointerAndAnimates) {
+    WriteSettings(true);
+    XWarpPointer(dpy_, None, DefaultRootWindow(dpy_), 0, 0, 0, 0, 200, 150);
+    XSync(dpy_, False);
+    ASSERT_TRUE(StartSaver());
+    usleep(1500000);
+    EXPECT_EQ(KeyboardGrabByOthers(), AlreadyGrabbed);
+    EXPECT_FALSE(CursorVisible());
+
+    Screenshot first = Shot();
+    usleep(300000);
+    Screenshot second = Shot();
+    ASSERT_EQ(first.width, kWidth);
+    size_t black = CountOf(first, 0);
+    EXPECT_GT(black, first.pixels.size() / 2) << "a black field";
+    EXPECT_GT(CountOf(first, 0xFF0000), 0u) << "with red sand on it";
+    EXPECT_GT(CountOf(first, 0x00FF00), 0u) << "and green sand";
+    EXPECT_EQ(black + CountOf(first, 0xFF0000) + CountOf(first, 0x00FF00), first.pixels.size())
+        << "and nothing else";
+    EXPECT_NE(first.pixels, second.pixels) << "that moves";
+
+    ASSERT_TRUE(RunProgram({"xdotool", "key", "space"}, server_.Name()) == 0);
+    EXPECT_EQ(WaitForExit(5000), 0);
+    EXPECT_EQ(KeyboardGrabByOthers(), GrabSuccess);
+    EXPECT_TRUE(CursorVisible());
+}
+
+TEST_F(SaverOnX11, FallsOverTheDesktopAsItWasAtTheStart) {
+    WriteSettings(false);
+    XSetWindowBackground(dpy_, DefaultRootWindow(dpy_), 0x336699);
+    XClearWindow(dpy_, DefaultRootWindow(dpy_));
+    XSync(dpy_, False);
+    ASSERT_TRUE(StartSaver());
+    usleep(1500000);
+    Screenshot shot = Shot();
+    size_t desktop = CountOf(shot, 0x336699);
+    EXPECT_GT(desktop, shot.pixels.size() / 2) << "the desktop under the sand";
+    EXPECT_GT(CountOf(shot, 0xFF0000), 0u) << "and sand on it";
+    EXPECT_EQ(CountOf(shot, 0), 0u) << "no black field";
+}
+
+TEST_F(SaverOnX11, EndsOnAClickOrALargeEnoughMovement) {
+    WriteSettings(true);
+    const std::vector<std::vector<std::string>> endings = {
+        {"click", "1"},
+        {"click", "3"},
+        {"mousemove", "100", "100", "sleep", "0.2", "mousemove", "110", "100"},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending[0] + " " + ending[1]);
+        ASSERT_TRUE(StartSaver());
+        usleep(500000);
+        std::vector<std::string> argv = {"xdotool"};
+        argv.insert(argv.end(), ending.begin(), ending.end());
+        ASSERT_EQ(RunProgram(argv, server_.Name()), 0);
+        EXPECT_EQ(WaitForExit(5000), 0);
+    }
+}
+
+TEST_F(SaverOnX11, SmallMovementsDoNotEndIt) {
+    WriteSettings(true);
+    ASSERT_TRUE(StartSaver());
+    usleep(500000);
+    ASSERT_EQ(RunProgram(
+                  {"xdotool", "mousemove", "100", "100", "sleep", "0.2", "mousemove", "102", "101"},
+                  server_.Name()),
+              0);
+    EXPECT_EQ(WaitForExit(700), -1) << "a distance of 3 leaves the saver running";
+    kill(pid_, SIGTERM);
+    EXPECT_EQ(WaitForExit(5000), 3);
+}
+
+TEST_F(SaverOnX11, SignalsEndItInOrderWithTheHostsCode) {
+    WriteSettings(true);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        ASSERT_TRUE(StartSaver());
+        usleep(300000);
+        EXPECT_EQ(KeyboardGrabByOthers(), AlreadyGrabbed);
+        kill(pid_, sig);
+        EXPECT_EQ(WaitForExit(5000), 3);
+        EXPECT_EQ(KeyboardGrabByOthers(), GrabSuccess);
+        EXPECT_EQ(SaverWindow(), 0u);
+    }
+}
+
+TEST_F(SaverOnX11, EndsWhenTheServerGoes) {
+    WriteSettings(true);
+    ASSERT_TRUE(StartSaver());
+    usleep(300000);
+    XCloseDisplay(dpy_);
+    dpy_ = nullptr;
+    server_.Stop();
+    EXPECT_EQ(WaitForExit(5000), 3) << "ended, not hung and not killed";
+}
+
+} // namespace
+} // namespace x11test
