@@ -61,9 +61,8 @@ bool Activate(HWND hwnd, bool forced, int how) {
     }
     s.active = hwnd;
     s.lastActive = hwnd;
-    if (Window* w = Find(hwnd))
-        RaiseWindow(*w);
-    UpdateDCGeometry();
+    ChangeGeometry(
+        hwnd, [](Window& w, void*) { RaiseWindow(w); }, nullptr, false);
     if (!s.appActive) {
         s.appActive = true;
         SendActivateApp(TRUE, 0);

@@ -141,7 +141,9 @@ void Stamp(MSG* msg) {
 
 bool TakeMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove, bool mayTerminate) {
     State& s = S();
-    PumpDisplay(false);
+    // Looks that leave the queue as it is (the sand's input test, thousands a tick) ask the
+    // display at most once per clock value; retrievals always ask.
+    PumpDisplay(remove);
     for (int round = 0; round < 1000; ++round) {
         if (TakePosted(msg, hwnd, first, last, remove))
             return true;

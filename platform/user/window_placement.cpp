@@ -59,8 +59,11 @@ void ChangeGeometry(HWND hwnd, void (*change)(Window&, void*), void* context, bo
         w->savedPixels.clear();
     }
     ExposeArea(uncovered, hwnd);
-    if (invalidateSelf && !RegionEmpty(after))
-        InvalidateSubtree(*w, after);
+    // What the window shows now and did not show before always needs painting; with
+    // invalidateSelf, all of it does.
+    Region gained = invalidateSelf ? after : SubtractRegion(after, before);
+    if (!RegionEmpty(gained))
+        InvalidateSubtree(*w, gained);
     UpdateDCGeometry();
     PaintPending();
 }

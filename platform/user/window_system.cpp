@@ -56,6 +56,10 @@ void PresentScreen() {
     damage.Clear();
 }
 
+void TakeDisplayInput() {
+    PumpDisplay(true);
+}
+
 void ResetUser() {
     State& s = S();
     for (auto& [dc, entry] : s.dcs)

@@ -21,6 +21,11 @@ bool TerminateRequested();
 // Presents what changed on the screen now (the window system also does it before each wait).
 void PresentScreen();
 
+// Takes the input the display has now into the queue. Retrievals do this themselves; looks
+// that leave the queue as it is ask the display at most once per clock value, so a host (or a
+// test) that hands the display input without the clock moving calls this.
+void TakeDisplayInput();
+
 // Forget every class, window, timer, hook and queued message, and the display (tests).
 void ResetUser();
 

@@ -1,0 +1,197 @@
+// Creation and destruction, window data, DefWindowProc's defaults, the host's windows.
+#include "tests/platform/user/user_fixture.h"
+
+#include "platform/kernel/faults.h"
+#include "platform/kernel/modules.h"
+
+using platform::InputKind;
+
+namespace {
+
+class WindowsTest : public UserTest {};
+
+TEST_F(WindowsTest, CreationMessagesArriveDuringTheCall) {
+    CREATESTRUCT seenCs{};
+    BOOL visibleInCreate = TRUE;
+    onMessage = [&](HWND h, UINT m, WPARAM, LPARAM l) {
+        if (m == WM_CREATE) {
+            seenCs = *(const CREATESTRUCT*)l;
+            visibleInCreate = IsWindowVisible(h);
+        }
+    };
+    HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, WS_EX_TOPMOST);
+    ASSERT_NE(w, 0);
+    std::vector<UINT> m = Messages(w);
+    ASSERT_GE(m.size(), 4u);
+    EXPECT_EQ(std::vector<UINT>(m.begin(), m.begin() + 4),
+              (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE}));
+    EXPECT_TRUE(Got(w, WM_SHOWWINDOW));
+    EXPECT_FALSE(visibleInCreate);
+    EXPECT_EQ(seenCs.cx, 640);
+    EXPECT_EQ(seenCs.cy, 480);
+    EXPECT_EQ((DWORD)seenCs.style, (DWORD)(WS_POPUP | WS_VISIBLE));
+    EXPECT_EQ(seenCs.dwExStyle, (DWORD)WS_EX_TOPMOST);
+    EXPECT_EQ(seenCs.hInstance, session->Instance());
+    EXPECT_EQ((DWORD)GetWindowLong(w, GWL_STYLE), (DWORD)(WS_POPUP | WS_VISIBLE));
+}
+
+TEST_F(WindowsTest, ACreateResultOfMinusOneFailsTheCreation) {
+    onMessage = [&](HWND h, UINT m, WPARAM, LPARAM) {
+        if (m == WM_CREATE)
+            answers[{h, WM_CREATE}] = -1;
+    };
+    HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+    EXPECT_EQ(w, 0);
+    ASSERT_FALSE(seen.empty());
+    HWND made = seen[0].hwnd;
+    EXPECT_TRUE(Got(made, WM_DESTROY));
+    EXPECT_TRUE(Got(made, WM_NCDESTROY));
+    EXPECT_FALSE(Got(made, WM_SHOWWINDOW));
+    EXPECT_FALSE(IsWindow(made));
+}
+
+TEST_F(WindowsTest, CreationFailures) {
+    EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, 0, 0, session->Instance(),
+                             nullptr),
+              0);
+    EXPECT_EQ(Make(WS_CHILD, 0, 0, 1, 1, 0x7777), 0) << "a child needs a parent";
+    platform::FailNthCall("CreateWindowEx", platform::CallCount("CreateWindowEx") + 1);
+    EXPECT_EQ(Make(WS_POPUP, 0, 0, 1, 1), 0);
+    EXPECT_TRUE(seen.empty()) << "a failed creation sends nothing";
+    EXPECT_NE(Make(WS_POPUP, 0, 0, 1, 1), 0);
+}
+
+TEST_F(WindowsTest, RegisterClassRules) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = session->Instance();
+    wc.lpszClassName = "Recorder";
+    EXPECT_EQ(RegisterClass(&wc), 0) << "the same name twice";
+    wc.lpszClassName = "Another";
+    platform::FailNthCall("RegisterClass", platform::CallCount("RegisterClass") + 1);
+    EXPECT_EQ(RegisterClass(&wc), 0);
+    EXPECT_NE(RegisterClass(&wc), 0);
+    WNDCLASS got{};
+    EXPECT_TRUE(GetClassInfo(session->Instance(), "another", &got)) << "names ignore case";
+    HWND w = Make(WS_POPUP, 0, 0, 1, 1, 0, 0, "Another");
+    EXPECT_FALSE(UnregisterClass("Another", session->Instance())) << "a window still uses it";
+    DestroyWindow(w);
+    EXPECT_TRUE(UnregisterClass("Another", session->Instance()));
+}
+
+TEST_F(WindowsTest, WindowWordsAndRelations) {
+    HWND top = Make(WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 200, 150);
+    HWND child = CreateWindowEx(0, "Recorder", "", WS_CHILD | WS_VISIBLE, 5, 5, 50, 20, top,
+                                (HMENU)42, session->Instance(), nullptr);
+    HWND grandchild = Make(WS_CHILD | WS_VISIBLE, 1, 1, 5, 5, child);
+    HWND owned = Make(WS_POPUP, 0, 0, 20, 20, top);
+    EXPECT_EQ(GetWindowWord(child, GWW_HWNDPARENT), top);
+    EXPECT_EQ(GetWindowWord(grandchild, GWW_HWNDPARENT), child);
+    EXPECT_EQ(GetWindowWord(owned, GWW_HWNDPARENT), top) << "a popup's owner";
+    EXPECT_EQ(GetWindowWord(top, GWW_HWNDPARENT), 0);
+    EXPECT_EQ(GetWindowWord(child, GWW_HINSTANCE), session->Instance());
+    EXPECT_EQ(GetDlgCtrlID(child), 42);
+    EXPECT_EQ(GetDlgItem(top, 42), child);
+    EXPECT_NE(GetWindowLong(child, GWL_STYLE) & WS_CHILD, 0);
+    EXPECT_EQ(GetWindowLong(top, GWL_STYLE) & WS_CHILD, 0);
+    EXPECT_TRUE(IsChild(top, grandchild));
+    RECT r;
+    GetWindowRect(grandchild, &r);
+    // The caption window's client area starts inside its border and caption bar.
+    EXPECT_EQ(r.left, 10 + 1 + 5 + 1);
+    EXPECT_EQ(r.top, 10 + 1 + 19 + 5 + 1);
+    GetClientRect(top, &r);
+    EXPECT_EQ(r.right, 198);
+    EXPECT_EQ(r.bottom, 150 - 2 - 19);
+    // Destroying the parent takes the children and the owned window with it.
+    DestroyWindow(top);
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_FALSE(IsWindow(grandchild));
+    EXPECT_FALSE(IsWindow(owned));
+    EXPECT_TRUE(Got(owned, WM_DESTROY));
+}
+
+TEST_F(WindowsTest, TextThroughMessages) {
+    HWND w = CreateWindowEx(0, "Recorder", "Hello", WS_POPUP, 0, 0, 10, 10, 0, 0,
+                            session->Instance(), nullptr);
+    char text[16];
+    EXPECT_EQ(GetWindowText(w, text, sizeof text), 5);
+    EXPECT_STREQ(text, "Hello");
+    SetWindowText(w, "A longer title");
+    EXPECT_EQ(GetWindowTextLength(w), 14);
+    EXPECT_EQ(GetWindowText(w, text, 5), 4);
+    EXPECT_STREQ(text, "A lo");
+}
+
+TEST_F(WindowsTest, SystemMetrics) {
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 480);
+    EXPECT_EQ(GetSystemMetrics(SM_PENWINDOWS), 0);
+    HMODULE pen = platform::LoadPenModule((FARPROC) + [] {});
+    ASSERT_NE(pen, 0);
+    EXPECT_EQ(GetSystemMetrics(SM_PENWINDOWS), (int16_t)pen);
+}
+
+TEST_F(WindowsTest, CloseDefaults) {
+    struct Case {
+        const char* what;
+        std::function<void(HWND)> act;
+    } cases[] = {
+        {"WM_CLOSE", [](HWND w) { SendMessage(w, WM_CLOSE, 0, 0); }},
+        {"SC_CLOSE", [](HWND w) { SendMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"Alt+F4",
+         [this](HWND) {
+             Key(VK_MENU, true, true);
+             Key(VK_F4, true, true);
+             Drain();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+        SetFocus(w);
+        Drain();
+        c.act(w);
+        EXPECT_FALSE(IsWindow(w));
+    }
+}
+
+TEST_F(WindowsTest, AFullScreenTopmostWindowGrabsInputWhileItIsUp) {
+    HWND small = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, WS_EX_TOPMOST);
+    EXPECT_FALSE(display().InputGrabbed());
+    HWND saver = Make(WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, WS_EX_TOPMOST);
+    EXPECT_TRUE(display().InputGrabbed());
+    bool found = false;
+    for (const auto& h : display().HostWindows())
+        if (h.desc.id == saver) {
+            found = true;
+            EXPECT_TRUE(h.desc.fullScreen);
+            EXPECT_TRUE(h.desc.topmost);
+            EXPECT_TRUE(h.visible);
+        }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(display().HostWindows().back().desc.id, saver) << "raised above the others";
+    DestroyWindow(saver);
+    EXPECT_FALSE(display().InputGrabbed());
+    EXPECT_EQ(display().HostWindows().size(), 1u);
+    DestroyWindow(small);
+}
+
+TEST_F(WindowsTest, TerminateDestroysTheWindowsAndQuits) {
+    HWND a = Make(WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, WS_EX_TOPMOST);
+    ShowCursor(FALSE);
+    EXPECT_FALSE(display().PointerVisible());
+    platform::InputEvent e;
+    e.kind = InputKind::Terminate;
+    Input(e);
+    MSG msg;
+    EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_TRUE(Got(a, WM_DESTROY));
+    EXPECT_FALSE(IsWindow(a));
+    EXPECT_TRUE(display().PointerVisible());
+    EXPECT_FALSE(display().InputGrabbed());
+    EXPECT_TRUE(platform::TerminateRequested());
+}
+
+} // namespace
