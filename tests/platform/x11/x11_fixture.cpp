@@ -4,7 +4,7 @@ namespace x11test {
 
 void X11DisplayTest::SetUp() {
     std::string error;
-    ASSERT_TRUE(server_.Start(kScreenWidth, kScreenHeight, 24, &error)) << error;
+    ASSERT_TRUE(server_.Start(kScreenWidth, kScreenHeight, Depth(), &error)) << error;
     other_ = XOpenDisplay(server_.Name().c_str());
     ASSERT_NE(other_, nullptr);
     Open(platform::X11Options{});

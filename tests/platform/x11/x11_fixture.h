@@ -21,6 +21,7 @@ constexpr int kScreenHeight = 240;
 
 class X11DisplayTest : public ::testing::Test {
   protected:
+    virtual int Depth() const { return 24; }
     void SetUp() override;
     void TearDown() override;
 

@@ -48,6 +48,13 @@ std::string Differences(const Screenshot& shot, TestScreen& expected) {
     return text;
 }
 
+X11Options With(X11Present present, bool shm) {
+    X11Options options;
+    options.present = present;
+    options.useShm = shm;
+    return options;
+}
+
 struct Method {
     const char* name;
     X11Options options;
@@ -129,13 +136,6 @@ TEST_P(PresentTest, SendsOnlyTheDamageUnlessPresentingWholeFrames) {
     EXPECT_EQ(shot.At(200, 100), whole ? 0xFFFFFFu : 0u);
 }
 
-X11Options With(X11Present present, bool shm) {
-    X11Options options;
-    options.present = present;
-    options.useShm = shm;
-    return options;
-}
-
 INSTANTIATE_TEST_SUITE_P(Methods, PresentTest,
                          ::testing::Values(Method{"ChangedShm", With(X11Present::Changed, true)},
                                            Method{"TilesShm", With(X11Present::Tiles, true)},
@@ -147,6 +147,48 @@ INSTANTIATE_TEST_SUITE_P(Methods, PresentTest,
                          [](const ::testing::TestParamInfo<Method>& info) {
                              return std::string(info.param.name);
                          });
+
+class SixteenBitScreen : public X11DisplayTest {
+  protected:
+    int Depth() const override { return 16; }
+};
+
+// The nearest of `levels` + 1 steps, as a 16-bit screen keeps a channel, read back to 8 bits.
+uint32_t Quantized(uint32_t rgb) {
+    auto channel = [](uint32_t v, uint32_t levels) {
+        uint32_t level = (v * levels + 127) / 255;
+        return (level * 255 + levels / 2) / levels;
+    };
+    return (channel(rgb >> 16 & 0xFF, 31) << 16) | (channel(rgb >> 8 & 0xFF, 63) << 8) |
+           channel(rgb & 0xFF, 31);
+}
+
+TEST_F(SixteenBitScreen, ShowsTheNearestColoursThroughEveryMethod) {
+    for (X11Present present : {X11Present::Points, X11Present::Tiles, X11Present::Whole}) {
+        SCOPED_TRACE(static_cast<int>(present));
+        Open(With(present, true));
+        ShowSaver();
+        TestScreen screen, expected;
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x)
+                screen.At(x, y) = Pattern(x, y);
+        Damage damage;
+        damage.rects.push_back({0, 0, kScreenWidth, kScreenHeight});
+        display_->Present(screen.View(), damage);
+        damage.Clear();
+        for (int i = 0; i < 400; ++i) {
+            int x = (i * 37) % kScreenWidth, y = (i * 53) % kScreenHeight;
+            screen.At(x, y) = i % 2 ? 0x808080 : 0x336699;
+            damage.points.push_back(screen.Index(x, y));
+        }
+        display_->Present(screen.View(), damage);
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x)
+                expected.At(x, y) = Quantized(screen.At(x, y));
+        EXPECT_EQ(Differences(Shot(), expected), "");
+        display_->DestroyHostWindow(1);
+    }
+}
 
 TEST_F(X11DisplayTest, ExposedPartsAreRepaintedFromTheLastPresent) {
     ShowSaver();

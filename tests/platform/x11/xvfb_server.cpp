@@ -148,8 +148,9 @@ bool ParseXwd(const std::string& data, Screenshot* shot, std::string* error) {
     uint32_t byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12);
     uint32_t visualClass = field(13), redMask = field(14), greenMask = field(15),
              blueMask = field(16), ncolors = field(19);
-    if (format != 2 /* ZPixmap */ || bitsPerPixel != 32 || (visualClass != 4 && visualClass != 5)) {
-        *error = "only 32-bit true-colour ZPixmap dumps are read";
+    if (format != 2 /* ZPixmap */ || (bitsPerPixel != 32 && bitsPerPixel != 16) ||
+        (visualClass != 4 && visualClass != 5)) {
+        *error = "only 16- and 32-bit true-colour ZPixmap dumps are read";
         return false;
     }
     size_t offset = headerSize + static_cast<size_t>(ncolors) * 12;
@@ -162,7 +163,14 @@ bool ParseXwd(const std::string& data, Screenshot* shot, std::string* error) {
     shot->pixels.resize(static_cast<size_t>(width) * height);
     for (uint32_t y = 0; y < height; ++y) {
         for (uint32_t x = 0; x < width; ++x) {
-            uint32_t p = ReadCard32(data, offset + y * bytesPerLine + x * 4, byteOrder == 1);
+            uint32_t p;
+            if (bitsPerPixel == 32) {
+                p = ReadCard32(data, offset + y * bytesPerLine + x * 4, byteOrder == 1);
+            } else {
+                const auto* b = reinterpret_cast<const uint8_t*>(data.data() + offset +
+                                                                 y * bytesPerLine + x * 2);
+                p = byteOrder == 1 ? (uint32_t{b[0]} << 8 | b[1]) : (uint32_t{b[1]} << 8 | b[0]);
+            }
             shot->pixels[static_cast<size_t>(y) * width + x] =
                 (static_cast<uint32_t>(Channel(p, redMask)) << 16) |
                 (static_cast<uint32_t>(Channel(p, greenMask)) << 8) |

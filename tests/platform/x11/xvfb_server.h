@@ -38,8 +38,8 @@ struct Screenshot {
     uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-// Parses an XWD dump of a true-colour window (as `xwd -root` writes it). False, with the
-// reason, when the data is not such a dump.
+// Parses an XWD dump of a true-colour window with 16 or 32 bits per pixel (as `xwd -root`
+// writes it). False, with the reason, when the data is not such a dump.
 bool ParseXwd(const std::string& data, Screenshot* shot, std::string* error);
 
 // Takes a screenshot of the whole screen of `display` with xwd.
