@@ -124,8 +124,12 @@ bool ParseKeyName(const std::string& name, KeyStroke* stroke) {
         // A '+' that is the last character is the plus key itself ("shift++" is not needed).
         if (plus == std::string::npos || plus + 1 == name.size() || plus == start) {
             std::string key = name.substr(start);
-            if (key.empty() || !ParseBareKey(key, &result))
+            KeyStroke bare;
+            if (key.empty() || !ParseBareKey(key, &bare))
                 return false;
+            result.vk = bare.vk;
+            result.ch = bare.ch;
+            result.shift = result.shift || bare.shift;
             break;
         }
         std::string modifier = name.substr(start, plus - start);

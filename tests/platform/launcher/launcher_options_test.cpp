@@ -1,0 +1,70 @@
+// The launcher's command line.
+#include "platform/launcher/launcher_options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+bool Parse(std::vector<std::string> args, platform::LauncherOptions* o, std::string* error) {
+    std::vector<char*> argv{(char*)"orvfal"};
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    return platform::ParseLauncherOptions((int)argv.size(), argv.data(), o, error);
+}
+
+TEST(LauncherOptionsTest, HostOptionsThenTheModulesCommandLine) {
+    platform::LauncherOptions o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless", "--size", "800x600", "--clock-start=42", "--script", "s.txt",
+                       "--fail", "SetTimer", "--fail", "GetDC:3", "--windows-dir", "/tmp/w",
+                       "--max-time", "9000", "--display-name", "desk", "/s", "--not-ours", "x"},
+                      &o, &error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.clockStart, 42u);
+    EXPECT_EQ(o.scriptFile, "s.txt");
+    EXPECT_EQ(o.faults, (std::vector<std::string>{"SetTimer:1", "GetDC:3"}));
+    EXPECT_EQ(o.windowsDir, "/tmp/w");
+    EXPECT_EQ(o.maxTime, 9000u);
+    EXPECT_EQ(o.displayName, "desk");
+    EXPECT_EQ(o.commandLine, "/s --not-ours x");
+
+    platform::LauncherOptions o2;
+    ASSERT_TRUE(Parse({"--headless", "--", "--c"}, &o2, &error));
+    EXPECT_EQ(o2.commandLine, "--c");
+    platform::LauncherOptions o3;
+    ASSERT_TRUE(Parse({}, &o3, &error));
+    EXPECT_EQ(o3.commandLine, "");
+}
+
+TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--bogus"}, "unknown option --bogus (see --help)"},
+        {{"--headless", "--size", "0x10"},
+         "--size: expected WxH between 1x1 and 8192x8192, such as 640x480, not \"0x10\""},
+        {{"--headless", "--size"}, "--size needs a value: WxH"},
+        {{"--headless", "--clock-start", "-1"},
+         "--clock-start: expected milliseconds from 0 to 4294967295, not \"-1\""},
+        {{"--headless", "--fail", "SetTimer:0"},
+         "--fail: expected API or API:N with N 1 or more, such as SetTimer:2, not \"SetTimer:0\""},
+        {{"--headless", "--max-time", "0"},
+         "--max-time: expected milliseconds from 1 to 4294967295, not \"0\""},
+        {{"--script", "s.txt"}, "--script needs --headless"},
+        {{"--headless=yes"}, "--headless takes no value"},
+    };
+    for (const Case& c : cases) {
+        platform::LauncherOptions o;
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, &o, &error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+} // namespace
