@@ -1,8 +1,8 @@
 #include "platform/rc/def_parser.h"
 
 #include <cctype>
-#include <cstring>
 #include <set>
+#include <string_view>
 
 namespace rc {
 namespace {
@@ -34,9 +34,14 @@ bool SplitLine(const std::string& line, std::vector<std::string>* words, std::st
         } else if (c == '=' || c == '@') {
             words->push_back(std::string(1, c));
             ++i;
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            *message = "unexpected control character";
+            return false;
         } else {
+            constexpr std::string_view kDelimiters = " \t\r;='\"@";
             size_t b = i;
-            while (i < line.size() && !std::strchr(" \t\r;='\"@", line[i]))
+            while (i < line.size() && kDelimiters.find(line[i]) == std::string_view::npos &&
+                   static_cast<unsigned char>(line[i]) >= 0x20 && line[i] != 0x7F)
                 ++i;
             words->push_back(line.substr(b, i - b));
         }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <memory>
+#include <sys/stat.h>
 
 namespace rc {
 namespace {
@@ -361,9 +362,17 @@ Diagnostic TokenStream::ErrorHere(const std::string& message) const {
 }
 
 bool ReadFile(const std::string& path, std::string* text) {
+    // Only regular files, and not beyond any sensible size: a device or a pipe named as an
+    // include or icon file must not hang the build.
+    constexpr long kMaxInputSize = 16l << 20;
     FILE* f = fopen(path.c_str(), "rb");
     if (!f)
         return false;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxInputSize) {
+        fclose(f);
+        return false;
+    }
     text->clear();
     char buf[65536];
     size_t n;
