@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <poll.h>
 #include <signal.h>
@@ -111,16 +112,59 @@ std::string SaverRun::WritePlainDesktop(int width, int height, uint32_t rgb) {
     return file;
 }
 
-RunResult SaverRun::Run(const std::string& script, const std::vector<std::string>& hostOptions,
-                        const std::vector<std::string>& commandLine) const {
-    std::string scriptFile = Path("run.script");
-    std::ofstream(scriptFile) << script;
-
+std::vector<std::string> SaverRun::Arguments(const std::string& scriptFile,
+                                             const std::vector<std::string>& hostOptions,
+                                             const std::vector<std::string>& commandLine) const {
     std::vector<std::string> args = {ORVFAL_BINARY, "--headless", "--windows-dir",
                                      WindowsDir(),  "--script",   scriptFile};
     args.insert(args.end(), hostOptions.begin(), hostOptions.end());
     args.push_back("--");
     args.insert(args.end(), commandLine.begin(), commandLine.end());
+    return args;
+}
+
+namespace {
+
+[[noreturn]] void ExecRun(const std::string& folder, const std::vector<std::string>& args) {
+    if (chdir(folder.c_str()) != 0)
+        _exit(126);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    unsetenv("DISPLAY");
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1); // instance locks of this run's own
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+} // namespace
+
+int SaverRun::Start(const std::string& scriptName, const std::string& script,
+                    const std::vector<std::string>& hostOptions,
+                    const std::vector<std::string>& commandLine, const std::string& logName) const {
+    std::string scriptFile = Path(scriptName);
+    std::ofstream(scriptFile) << script;
+    std::vector<std::string> args = Arguments(scriptFile, hostOptions, commandLine);
+    std::string log = Path(logName);
+    pid_t child = fork();
+    if (child == 0) {
+        int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+            close(fd);
+        }
+        ExecRun(folder_, args);
+    }
+    return (int)child;
+}
+
+RunResult SaverRun::Run(const std::string& script, const std::vector<std::string>& hostOptions,
+                        const std::vector<std::string>& commandLine) const {
+    std::string scriptFile = Path("run.script");
+    std::ofstream(scriptFile) << script;
+    std::vector<std::string> args = Arguments(scriptFile, hostOptions, commandLine);
 
     int pipeFds[2];
     RunResult result;
@@ -132,15 +176,7 @@ RunResult SaverRun::Run(const std::string& script, const std::vector<std::string
         dup2(pipeFds[1], 2);
         close(pipeFds[0]);
         close(pipeFds[1]);
-        if (chdir(folder_.c_str()) != 0)
-            _exit(126);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        unsetenv("DISPLAY");
-        execv(argv[0], argv.data());
-        _exit(127);
+        ExecRun(folder_, args);
     }
     close(pipeFds[1]);
     // A run that hangs is a failure, not a stuck test suite.

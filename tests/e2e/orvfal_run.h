@@ -44,7 +44,15 @@ class SaverRun {
     RunResult Run(const std::string& script, const std::vector<std::string>& hostOptions,
                   const std::vector<std::string>& commandLine) const;
 
+    // The same run started in the background, its output into `logName`; the process id.
+    int Start(const std::string& scriptName, const std::string& script,
+              const std::vector<std::string>& hostOptions,
+              const std::vector<std::string>& commandLine, const std::string& logName) const;
+
   private:
+    std::vector<std::string> Arguments(const std::string& scriptFile,
+                                       const std::vector<std::string>& hostOptions,
+                                       const std::vector<std::string>& commandLine) const;
     std::string folder_;
 };
 

@@ -274,4 +274,61 @@ TEST_F(SaverWindowTest, BlackFieldRestoresToBlackWithoutASnapshot) {
     EXPECT_EQ(CountScreenPixels(0x000000u), 640 * 480);
 }
 
+// Forwards everything to SCREENSAVERPROC and, right after its destruction steps and before the
+// platform's own clean-up, asks which timers were still running.
+struct TimersAfterDestruction {
+    bool animationStillRan = false;
+    bool failureStillRan = false;
+};
+TimersAfterDestruction timersAfterDestruction;
+
+LRESULT CALLBACK WrappedSaverProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = SCREENSAVERPROC(hwnd, message, wParam, lParam);
+    if (message == WM_DESTROY) {
+        timersAfterDestruction.animationStillRan = KillTimer(hwnd, ANIMATION_TIMER) != 0;
+        timersAfterDestruction.failureStillRan = KillTimer(hwnd, FAILURE_TIMER) != 0;
+    }
+    return result;
+}
+
+class DestructionTimers : public SaverWindowTest {
+  protected:
+    HWND CreateWrapped() {
+        WriteControlIni(Settings(1));
+        timersAfterDestruction = TimersAfterDestruction();
+        WNDCLASS cls = {};
+        cls.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_SAVEBITS;
+        cls.lpfnWndProc = WrappedSaverProc;
+        cls.hInstance = instance;
+        cls.lpszClassName = "WrappedSaver";
+        if (RegisterClass(&cls) == 0)
+            return 0;
+        SaverWindow = CreateWindowEx(WS_EX_TOPMOST, "WrappedSaver", "", WS_POPUP | WS_VISIBLE, 0, 0,
+                                     640, 480, 0, 0, instance, 0);
+        return SaverWindow;
+    }
+};
+
+TEST_F(DestructionTimers, NormalRunStopsTheAnimationTimerAndLeavesTheOtherId) {
+    HWND window = CreateWrapped();
+    ASSERT_NE(window, 0);
+    ASSERT_TRUE(RunFor(60));
+    // A timer under the failure timer's id that the saver did not start must survive.
+    ASSERT_NE(SetTimer(window, FAILURE_TIMER, 1000, 0), 0);
+    DestroyWindow(window);
+    EXPECT_FALSE(timersAfterDestruction.animationStillRan);
+    EXPECT_TRUE(timersAfterDestruction.failureStillRan);
+}
+
+TEST_F(DestructionTimers, AfterAFailureTheFailureTimerIsStopped) {
+    platform::FailNthCall("SetTimer", platform::CallCount("SetTimer") + 1);
+    HWND window = CreateWrapped();
+    ASSERT_NE(window, 0);
+    ASSERT_TRUE(RunFor(60));
+    ASSERT_EQ(SaverWindowState.failureCode, 4);
+    DestroyWindow(window);
+    EXPECT_FALSE(timersAfterDestruction.animationStillRan);
+    EXPECT_FALSE(timersAfterDestruction.failureStillRan);
+}
+
 } // namespace
