@@ -1,6 +1,23 @@
 // The X11 display: each top-level window of the program is an X window, the screen's picture
 // reaches the X server through MIT-SHM where it has it (XPutImage otherwise), input comes from
 // the X connection and SIGINT/SIGTERM/SIGHUP.
+//
+// Choices made here:
+// - A full-screen topmost window (the saver) and every system-modal window are
+//   override-redirect: no window manager may frame, move or restack them, so the saver covers
+//   everything and system-modal windows stay above it. Both take the X input focus when shown.
+//   Other windows are managed, with Motif hints asking for no decoration (the platform draws
+//   its own frames) and WM_TRANSIENT_FOR naming their owner.
+// - Keyboard and pointer are grabbed while a full-screen topmost window is shown (showing it
+//   asks for the grab, GrabInput(false) gives it up), retried for about a second while another
+//   client holds a grab.
+// - Activation: once one of the program's windows has had the X focus, the focus moving to a
+//   window of another client is Deactivated, and its coming back Activated.
+// - Present sends only the damage: rectangles as images; scattered pixels as points batched by
+//   colour, or, when one Present has more than 64 colours, as runs of dirty 16x16 tiles. This
+//   measured cheapest for the program and the server (bench/x11/measure.sh).
+// - After a lost connection no X call is made again: PollInput reports Terminate once, and every
+//   WaitForInput reports it, so the program can never wait for ever.
 #pragma once
 
 #include "platform/display/display.h"

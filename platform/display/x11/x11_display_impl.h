@@ -84,7 +84,6 @@ class X11Display : public Display {
     void DestroyMirror();
     void CaptureRoot();
     void CopyToMirror(const FrameBuffer& screen, const DamageRect& r);
-    void CopyPointsToMirror();
     void SendArea(const HostWindow& w, const DamageRect& screenRect);
     void SendPoints(const HostWindow& w);
     void WaitForShm();
@@ -120,12 +119,15 @@ class X11Display : public Display {
     bool haveTimeOffset_ = false;
     uint32_t timeOffset_ = 0;
 
-    // The server-side picture: a screen-sized image that mirrors what was presented (and the
-    // desktop before that), used for every send and for repainting exposures.
+    // The server-side picture: a screen-sized image holding the desktop at first and then what
+    // was sent as images; every image is sent from it.
     XImage* mirror_ = nullptr;
     bool shm_ = false;
     XShmSegmentInfo shmInfo_ = {};
-    bool shmPending_ = false;       // images sent from the mirror that the server may still read
+    bool shmPending_ = false; // images sent from the mirror that the server may still read
+    // The program's screen as of the last Present, kept (as the interface allows) to repaint
+    // exposures; forgotten when the last host window goes, since the screen may go with it.
+    FrameBuffer lastScreen_;
     std::vector<uint32_t> desktop_; // the root window's picture, 0x00RRGGBB
     bool desktopCaptured_ = false;
 

@@ -157,23 +157,6 @@ void X11Display::CopyToMirror(const FrameBuffer& screen, const DamageRect& r) {
     }
 }
 
-void X11Display::CopyPointsToMirror() {
-    // From the colour batches rather than the damage: the colours are already known, so only
-    // the mirror is touched at each point.
-    for (size_t g = 0; g < plan_.groupCount; ++g) {
-        const ColourGroup& group = plan_.groups[g];
-        if (format_.direct) {
-            for (const Point16& p : group.points)
-                reinterpret_cast<uint32_t*>(mirror_->data + p.y * mirror_->bytes_per_line)[p.x] =
-                    group.colour;
-        } else {
-            unsigned long pixel = format_.ToPixel(group.colour);
-            for (const Point16& p : group.points)
-                XPutPixel(mirror_, p.x, p.y, pixel);
-        }
-    }
-}
-
 void X11Display::SendArea(const HostWindow& w, const DamageRect& screenRect) {
     DamageRect r = screenRect;
     r.left = std::max(r.left, w.desc.x);
@@ -223,7 +206,13 @@ void X11Display::WaitForShm() {
 
 void X11Display::Repaint(const HostWindow& w, int x, int y, int width, int height) {
     WaitForShm();
-    SendArea(w, {w.desc.x + x, w.desc.y + y, w.desc.x + x + width, w.desc.y + y + height});
+    DamageRect r{w.desc.x + x, w.desc.y + y, w.desc.x + x + width, w.desc.y + y + height};
+    // Points are drawn straight from the plan, so the mirror is brought up to date here, from
+    // the screen of the last Present.
+    DamageRect fresh = r;
+    if (lastScreen_.pixels && ClipRect(&fresh, lastScreen_.width, lastScreen_.height))
+        CopyToMirror(lastScreen_, fresh);
+    SendArea(w, r);
 }
 
 void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
@@ -245,9 +234,11 @@ void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
 
     WaitForShm();
     planner_.Plan(view, damage, method, &plan_);
+    // The mirror is only brought up to date where images are sent; points go as points, and
+    // exposures take their pixels from lastScreen_.
     for (const DamageRect& r : plan_.rects)
         CopyToMirror(view, r);
-    CopyPointsToMirror();
+    lastScreen_ = view;
     for (auto& [id, w] : windows_) {
         if (!w.shown)
             continue;

@@ -160,6 +160,8 @@ void X11Display::DestroyHostWindow(uint16_t id) {
     } else {
         windows_.erase(id);
     }
+    if (windows_.empty())
+        lastScreen_ = FrameBuffer{};
 }
 
 void X11Display::HandFocusOn(const HostWindow& leaving) {

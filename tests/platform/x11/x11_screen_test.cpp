@@ -199,6 +199,14 @@ TEST_F(X11DisplayTest, ExposedPartsAreRepaintedFromTheLastPresent) {
     Damage damage;
     damage.rects.push_back({0, 0, kScreenWidth, kScreenHeight});
     display_->Present(screen.View(), damage);
+    // Then scattered pixels, some of them where the other window will cover them.
+    damage.Clear();
+    for (int i = 0; i < 200; ++i) {
+        int x = 40 + (i * 7) % 120, y = 30 + (i * 11) % 100;
+        screen.At(x, y) = i % 2 ? 0xFF00FF : 0x00FFFF;
+        damage.points.push_back(screen.Index(x, y));
+    }
+    display_->Present(screen.View(), damage);
 
     Window cover = OtherWindow(50, 40, 100, 80, 0x00FF00, true);
     EXPECT_EQ(Shot().At(60, 50), 0x00FF00u);
