@@ -2,6 +2,8 @@
 
 #include <win16/strings.h>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -42,7 +44,7 @@ ProfileDocument::ProfileDocument(std::string text) : text_(std::move(text)) {
 
 void ProfileDocument::Parse() {
     lines_.clear();
-    const size_t size = text_.size();
+    const size_t size = std::min<size_t>(text_.size(), UINT32_MAX);
     size_t pos =
         text_.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0 ? kByteOrderMark.size() : 0;
     while (pos < size) {

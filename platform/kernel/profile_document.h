@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,13 +47,15 @@ class ProfileDocument {
 
   private:
     enum class Kind { Other, Section, Key };
+    // Offsets into the text. 32 bits keep a file of millions of lines compact; texts beyond
+    // 4 GiB are cut to that (the file layer never reads more than 64 MiB).
     struct Line {
-        size_t begin = 0; // first byte of the line
-        size_t end = 0;   // end of its content, before the line break
-        size_t next = 0;  // first byte after the line break
+        uint32_t begin = 0;                    // first byte of the line
+        uint32_t end = 0;                      // end of its content, before the line break
+        uint32_t next = 0;                     // first byte after the line break
+        uint32_t nameBegin = 0, nameEnd = 0;   // section or key name, blanks trimmed
+        uint32_t valueBegin = 0, valueEnd = 0; // key value, blanks trimmed
         Kind kind = Kind::Other;
-        size_t nameBegin = 0, nameEnd = 0;   // section or key name, blanks trimmed
-        size_t valueBegin = 0, valueEnd = 0; // key value, blanks trimmed
     };
 
     void Parse();

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -73,6 +75,22 @@ std::string FollowLink(const std::string& path) {
     if (realpath(path.c_str(), resolved) == nullptr)
         return path; // a dangling link: replace the link itself
     return resolved;
+}
+
+// Temporary files of writers that died before their rename: "." + base + "." + six characters.
+// Only called under the folder lock, when no other writer can be between its write and rename.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    const std::string prefix = "." + base + ".";
+    while (dirent* e = readdir(dir)) {
+        const size_t length = std::strlen(e->d_name);
+        if (length == prefix.size() + 6 &&
+            std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
+            unlinkat(dirfd(dir), e->d_name, 0);
+    }
+    closedir(dir);
 }
 
 class FolderLock {
@@ -164,6 +182,7 @@ bool RewriteProfileFile(const std::string& givenPath,
     if (text.size() > kMaxProfileSize)
         return false;
 
+    RemoveStaleTemporaries(folder, BaseOf(path));
     std::string tempPath = folder + "/." + BaseOf(path) + ".XXXXXX";
     Fd temp(mkostemp(tempPath.data(), O_CLOEXEC));
     if (!temp.ok())

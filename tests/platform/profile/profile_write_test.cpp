@@ -2,6 +2,8 @@
 
 #include <win16.h>
 
+#include <csignal>
+#include <random>
 #include <sys/wait.h>
 
 namespace {
@@ -139,6 +141,33 @@ TEST_F(ProfileTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
         EXPECT_TRUE(WritePrivateProfileString("S", "k", "3", "control.ini")) << point;
         EXPECT_EQ(GetPrivateProfileInt("S", "k", 0, "control.ini"), 3) << point;
     }
+}
+
+TEST_F(ProfileTest, WriterKilledMidWriteLeavesAWholeFile) {
+    // A writer that dies at any moment leaves either the old file or the new one, never a mix;
+    // the next writer clears its temporary file away.
+    const size_t kValueSize = 1u << 20;
+    Put("[S]\nv=" + std::string(kValueSize, 'a') + "\n");
+    std::mt19937 random(5);
+    for (int round = 0; round < 12; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (char c = 'b';; c = c == 'z' ? 'b' : static_cast<char>(c + 1))
+                WritePrivateProfileString("S", "v", std::string(kValueSize, c).c_str(),
+                                          "control.ini");
+        }
+        usleep(2000 + random() % 30000);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const std::string text = Get();
+        ASSERT_EQ(text.size(), kValueSize + 7) << round;
+        const char c = text[6];
+        EXPECT_EQ(text, "[S]\nv=" + std::string(kValueSize, c) + "\n") << round;
+    }
+    EXPECT_TRUE(WritePrivateProfileString("S", "w", "1", "control.ini"));
+    EXPECT_EQ(OtherFiles(), "");
 }
 
 TEST_F(ProfileTest, FolderInPlaceOfTheFile) {
