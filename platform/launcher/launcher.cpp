@@ -44,7 +44,9 @@ std::unique_ptr<Display> OpenHeadless(const LauncherOptions& o, std::string* err
     h.height = o.height;
     h.desktopPng = o.desktopPng;
     h.maxTime = o.maxTime;
-    h.endWhenScriptDone = true;
+    // Without a script the run lasts until --max-time; with neither it ends at the program's
+    // first wait, as a run that nothing will ever end must not spin on in virtual time.
+    h.endWhenScriptDone = !o.scriptFile.empty() || o.maxTime == 0;
     if (!o.scriptFile.empty()) {
         std::ifstream in(o.scriptFile, std::ios::binary);
         if (!in) {
@@ -93,8 +95,10 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
         return 0;
     }
     if (o.version) {
-        std::printf("%s %s\n", module.name ? module.name : "module",
-                    module.version ? module.version : "");
+        if (module.version)
+            std::printf("%s %s\n", module.name ? module.name : "module", module.version);
+        else
+            std::printf("%s\n", module.name ? module.name : "module");
         return 0;
     }
     if (!o.present.empty() && o.headless)

@@ -234,7 +234,8 @@ a line from a word starting with # (except after "type", whose text runs to the 
 A malformed line stops the run before it starts, with the file, line and reason.
 
 A headless run ends when the module returns, at "quit", when the script is done (every action
-run and its input taken, and the program waiting), or at --max-time. Ending it from the host
+run and its input taken, and the program waiting), or at --max-time. Without --script it runs
+until --max-time; with neither it ends when the program first waits. Ending it from the host
 destroys the program's windows (so they clean up) and asks it to quit.
 
 Exit codes: the module's own when it ends by itself; 3 when the host ended the run (the

@@ -227,7 +227,7 @@ BOOL WINAPI GetMessage(MSG FAR* msg, HWND hwnd, UINT first, UINT last) {
         }
         platform::PresentScreen();
         uint32_t due = UINT32_MAX;
-        NextTimerDue(&due);
+        NextTimerDue(hwnd, first, last, &due);
         platform::InputEvent e;
         if (s.display->WaitForInput(due, &e)) {
             QueueInput(e);
@@ -247,7 +247,7 @@ BOOL WINAPI WaitMessage(void) {
         return TRUE;
     platform::PresentScreen();
     uint32_t due = UINT32_MAX;
-    NextTimerDue(&due);
+    NextTimerDue(0, 0, 0, &due);
     platform::InputEvent e;
     if (s.display->WaitForInput(due, &e))
         QueueInput(e);

@@ -14,18 +14,25 @@ void KillTimersOf(HWND hwnd) {
             t.end());
 }
 
-bool NextTimerDue(uint32_t* due) {
+// The soonest expiry among the timers a retrieval with this filter could take (by distance
+// from now, so that the 32-bit clock may wrap). Timers it cannot take do not wake it.
+bool NextTimerDue(HWND hwnd, UINT first, UINT last, uint32_t* due) {
     State& s = S();
-    if (s.timers.empty())
+    if (!(first == 0 && last == 0) && !(WM_TIMER >= first && WM_TIMER <= last))
         return false;
     uint32_t now = DisplayNow();
-    // Soonest first, by distance from now so that the 32-bit clock may wrap.
-    uint32_t best = s.timers[0].due;
-    for (const Timer& t : s.timers)
-        if ((int32_t)(t.due - best) < 0)
+    bool found = false;
+    uint32_t best = 0;
+    for (const Timer& t : s.timers) {
+        if (hwnd != 0 && t.hwnd != hwnd && !IsDescendant(hwnd, t.hwnd))
+            continue;
+        if (!found || (int32_t)(t.due - best) < 0)
             best = t.due;
-    *due = (int32_t)(best - now) < 0 ? now : best;
-    return true;
+        found = true;
+    }
+    if (found)
+        *due = (int32_t)(best - now) < 0 ? now : best;
+    return found;
 }
 
 } // namespace platform::user

@@ -197,7 +197,7 @@ uint32_t DisplayNow();
 
 // Timers
 void KillTimersOf(HWND hwnd);
-bool NextTimerDue(uint32_t* due);
+bool NextTimerDue(HWND hwnd, UINT first, UINT last, uint32_t* due);
 
 // Window lifetime
 WindowClass* FindClass(LPCSTR name, HINSTANCE instance);

@@ -85,6 +85,7 @@ TEST_F(LauncherRunTest, AForcedEndDestroysTheWindowsAndExitsThree) {
         {"quit", "--script " + Write("b", "at 10 quit\nat 20 key escape\n")},
         {"max time", "--max-time 500 --script " + Write("c", "at 1000 key escape\n")},
         {"no script", ""},
+        {"no script, a time limit", "--max-time 2000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -120,3 +120,31 @@ TEST_F(TimersTest, ATimerWithAProcedureCallsItFromDispatch) {
 }
 
 } // namespace
+
+namespace {
+
+class TimerFilterTest : public UserTest {};
+
+// A retrieval for one window waits for that window's messages; another window's due timer
+// neither wakes it nor is lost.
+TEST_F(TimerFilterTest, AnotherWindowsTimerDoesNotWakeAFilteredWait) {
+    HWND a = Make(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    HWND b = Make(WS_POPUP | WS_VISIBLE, 100, 0, 50, 50);
+    Drain();
+    SetFocus(b);
+    Drain();
+    ASSERT_NE(SetTimer(a, 1, 10, nullptr), 0);
+    platform::InputEvent e;
+    e.kind = platform::InputKind::KeyDown;
+    e.vk = 'B';
+    display().QueueInput(100, e);
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, b, 0, 0));
+    EXPECT_EQ(msg.message, WM_KEYDOWN);
+    EXPECT_EQ(display().Now(), 100u);
+    ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_TIMER);
+    EXPECT_EQ(msg.hwnd, a);
+}
+
+} // namespace
