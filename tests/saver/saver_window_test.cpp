@@ -177,7 +177,12 @@ TEST_F(SaverWindowTest, DestructionGivesTheFocusBackAndStopsTheAnimation) {
     HWND window = Create();
     ASSERT_NE(window, 0);
     ASSERT_TRUE(RunFor(110));
+    // The display count: hidden once by the saver, so showing it once more gives 0.
+    EXPECT_EQ(ShowCursor(TRUE), 0);
+    ShowCursor(FALSE);
     DestroyWindow(window);
+    EXPECT_EQ(ShowCursor(FALSE), -1) << "the cursor was not shown again";
+    ShowCursor(TRUE);
     EXPECT_EQ(GetFocus(), other);
     EXPECT_EQ(SaverSurface.windowDC, 0);
     EXPECT_EQ(SandWorld.ColumnTops, nullptr);
