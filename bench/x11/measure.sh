@@ -6,10 +6,11 @@
 #
 #   bench/x11/measure.sh [--build DIR] [--seconds S] [--pixels "N ..."]
 #                        [--methods "none changed tiles points whole"] [--background black|desktop|gradient]
-#                        [--saver "COMMAND ..."]
+#                        [--saver ORVFAL]
 #
-# --saver also measures a real run of the given command (for example "build/orvfal /s") for
-# the same time, ended with SIGTERM.
+# --saver also measures the saver itself (the orvfal binary given) with four sands of density
+# 25, on a black field and over the desktop, presenting changed pixels and whole frames, each
+# for the same time and ended with SIGTERM.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -66,14 +67,27 @@ for n in $pixels; do
 done
 
 if [ -n "$saver" ]; then
-  before=$(cpu_ticks $xvfb)
-  $saver &
-  pid=$!
-  sleep "$seconds"
-  program=$(cpu_ticks $pid)
-  kill -TERM $pid
-  wait $pid || true
-  after=$(cpu_ticks $xvfb)
-  printf "%-8s %-8s %-10s %12s %12s\n" saver "-" "-" "$(seconds_of "$program")" \
-    "$(seconds_of $((after - before)))"
+  work="$(mktemp -d)"
+  trap 'kill $xvfb 2>/dev/null; rm -f "$fifo"; rm -rf "$work"' EXIT
+  mkdir -p "$work/windows"
+  for erase in 1 0; do
+    field=$([ "$erase" = 1 ] && echo black || echo desktop)
+    {
+      echo "[ScreenSaver.Orv Grainfall]"
+      for n in 1 2 3 4; do echo "Density$n=25"; done
+      echo "EraseBackground=$erase"
+    } >"$work/windows/control.ini"
+    for method in changed whole; do
+      before=$(cpu_ticks $xvfb)
+      XDG_RUNTIME_DIR="$work" "$saver" --windows-dir "$work/windows" --present "$method" /s &
+      pid=$!
+      sleep "$seconds"
+      program=$(cpu_ticks $pid)
+      kill -TERM $pid
+      wait $pid || true
+      after=$(cpu_ticks $xvfb)
+      printf "%-8s %-8s %-10s %12s %12s\n" saver "$method" "$field" "$(seconds_of "$program")" \
+        "$(seconds_of $((after - before)))"
+    done
+  done
 fi

@@ -52,11 +52,22 @@ void PresentPlanner::PlanTiles(const FrameBuffer& screen, const Damage& damage, 
     const uint32_t stride = static_cast<uint32_t>(screen.stride);
     const uint32_t width = static_cast<uint32_t>(screen.width);
     const uint32_t height = static_cast<uint32_t>(screen.height);
+    size_t dirty = 0;
     for (uint32_t index : damage.points) {
         uint32_t y = index / stride, x = index % stride;
         if (x >= width || y >= height)
             continue;
-        dirtyTiles_[(y / tileSize_) * tilesX_ + x / tileSize_] = 1;
+        uint8_t& tile = dirtyTiles_[(y / tileSize_) * tilesX_ + x / tileSize_];
+        dirty += tile == 0;
+        tile = 1;
+    }
+    // Past half the screen, one image of the whole screen costs the server less than the
+    // thousands of small ones.
+    if (2 * dirty >= dirtyTiles_.size()) {
+        std::fill(dirtyTiles_.begin(), dirtyTiles_.end(), 0);
+        plan->rects.clear();
+        plan->rects.push_back({0, 0, screen.width, screen.height});
+        return;
     }
     // Runs of dirty tiles along a row of tiles become one rectangle each, so a dense row costs
     // one request rather than one per tile.

@@ -48,6 +48,26 @@ TEST(PresentPlan, TilesJoinAlongRowsAndStopAtTheScreensEdge) {
     EXPECT_EQ(Describe(plan.rects), "(48,16,64,32)");
 }
 
+TEST(PresentPlan, TilesOverHalfTheScreenBecomeOneWholeImage) {
+    Screen screen(64, 64, 64); // 16 tiles of 16x16
+    PresentPlanner planner(16, 64);
+    PresentPlan plan;
+    platform::Damage damage;
+    damage.rects = {{1, 1, 3, 3}};
+    for (int t = 0; t < 7; ++t)
+        damage.points.push_back(screen.Index((t % 4) * 16 + 3, (t / 4) * 16 + 5));
+    planner.Plan(screen.View(), damage, PresentMethod::Tiles, &plan);
+    EXPECT_EQ(plan.rects.size(), 3u) << "7 of 16 tiles: the rectangle and two runs";
+    damage.points.push_back(screen.Index(60, 60));
+    planner.Plan(screen.View(), damage, PresentMethod::Tiles, &plan);
+    EXPECT_EQ(Describe(plan.rects), "(0,0,64,64)") << "8 of 16 tiles";
+    // The tile map is clean afterwards.
+    damage.rects.clear();
+    damage.points = {screen.Index(20, 20)};
+    planner.Plan(screen.View(), damage, PresentMethod::Tiles, &plan);
+    EXPECT_EQ(Describe(plan.rects), "(16,16,32,32)");
+}
+
 TEST(PresentPlan, RectanglesAreClippedAndEmptyOnesDropped) {
     Screen screen(100, 40, 100);
     PresentPlanner planner;
