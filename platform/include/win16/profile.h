@@ -12,9 +12,13 @@
 //
 // Writing creates the folder, the file, the section and the key as needed, changes only the bytes
 // it must and keeps everything else (comments, blank lines, order, line endings, a byte-order
-// mark). The file is replaced atomically (a temporary file in the same folder, flushed, then
-// renamed over it) under an advisory lock, so concurrent writers lose nothing and a crash never
-// leaves a torn file.
+// mark). A new key goes after the last key of its section; a new section goes at the end of the
+// file, after one blank line. New lines take the file's first line break ("\n" in a new file).
+// A new file is readable by its owner only (it holds the encoded password). The file is replaced
+// atomically (a temporary file in the same folder, flushed, then renamed over it) under an
+// advisory lock on the folder, so concurrent writers lose nothing and a crash never leaves a torn
+// file; a symbolic link is followed and its target replaced. Files are limited to 64 MiB: a larger
+// one is read as far as its first 64 MiB and never rewritten.
 #pragma once
 
 #include "win16/types.h"

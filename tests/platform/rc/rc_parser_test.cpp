@@ -176,8 +176,8 @@ TEST_F(RcTest, ModuleDefinition) {
     }
 }
 
-std::string RunTool(const std::string& command, int* status) {
-    std::string out = "/tmp/orv-rc-run.txt";
+std::string RunTool(const std::string& command, const std::string& dir, int* status) {
+    std::string out = dir + "/tool-output.txt";
     *status = std::system((command + " > " + out + " 2>&1").c_str());
     std::ifstream in(out);
     std::stringstream ss;
@@ -196,18 +196,18 @@ TEST_F(RcTest, TheToolFailsOnAMalformedFileAndWritesNothing) {
     int status = 0;
     std::string said = RunTool(tool + " --rc " + dir_ + "/broken.rc --def " + dir_ +
                                    "/good.def --function F --out " + out,
-                               &status);
+                               dir_, &status);
     EXPECT_NE(status, 0);
     EXPECT_EQ(said, dir_ + "/broken.rc:4: expected a text in double quotes\n");
     said = RunTool(tool + " --rc " + dir_ + "/good.rc --def " + dir_ +
                        "/broken.def --function F --out " + out,
-                   &status);
+                   dir_, &status);
     EXPECT_NE(status, 0);
     EXPECT_EQ(said, dir_ + "/broken.def:2: STACKSIZE needs a size of 0 to 65535\n");
     EXPECT_FALSE(std::ifstream(out).good());
     said = RunTool(tool + " --rc " + dir_ + "/good.rc --def " + dir_ +
                        "/good.def --function F --out " + out,
-                   &status);
+                   dir_, &status);
     EXPECT_EQ(status, 0) << said;
     EXPECT_TRUE(std::ifstream(out).good());
 }
