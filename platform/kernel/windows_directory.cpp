@@ -49,12 +49,15 @@ std::string WindowsDirectory() {
         return WithoutTrailingSlashes(ChosenDirectory());
     // XDG: a relative value is invalid and ignored.
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/')
-        return WithoutTrailingSlashes(std::string(config) + "/orvfal");
+    if (config && config[0] == '/') {
+        std::string base = WithoutTrailingSlashes(config);
+        return (base == "/" ? "" : base) + "/orvfal";
+    }
     std::string home = HomeDirectory();
     if (home.empty())
         return std::string();
-    return WithoutTrailingSlashes(home) + "/.config/orvfal";
+    home = WithoutTrailingSlashes(home);
+    return (home == "/" ? "" : home) + "/.config/orvfal";
 }
 
 std::string ResolveProfilePath(const std::string& fileName) {
