@@ -27,10 +27,23 @@ bool Activatable(const Window& w, HWND leaving) {
 
 } // namespace
 
+bool BlockedBySysModal(HWND hwnd) {
+    State& s = S();
+    if (!s.sysModal || !Find(s.sysModal))
+        return false;
+    HWND top = TopLevelOf(hwnd);
+    for (Window* w = Find(top); w; w = Find(w->owner))
+        if (w->handle == s.sysModal)
+            return false;
+    return true;
+}
+
 bool Activate(HWND hwnd, bool forced, int how) {
     State& s = S();
     HWND old = s.active;
     if (hwnd != 0 && !Find(hwnd))
+        return false;
+    if (!forced && hwnd != 0 && BlockedBySysModal(hwnd))
         return false;
     if (old == hwnd)
         return true;
@@ -166,6 +179,36 @@ HWND WINAPI SetActiveWindow(HWND hwnd) {
 
 HWND WINAPI GetActiveWindow(void) {
     return S().active;
+}
+
+HWND WINAPI SetSysModalWindow(HWND hwnd) {
+    State& s = S();
+    HWND previous = Find(s.sysModal) ? s.sysModal : 0;
+    Window* w = Find(hwnd);
+    if (!w || w->parent)
+        return previous;
+    s.sysModal = hwnd;
+    w->exStyle |= WS_EX_TOPMOST;
+    // The host shows it above everything: its window is made anew as a system-modal one.
+    if (w->hostCreated && s.display) {
+        s.display->DestroyHostWindow(hwnd);
+        w->hostCreated = false;
+        w->hostVisible = false;
+        s.hostOrder.erase(std::remove(s.hostOrder.begin(), s.hostOrder.end(), hwnd),
+                          s.hostOrder.end());
+    }
+    ChangeGeometry(
+        hwnd, [](Window& x, void*) { RaiseWindow(x); }, nullptr, false);
+    if (!(w = Find(hwnd)))
+        return previous;
+    SyncHost(*w);
+    Activate(hwnd, true);
+    return previous;
+}
+
+HWND WINAPI GetSysModalWindow(void) {
+    State& s = S();
+    return Find(s.sysModal) ? s.sysModal : 0;
 }
 
 HWND WINAPI SetCapture(HWND hwnd) {

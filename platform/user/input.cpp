@@ -124,7 +124,7 @@ bool ClassifyInput(const InputEvent& e, MSG* msg) {
     *msg = MSG{};
     if (IsKey(e.kind)) {
         HWND target = s.focus ? s.focus : s.active;
-        if (!target || !Find(target) || !s.appActive)
+        if (!target || !Find(target) || !s.appActive || BlockedBySysModal(target))
             return false;
         bool sys = e.alt || e.vk == VK_MENU || e.vk == VK_F10 || s.focus == 0;
         bool down = e.kind == InputKind::KeyDown;
@@ -144,7 +144,7 @@ bool ClassifyInput(const InputEvent& e, MSG* msg) {
     if (IsMouse(e.kind)) {
         HWND target = s.capture ? s.capture : WindowAt(e.x, e.y, false);
         Window* w = Find(target);
-        if (!w || (!s.capture && !EnabledChain(*w)))
+        if (!w || (!s.capture && !EnabledChain(*w)) || BlockedBySysModal(target))
             return false;
         uint16_t keys = s.buttons;
         if (e.kind == InputKind::ButtonDown)

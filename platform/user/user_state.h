@@ -101,6 +101,7 @@ struct State {
     std::deque<std::unique_ptr<Window>> graveyard;
     std::list<std::unique_ptr<WindowClass>> classes;
     std::vector<HWND> topLevels; // top first
+    std::vector<HWND> hostOrder; // the host's stacking as last told, bottom first
     HWND nextHandle = kFirstWindow;
 
     std::deque<MSG> posted;
@@ -117,6 +118,7 @@ struct State {
     HWND active = 0;
     HWND lastActive = 0;
     HWND capture = 0;
+    HWND sysModal = 0;
     bool appActive = false;
 
     int16_t cursorCount = 0;
@@ -179,13 +181,15 @@ uint32_t SysColorPixel(int index);
 
 // Host windows, grab and pointer
 void SyncHost(Window& w);
+void RestackHosts();
 void UpdateGrab();
 void UpdatePointer();
 
 // Activation and focus
 bool Activate(HWND hwnd, bool forced, int how = WA_ACTIVE);
 void ActivateNext(HWND leaving);
-void DropFocusFrom(HWND hwnd); // focus inside hwnd moves to none
+void DropFocusFrom(HWND hwnd);     // focus inside hwnd moves to none
+bool BlockedBySysModal(HWND hwnd); // a system-modal window is up and hwnd is not in it
 
 // Queue
 bool TakeMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove, bool mayTerminate);

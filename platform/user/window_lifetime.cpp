@@ -27,6 +27,8 @@ void Link(Window& w) {
     }
     auto& tops = S().topLevels;
     size_t at = 0;
+    while (at < tops.size() && tops[at] == S().sysModal)
+        ++at;
     if (!(w.exStyle & WS_EX_TOPMOST))
         while (at < tops.size() && (Find(tops[at])->exStyle & WS_EX_TOPMOST))
             ++at;
@@ -66,6 +68,7 @@ void FreeTree(HWND hwnd) {
     Unlink(*w);
     if (w->hostCreated && s.display)
         s.display->DestroyHostWindow(hwnd);
+    s.hostOrder.erase(std::remove(s.hostOrder.begin(), s.hostOrder.end(), hwnd), s.hostOrder.end());
     ReleaseClassUse(w->cls);
     if (s.focus == hwnd)
         s.focus = 0;
@@ -75,6 +78,8 @@ void FreeTree(HWND hwnd) {
         s.lastActive = 0;
     if (s.capture == hwnd)
         s.capture = 0;
+    if (s.sysModal == hwnd)
+        s.sysModal = 0;
     s.table[hwnd] = nullptr;
     auto it = std::find_if(s.windows.begin(), s.windows.end(),
                            [&](const auto& p) { return p.get() == w; });

@@ -78,13 +78,15 @@ void RaiseWindow(Window& w) {
     }
     auto& tops = s.topLevels;
     tops.erase(std::remove(tops.begin(), tops.end(), w.handle), tops.end());
+    // Bands from the top: the system-modal window, topmost windows, the others.
+    auto band = [&](HWND h) {
+        Window* x = Find(h);
+        return h == s.sysModal ? 0 : (x->exStyle & WS_EX_TOPMOST) ? 1 : 2;
+    };
     size_t at = 0;
-    if (!(w.exStyle & WS_EX_TOPMOST))
-        while (at < tops.size() && (Find(tops[at])->exStyle & WS_EX_TOPMOST))
-            ++at;
+    while (at < tops.size() && band(tops[at]) < band(w.handle))
+        ++at;
     tops.insert(tops.begin() + (long)at, w.handle);
-    if (w.hostCreated && s.display)
-        s.display->RaiseHostWindow(w.handle);
     // Owned windows stay above their owner.
     std::vector<HWND> owned;
     for (HWND h : tops)
@@ -92,6 +94,27 @@ void RaiseWindow(Window& w) {
             owned.push_back(h);
     for (auto it = owned.rbegin(); it != owned.rend(); ++it)
         RaiseWindow(*Find(*it));
+    RestackHosts();
+}
+
+// The host stacks its windows as the window system does: each raised in turn, bottom first,
+// from the first one out of place.
+void RestackHosts() {
+    State& s = S();
+    if (!s.display)
+        return;
+    std::vector<HWND> order;
+    for (auto it = s.topLevels.rbegin(); it != s.topLevels.rend(); ++it)
+        if (Find(*it) && Find(*it)->hostCreated)
+            order.push_back(*it);
+    if (order == s.hostOrder)
+        return;
+    size_t same = 0;
+    while (same < order.size() && same < s.hostOrder.size() && order[same] == s.hostOrder[same])
+        ++same;
+    for (size_t i = same; i < order.size(); ++i)
+        s.display->RaiseHostWindow(order[i]);
+    s.hostOrder = order;
 }
 
 void SyncHost(Window& w) {
@@ -107,12 +130,15 @@ void SyncHost(Window& w) {
         d.width = r.right - r.left;
         d.height = r.bottom - r.top;
         d.topmost = (w.exStyle & WS_EX_TOPMOST) != 0;
+        d.systemModal = s.sysModal == w.handle;
         d.fullScreen = CoversScreen(w);
         d.owner = w.owner;
         d.title = w.text;
         s.display->CreateHostWindow(d);
         w.hostCreated = true;
         w.hostRect = r;
+        s.hostOrder.push_back(w.handle); // a new host window starts on top
+        RestackHosts();
     }
     if (r.left != w.hostRect.left || r.top != w.hostRect.top || r.right != w.hostRect.right ||
         r.bottom != w.hostRect.bottom) {

@@ -470,6 +470,10 @@ HWND WINAPI SetFocus(HWND hwnd); // the window that had the focus
 HWND WINAPI GetFocus(void);
 HWND WINAPI SetActiveWindow(HWND hwnd);
 HWND WINAPI GetActiveWindow(void);
+// A system-modal window stays above every other window, the topmost ones included, and is
+// the only one that gets input or the activation until it goes.
+HWND WINAPI SetSysModalWindow(HWND hwnd); // the previous one
+HWND WINAPI GetSysModalWindow(void);
 HWND WINAPI SetCapture(HWND hwnd);
 void WINAPI ReleaseCapture(void);
 HWND WINAPI GetCapture(void);

@@ -174,3 +174,46 @@ TEST_F(FocusActivationTest, KeysGoToTheFocusWindow) {
 }
 
 } // namespace
+
+namespace {
+
+class SysModalTest : public UserTest {};
+
+TEST_F(SysModalTest, ASystemModalWindowStaysAboveTheSaverAndTakesAllInput) {
+    HWND saver = Make(WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, WS_EX_TOPMOST);
+    answers[{saver, WM_NCACTIVATE}] = FALSE; // refuses, as the saver does
+    HWND dialog = Make(WS_POPUP | WS_CAPTION | WS_VISIBLE, 200, 150, 240, 120, saver);
+    ASSERT_EQ(GetActiveWindow(), saver) << "refused an ordinary window";
+    EXPECT_EQ(SetSysModalWindow(dialog), 0);
+    EXPECT_EQ(GetSysModalWindow(), dialog);
+    EXPECT_EQ(GetActiveWindow(), dialog) << "a system-modal window takes the activation";
+    const auto& hosts = display().HostWindows();
+    ASSERT_FALSE(hosts.empty());
+    EXPECT_EQ(hosts.back().desc.id, dialog);
+    EXPECT_TRUE(hosts.back().desc.systemModal);
+    EXPECT_TRUE(hosts.back().visible);
+    answers[{saver, WM_ERASEBKGND}] = 0;
+    HDC dc = GetDC(saver);
+    PatBlt(dc, 0, 0, 640, 480, BLACKNESS);
+    ReleaseDC(saver, dc);
+    EXPECT_EQ(Pixel(300, 200), 0x00FFFFFFu) << "the saver's drawing stays beneath it";
+    // Input for the saver goes nowhere; the saver cannot take the activation back.
+    Forget();
+    Mouse(platform::InputKind::ButtonDown, 10, 10);
+    Mouse(platform::InputKind::ButtonDown, 250, 200);
+    Drain();
+    EXPECT_FALSE(Got(saver, WM_LBUTTONDOWN));
+    EXPECT_TRUE(Got(dialog, WM_LBUTTONDOWN));
+    EXPECT_EQ(SetActiveWindow(saver), 0);
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    // A new topmost window stays below it.
+    HWND later = Make(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, WS_EX_TOPMOST);
+    EXPECT_EQ(display().HostWindows().back().desc.id, dialog);
+    DestroyWindow(later);
+    answers.erase({saver, WM_NCACTIVATE});
+    DestroyWindow(dialog);
+    EXPECT_EQ(GetSysModalWindow(), 0);
+    EXPECT_EQ(GetActiveWindow(), saver);
+}
+
+} // namespace
