@@ -191,6 +191,10 @@ bool RewriteProfileFile(const std::string& givenPath,
     if (ShouldFail("ProfileTempWrite")) {
         WriteAll(temp.get(), text.data(), text.size() / 2);
         written = false;
+    } else if (ShouldFail("ProfileWriterCrash")) {
+        // The process dies half-way through its write, as on a crash or a kill.
+        WriteAll(temp.get(), text.data(), text.size() / 2);
+        _exit(86);
     } else {
         written = WriteAll(temp.get(), text.data(), text.size());
     }

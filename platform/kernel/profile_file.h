@@ -23,8 +23,10 @@ ProfileRead ReadProfileFile(const std::string& path, std::string* text, bool* tr
 // temporary file in the same folder is written, flushed to disk and renamed over the old one.
 // A symbolic link is followed, so the file it names is replaced. False, with the old file as it
 // was and no temporary file left, when any step fails; true when nothing needed to change.
-// Fault points: "ProfileTempWrite" (the temporary file's write stops half-way) and
-// "ProfileRename" (the rename fails).
+// Fault points: "ProfileTempWrite" (the temporary file's write stops half-way), "ProfileRename"
+// (the rename fails) and "ProfileWriterCrash" (the process ends half-way through the write, as a
+// crash would: for tests that run the writer in a child process). The next writer removes the
+// temporary files that crashed writers left.
 bool RewriteProfileFile(const std::string& path, const std::function<void(std::string&)>& edit);
 
 } // namespace platform

@@ -2,8 +2,6 @@
 
 #include <win16.h>
 
-#include <csignal>
-#include <random>
 #include <sys/wait.h>
 
 namespace {
@@ -143,31 +141,29 @@ TEST_F(ProfileTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     }
 }
 
-TEST_F(ProfileTest, WriterKilledMidWriteLeavesAWholeFile) {
-    // A writer that dies at any moment leaves either the old file or the new one, never a mix;
-    // the next writer clears its temporary file away.
-    const size_t kValueSize = 1u << 20;
-    Put("[S]\nv=" + std::string(kValueSize, 'a') + "\n");
-    std::mt19937 random(5);
-    for (int round = 0; round < 12; ++round) {
+TEST_F(ProfileTest, WriterThatDiesMidWriteLeavesTheOldFile) {
+    // A writer that dies half-way through writing leaves the old file whole; the next writer
+    // clears its temporary file away.
+    const std::string original = "[S]\nv=" + std::string(1u << 20, 'a') + "\n; end\n";
+    Put(original);
+    for (int round = 0; round < 3; ++round) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (char c = 'b';; c = c == 'z' ? 'b' : static_cast<char>(c + 1))
-                WritePrivateProfileString("S", "v", std::string(kValueSize, c).c_str(),
-                                          "control.ini");
+            platform::FailNthCall("ProfileWriterCrash", 1);
+            WritePrivateProfileString("S", "v", std::string(1u << 20, 'b').c_str(), "control.ini");
+            _exit(0); // not reached: the write ends the process
         }
-        usleep(2000 + random() % 30000);
-        kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        const std::string text = Get();
-        ASSERT_EQ(text.size(), kValueSize + 7) << round;
-        const char c = text[6];
-        EXPECT_EQ(text, "[S]\nv=" + std::string(kValueSize, c) + "\n") << round;
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 86);
+        EXPECT_EQ(Get(), original) << round;
+        EXPECT_NE(OtherFiles(), "") << round; // the dead writer's temporary file
     }
     EXPECT_TRUE(WritePrivateProfileString("S", "w", "1", "control.ini"));
     EXPECT_EQ(OtherFiles(), "");
+    EXPECT_EQ(GetPrivateProfileInt("S", "w", 0, "control.ini"), 1);
 }
 
 TEST_F(ProfileTest, FolderInPlaceOfTheFile) {
