@@ -41,11 +41,11 @@ template <class Writer> BOOL LandGrain(Writer& writer, WORD s, WORD i, SHORT t) 
     return TRUE;
 }
 
-// The step of grain g (grain i of sand s) falling by `speed`: zero while it still falls.
+// The step of grain g (grain i of sand s) falling by `speed` in a column whose top is t:
+// zero while it still falls.
 template <class Writer>
-inline BOOL StepGrainAt(Writer& writer, WORD s, WORD i, Grain& g, SHORT speed) {
+inline BOOL StepGrainAt(Writer& writer, WORD s, WORD i, Grain& g, SHORT speed, SHORT t) {
     g.y = AddShort(g.y, speed);
-    const SHORT t = SandWorld.ColumnTops[AsUnsigned(g.x)];
     if (BelowSigned(g.y, t))
         return FALSE; // still falling
     return LandGrain(writer, s, i, t);
@@ -55,5 +55,7 @@ template <class Writer> inline BOOL StepGrainWith(Writer& writer, WORD s, WORD i
     SandStream& st = SandWorld.streams[s];
     if (!BelowUnsigned(i, st.grainCount) || st.grains == nullptr)
         return FALSE;
-    return StepGrainAt(writer, s, i, st.grains[i], AsSigned(SaverSettings.speed[s]));
+    Grain& g = st.grains[i];
+    return StepGrainAt(writer, s, i, g, AsSigned(SaverSettings.speed[s]),
+                       SandWorld.ColumnTops[AsUnsigned(g.x)]);
 }

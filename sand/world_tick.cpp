@@ -132,9 +132,12 @@ static void StepAllGrains(Writer& writer, SandInputTest inputTest, LPVOID contex
             if (!BelowUnsigned(i, lane.count))
                 continue;
             Grain& g = lane.grains[i];
-            if (BelowSigned(g.y, tops[AsUnsigned(g.x)]))
+            // Erasing draws only pixels, so the column's top read here is the one the step
+            // compares with.
+            const SHORT t = tops[AsUnsigned(g.x)];
+            if (BelowSigned(g.y, t))
                 writer.Restore(g.x, g.y);
-            if (!StepGrainAt(writer, lane.sand, i, g, lane.speed))
+            if (!StepGrainAt(writer, lane.sand, i, g, lane.speed, t))
                 writer.Plot(g.x, g.y, lane.colour);
         }
     }
