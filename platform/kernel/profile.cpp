@@ -88,7 +88,7 @@ using namespace platform;
 UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int16_t nDefault,
                                  LPCSTR lpszFilename) {
     const UINT fallback = static_cast<UINT>(nDefault);
-    if (!lpszSection || !lpszEntry)
+    if (ShouldFail("GetPrivateProfileInt") || !lpszSection || !lpszEntry)
         return fallback;
     ProfileDocument doc = LoadDocument(lpszFilename);
     std::optional<std::string_view> value = doc.Find(lpszSection, lpszEntry);
@@ -102,7 +102,9 @@ int16_t WINAPI GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPC
                                        LPCSTR lpszFilename) {
     if (!lpszReturnBuffer || cbReturnBuffer <= 0)
         return 0;
-    ProfileDocument doc = LoadDocument(lpszFilename);
+    // A failing read sees the file as unreadable: nothing in it, so the default.
+    ProfileDocument doc =
+        ShouldFail("GetPrivateProfileString") ? ProfileDocument() : LoadDocument(lpszFilename);
     if (!lpszSection)
         return CopyList(doc.Sections(), lpszReturnBuffer, cbReturnBuffer);
     if (!lpszEntry)

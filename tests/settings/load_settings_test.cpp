@@ -43,6 +43,17 @@ TEST_F(SettingsTest, DefaultsWhenTheFileIsAFolder) {
     ExpectDefaults();
 }
 
+TEST_F(SettingsTest, UnreadableSettingsGiveTheirDefaults) {
+    PutSettings("Density1=3\nSpeed1=3\nColor1=77\nStyle=2\nColor2=1\n");
+    platform::FailFromCall("GetPrivateProfileInt", 1);
+    platform::FailNthCall("GetPrivateProfileString", 2);
+    LoadSettings();
+    EXPECT_EQ(SaverSettings.color[0], 77u); // the one colour read that went through
+    EXPECT_EQ(SaverSettings.color[1], 4227200u);
+    SaverSettings.color[0] = 0;
+    ExpectDefaults();
+}
+
 struct LimitCase {
     const char* line;
     int field; // 0 density[1], 1 speed[2], 2 style, 3 eraseBackground

@@ -28,6 +28,8 @@
 // as: one optional '+' or '-', then the leading decimal digits; anything after them is ignored,
 // and no digits at all give 0. A value above 65535 gives 65535; a negative value gives its 16-bit
 // two's complement, and one below -32768 gives 32768 (the form of -32768). "0x10" gives 0.
+// Fault points "GetPrivateProfileInt" and "GetPrivateProfileString" make a call read as if the
+// file could not be read.
 UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int16_t nDefault,
                                  LPCSTR lpszFilename);
 
