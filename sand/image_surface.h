@@ -10,7 +10,8 @@
 // ignored.
 //
 // The pixels are kept column by column: grains move down their columns, so a grain's erase
-// and plot, tick after tick, fall on the same few cache lines. CopyRows gives the ordinary
+// and plot, tick after tick, fall on the same few cache lines. A background pixel sits right
+// after its pixel, on the same line as what it restores. CopyRows gives the ordinary
 // row-by-row picture.
 class ImageSurface final : public DrawingSurface {
   public:
@@ -22,22 +23,23 @@ class ImageSurface final : public DrawingSurface {
 
     void PlotPixel(SHORT x, SHORT y, COLORREF colour) override {
         if (Inside(x, y))
-            pixels_[Index(x, y)] = colour;
+            cells_[Index(x, y)] = colour;
     }
     void RestorePixel(SHORT x, SHORT y) override {
         if (Inside(x, y))
-            pixels_[Index(x, y)] = background_ ? background_[Index(x, y)] : 0;
+            cells_[Index(x, y)] = hasBackground_ ? cells_[Index(x, y) + 1] : 0;
     }
     void RestoreField() override;
     BOOL GetPixelBuffer(SandPixelBuffer* buffer) override {
-        *buffer = SandPixelBuffer{pixels_, background_, cx_, cy_, cy_, 1};
+        *buffer = SandPixelBuffer{cells_, hasBackground_ ? cells_ + 1 : nullptr, cx_,
+                                  cy_,    static_cast<DWORD>(cy_) * step_,       step_};
         return TRUE;
     }
 
     WORD Width() const { return cx_; }
     WORD Height() const { return cy_; }
     // The pixel at (x, y); 0 outside the field.
-    COLORREF Pixel(SHORT x, SHORT y) const { return Inside(x, y) ? pixels_[Index(x, y)] : 0; }
+    COLORREF Pixel(SHORT x, SHORT y) const { return Inside(x, y) ? cells_[Index(x, y)] : 0; }
     // Writes the cx x cy pixels row by row from the top into `rows`.
     void CopyRows(COLORREF* rows) const;
 
@@ -46,13 +48,14 @@ class ImageSurface final : public DrawingSurface {
         return static_cast<WORD>(x) < cx_ && static_cast<WORD>(y) < cy_;
     }
     DWORD Index(SHORT x, SHORT y) const {
-        return static_cast<DWORD>(static_cast<WORD>(x)) * cy_ + static_cast<WORD>(y);
+        return (static_cast<DWORD>(static_cast<WORD>(x)) * cy_ + static_cast<WORD>(y)) * step_;
     }
 
     WORD cx_;
     WORD cy_;
-    COLORREF* pixels_;
-    COLORREF* background_; // null for a black field
+    bool hasBackground_;
+    WORD step_; // cells per pixel: 2 with a background (pixel, then background), else 1
+    COLORREF* cells_;
 };
 
 // Draws nothing: measures the world's own cost.

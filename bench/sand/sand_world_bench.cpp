@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -33,37 +34,49 @@ void SetUpWorld(WORD speed, WORD cx, WORD cy) {
     PlaceInitialGrains();
 }
 
-// args: speed, cx, cy, image (1) or null (0) surface
+// args: speed, cx, cy, surface: 0 draws nothing, 1 image on black, 2 image over a picture
+
 void BM_AdvanceSandWorld(benchmark::State& state) {
     const WORD speed = static_cast<WORD>(state.range(0));
     const WORD cx = static_cast<WORD>(state.range(1));
     const WORD cy = static_cast<WORD>(state.range(2));
     SetUpWorld(speed, cx, cy);
-    ImageSurface image(cx, cy);
+    std::vector<COLORREF> picture(static_cast<size_t>(cx) * cy);
+    for (size_t k = 0; k < picture.size(); ++k)
+        picture[k] = static_cast<COLORREF>(k * 2654435761u) & 0xFFFFFF;
+    ImageSurface black(cx, cy);
+    ImageSurface overPicture(cx, cy, picture.data());
     NullSurface none;
-    DrawingSurface& surface = state.range(3) ? static_cast<DrawingSurface&>(image) : none;
+    DrawingSurface* surfaces[] = {&none, &black, &overPicture};
+    DrawingSurface& surface = *surfaces[state.range(3)];
     // Let the piles build up first, so the ticks measured include landings and slides.
     for (int k = 0; k < 200; ++k)
         AdvanceSandWorld(surface, NoInput, nullptr);
     unsigned allocsBefore = platform::CallCount("GlobalAlloc");
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
+    double resets = 0;
+    for (auto _ : state) {
         AdvanceSandWorld(surface, NoInput, nullptr);
+        resets += SandWorld.resetPending ? 1 : 0;
+    }
     const std::chrono::duration<double, std::nano> elapsed =
         std::chrono::steady_clock::now() - start;
     if (platform::CallCount("GlobalAlloc") != allocsBefore)
         state.SkipWithError("the tick allocated memory");
     const double steps = static_cast<double>(state.iterations()) * 4 * 2500;
     state.counters["ns_per_grain_step"] = elapsed.count() / steps;
-    state.SetLabel(state.range(3) ? "image" : "null");
+    // Each reset restores the whole field on the next tick.
+    state.counters["resets_per_1000_ticks"] = 1000 * resets / state.iterations();
+    const char* labels[] = {"null", "image", "image over picture"};
+    state.SetLabel(labels[state.range(3)]);
     ResetSandWorld();
     platform::ResetGlobalMemory();
 }
 
 BENCHMARK(BM_AdvanceSandWorld)
-    ->ArgNames({"speed", "cx", "cy", "image"})
-    ->ArgsProduct({{1, 10}, {640}, {480}, {1, 0}})
-    ->ArgsProduct({{1, 10}, {1920}, {1080}, {1, 0}})
+    ->ArgNames({"speed", "cx", "cy", "surface"})
+    ->ArgsProduct({{1, 10}, {640}, {480}, {1, 0, 2}})
+    ->ArgsProduct({{1, 10}, {1920}, {1080}, {1, 0, 2}})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
