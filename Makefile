@@ -7,9 +7,10 @@ JOBS       ?= $(shell nproc)
 
 # Debian packages the build, the tests and the X11 display need.
 PACKAGES := build-essential cmake pkg-config libgtest-dev libbenchmark-dev \
-            libpng-dev libx11-dev libxext-dev xvfb xauth xdotool x11-utils x11-apps
+            libpng-dev libx11-dev libxext-dev xvfb xauth xdotool x11-utils x11-apps \
+            clang libclang-rt-14-dev
 
-.PHONY: all deps build test asan test-asan bench run clean format
+.PHONY: all deps build test asan test-asan fuzz bench run clean format
 
 all: build
 
@@ -44,6 +45,14 @@ asan: deps
 test-asan: asan
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The libFuzzer targets, FUZZ_SECONDS each, under AddressSanitizer and UBSan.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 20
+fuzz: deps
+	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
@@ -54,4 +63,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
