@@ -1,5 +1,8 @@
 // Cost of one tick of the sand world at the heaviest load: four sands of density 25.
-// The counter ns_per_grain_step divides the tick's time by the grains stepped in it.
+// The counter ns_per_grain_step divides the tick's time by the grains stepped in it (10000 per
+// tick: no input ever waits). Run:  build/bench/sand/bench_sand
+// At 1920x1080 the image's pages outnumber the TLB; running with
+// GLIBC_TUNABLES=glibc.malloc.hugetlb=1 lets the allocator use transparent huge pages.
 #include "platform/kernel/faults.h"
 #include "sand/image_surface.h"
 #include "sand/sand_world.h"
