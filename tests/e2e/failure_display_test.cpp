@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <unistd.h>
 
@@ -25,6 +27,10 @@ struct FailureCase {
     int eraseBackground;
     uint32_t sandColour; // of the failure display's hourglass
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FailureDisplay : public ::testing::TestWithParam<FailureCase> {};
 

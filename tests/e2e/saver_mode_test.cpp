@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <unistd.h>
 
@@ -28,6 +30,10 @@ bool Exists(const std::string& file) {
 struct SwitchCase {
     const char* commandLine;
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << '"' << c.commandLine << '"';
+}
 
 class SaverSwitch : public ::testing::TestWithParam<SwitchCase> {};
 
@@ -84,6 +90,10 @@ struct InputCase {
     const char* actions;
     bool ends;
 };
+
+void PrintTo(const InputCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InputRule : public ::testing::TestWithParam<InputCase> {};
 
@@ -143,6 +153,10 @@ TEST(SaverProtection, ProtectionOnWithoutAPasswordDialogKeepsTheSaverRunning) {
 struct ConfigureCase {
     const char* commandLine;
 };
+
+void PrintTo(const ConfigureCase& c, std::ostream* os) {
+    *os << '"' << c.commandLine << '"';
+}
 
 class ConfigureSwitch : public ::testing::TestWithParam<ConfigureCase> {};
 

@@ -17,6 +17,7 @@
 
 #include "resources/resource_ids.h"
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -116,6 +117,10 @@ struct FailureCase {
     int eraseBackground;
     WORD code;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FailurePath : public SaverWindowTest, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -5,6 +5,7 @@
 #include "platform/kernel/faults.h"
 #include "platform/tovrik2/tovrik2.h"
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -79,6 +80,10 @@ struct CodeCase {
     int16_t code;
     uint32_t colour; // of the hourglass's sand and the code's dots
 };
+
+void PrintTo(const CodeCase& c, std::ostream* os) {
+    *os << "code " << c.code;
+}
 
 class FailureDisplayCode : public SupportLibrary, public ::testing::WithParamInterface<CodeCase> {};
 

@@ -65,6 +65,10 @@ struct MovementCase {
     int closesAt; // index of the move that starts the close; -1 for none
 };
 
+void PrintTo(const MovementCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Movements : public InputRules, public ::testing::WithParamInterface<MovementCase> {};
 
 TEST_P(Movements, CloseOnlyBeyondThreePixelsFromTheFirstPositionSeen) {
@@ -139,6 +143,10 @@ struct NudgeCase {
     Point pressed;
     Point ends;
 };
+
+void PrintTo(const NudgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Nudge : public InputRules, public ::testing::WithParamInterface<NudgeCase> {};
 
