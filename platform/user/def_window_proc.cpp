@@ -10,7 +10,7 @@
 using namespace platform;
 using namespace platform::user;
 
-namespace {
+namespace platform::user {
 
 LRESULT HitTestAt(const Window& w, int x, int y) {
     platform::DamageRect r = WindowScreenRect(w);
@@ -24,6 +24,51 @@ LRESULT HitTestAt(const Window& w, int x, int y) {
     if (caption && y >= r.top + frame && y < r.top + frame + caption)
         return HTCAPTION;
     return HTBORDER;
+}
+
+} // namespace platform::user
+
+namespace {
+
+// Dragging a window by its caption: the window follows the pointer until the button is let
+// go; Escape puts it back. Messages of the loop pass the message-filter hooks with MSGF_MOVE.
+void MoveByCaption(HWND hwnd) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return;
+    POINT start;
+    GetCursorPos(&start);
+    int x0 = w->x, y0 = w->y;
+    SetCapture(hwnd);
+    MSG msg;
+    while (Find(hwnd) && GetCapture() == hwnd) {
+        if (!GetMessage(&msg, 0, 0, 0)) {
+            PostQuitMessage((int16_t)msg.wParam);
+            break;
+        }
+        if (CallMsgFilter(&msg, MSGF_MOVE))
+            continue;
+        if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
+            POINT p;
+            GetCursorPos(&p);
+            if (Window* m = Find(hwnd))
+                MoveWindow(hwnd, (int16_t)(x0 + p.x - start.x), (int16_t)(y0 + p.y - start.y),
+                           (int16_t)m->width, (int16_t)m->height, TRUE);
+            if (msg.message == WM_LBUTTONUP)
+                break;
+            continue;
+        }
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+            if (Window* m = Find(hwnd))
+                MoveWindow(hwnd, (int16_t)x0, (int16_t)y0, (int16_t)m->width, (int16_t)m->height,
+                           TRUE);
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
 }
 
 // The class brush, or a system colour given as COLOR_* + 1, fills the client area.
@@ -99,6 +144,10 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_NCLBUTTONDOWN:
+        if (wParam == HTCAPTION && !w->parent)
+            MoveByCaption(hwnd);
+        return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE)
             SendMessage(hwnd, WM_CLOSE, 0, 0);

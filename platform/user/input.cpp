@@ -176,7 +176,7 @@ bool ClassifyInput(const InputEvent& e, MSG* msg) {
         } else {
             // The non-client messages follow the client ones at a fixed distance.
             msg->message = message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
-            msg->wParam = (WPARAM)HTCAPTION;
+            msg->wParam = (WPARAM)HitTestAt(*w, e.x, e.y);
             msg->lParam = MAKELPARAM(e.x, e.y);
         }
         return true;

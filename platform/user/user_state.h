@@ -203,6 +203,10 @@ uint32_t DisplayNow();
 void KillTimersOf(HWND hwnd);
 bool NextTimerDue(HWND hwnd, UINT first, UINT last, uint32_t* due);
 
+// What lies under a screen point of the window (HTCLIENT, HTCAPTION, ...), as DefWindowProc
+// answers WM_NCHITTEST.
+LRESULT HitTestAt(const Window& w, int x, int y);
+
 // Window lifetime
 WindowClass* FindClass(LPCSTR name, HINSTANCE instance);
 bool NameEquals(const std::string& a, const char* b);

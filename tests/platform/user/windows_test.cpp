@@ -195,3 +195,48 @@ TEST_F(WindowsTest, TerminateDestroysTheWindowsAndQuits) {
 }
 
 } // namespace
+
+namespace {
+
+class CaptionTest : public UserTest {};
+
+TEST_F(CaptionTest, AWindowMovesByItsCaption) {
+    uint32_t desktop = Pixel(110, 110);
+    HWND w = Make(WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 200, 100);
+    Drain();
+    using platform::InputKind;
+    // Press on the caption bar, drag by (30, 20), let go.
+    platform::InputEvent e;
+    e.button = 1;
+    e.kind = InputKind::MouseMove;
+    e.x = 150;
+    e.y = 110;
+    display().QueueInput(10, e);
+    e.kind = InputKind::ButtonDown;
+    display().QueueInput(10, e);
+    e.kind = InputKind::MouseMove;
+    e.x = 180;
+    e.y = 130;
+    display().QueueInput(20, e);
+    e.kind = InputKind::ButtonUp;
+    display().QueueInput(30, e);
+    MSG msg;
+    while (display().Now() < 30 || PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE)) {
+        if (!GetMessage(&msg, 0, 0, 0))
+            break;
+        DispatchMessage(&msg);
+        if (msg.message == WM_NCLBUTTONDOWN) {
+            EXPECT_EQ(msg.wParam, HTCAPTION);
+            break; // the drag ran inside the dispatch
+        }
+    }
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 130);
+    EXPECT_EQ(r.top, 120);
+    EXPECT_EQ(GetCapture(), 0);
+    EXPECT_EQ(Pixel(130, 125), 0x00000000u) << "the border drawn at the new place";
+    EXPECT_EQ(Pixel(110, 110), desktop) << "the desktop back at the old place";
+}
+
+} // namespace
