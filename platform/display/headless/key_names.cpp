@@ -157,8 +157,12 @@ bool ParseKeyName(const std::string& name, KeyStroke* stroke) {
         for (const PunctuationKey& p : kPunctuation)
             if (key.ch == p.plain)
                 key.ch = p.shifted;
-    if (alt || control)
-        key.ch = 0;
+    // Ctrl with a letter types its control code (ctrl+c is 3); ctrl with anything else types
+    // nothing. Alt keeps the character: it arrives as WM_SYSCHAR.
+    if (control) {
+        char upper = (char)std::toupper((unsigned char)key.ch);
+        key.ch = upper >= 'A' && upper <= 'Z' ? (char)(upper - 'A' + 1) : 0;
+    }
     *stroke = key;
     return true;
 }

@@ -100,8 +100,9 @@ TEST(ScriptTest, KeyNames) {
         {"alt+f4", VK_F4, 0, true, false, false},
         {"shift+a", 'A', 'A', false, true, false},
         {"shift+1", '1', '!', false, true, false},
-        {"ctrl+c", 'C', 0, false, false, true},
+        {"ctrl+c", 'C', 3, false, false, true},
         {"alt", VK_MENU, 0, false, false, false},
+        {"alt+x", 'X', 'x', true, false, false},
         {".", 0xBE, '.', false, false, false},
     };
     for (const Case& c : cases) {
