@@ -163,8 +163,6 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
     s.windows.push_back(std::move(owned));
     ++cls->windows;
     Link(w);
-    if (!child)
-        SyncHost(w);
 
     CREATESTRUCT cs{};
     cs.lpCreateParams = createParams;
@@ -188,6 +186,9 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
         }
         return 0;
     }
+    // The host's window comes once the window has its text.
+    if (!child && Find(handle))
+        SyncHost(*Find(handle));
     if (SendMessage(handle, WM_CREATE, 0, (LPARAM)&cs) == -1) {
         DestroyWindow(handle);
         return 0;

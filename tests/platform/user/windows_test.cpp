@@ -117,6 +117,8 @@ TEST_F(WindowsTest, TextThroughMessages) {
     char text[16];
     EXPECT_EQ(GetWindowText(w, text, sizeof text), 5);
     EXPECT_STREQ(text, "Hello");
+    ASSERT_EQ(display().HostWindows().size(), 1u);
+    EXPECT_EQ(display().HostWindows()[0].desc.title, "Hello");
     SetWindowText(w, "A longer title");
     EXPECT_EQ(GetWindowTextLength(w), 14);
     EXPECT_EQ(GetWindowText(w, text, 5), 4);
