@@ -13,6 +13,11 @@
 // and plot, tick after tick, fall on the same few cache lines. A background pixel sits right
 // after its pixel, on the same line as what it restores. CopyRows gives the ordinary
 // row-by-row picture.
+//
+// The cells are one block of movable global memory, locked for the surface's life, as a
+// program's bitmap would be. When it cannot be had (fault injection, or more than a block can
+// hold: 16 MB, so 1920x1080 with a background is about the largest) the surface is empty:
+// IsReady is zero, Width and Height are 0 and every operation has no effect.
 class ImageSurface final : public DrawingSurface {
   public:
     ImageSurface(WORD cx, WORD cy);
@@ -31,11 +36,14 @@ class ImageSurface final : public DrawingSurface {
     }
     void RestoreField() override;
     BOOL GetPixelBuffer(SandPixelBuffer* buffer) override {
+        if (cells_ == nullptr)
+            return FALSE;
         *buffer = SandPixelBuffer{cells_, hasBackground_ ? cells_ + 1 : nullptr, cx_,
                                   cy_,    static_cast<DWORD>(cy_) * step_,       step_};
         return TRUE;
     }
 
+    BOOL IsReady() const { return cells_ != nullptr; }
     WORD Width() const { return cx_; }
     WORD Height() const { return cy_; }
     // The pixel at (x, y); 0 outside the field.
@@ -55,7 +63,10 @@ class ImageSurface final : public DrawingSurface {
     WORD cy_;
     bool hasBackground_;
     WORD step_; // cells per pixel: 2 with a background (pixel, then background), else 1
+    HGLOBAL block_;
     COLORREF* cells_;
+
+    void Allocate();
 };
 
 // Draws nothing: measures the world's own cost.

@@ -1,8 +1,8 @@
 // Cost of one tick of the sand world at the heaviest load: four sands of density 25.
 // The counter ns_per_grain_step divides the tick's time by the grains stepped in it (10000 per
 // tick: no input ever waits). Run:  build/bench/sand/bench_sand
-// At 1920x1080 the image's pages outnumber the TLB; running with
-// GLIBC_TUNABLES=glibc.malloc.hugetlb=1 lets the allocator use transparent huge pages.
+// The image surfaces live in global memory, which puts blocks of 2 MB and more on huge pages
+// where the host allows (at 1920x1080 the image's 4 KB pages far outnumber the TLB).
 #include "platform/kernel/faults.h"
 #include "sand/image_surface.h"
 #include "sand/sand_world.h"
@@ -72,8 +72,7 @@ void BM_AdvanceSandWorld(benchmark::State& state) {
     state.counters["resets_per_1000_ticks"] = 1000 * resets / state.iterations();
     const char* labels[] = {"null", "image", "image over picture"};
     state.SetLabel(labels[state.range(3)]);
-    ResetSandWorld();
-    platform::ResetGlobalMemory();
+    ResetSandWorld(); // the surfaces free their own blocks
 }
 
 BENCHMARK(BM_AdvanceSandWorld)

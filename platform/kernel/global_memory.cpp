@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 #include <vector>
 
 namespace {
@@ -57,8 +58,22 @@ size_t FreeSlot() {
     return blocks.size() - 1;
 }
 
+// Blocks this large are placed on huge pages where the host allows it: a large bitmap touched
+// at scattered points (falling sand) otherwise spends its time in page-table walks.
+constexpr size_t kHugePage = size_t{2} << 20;
+
 BYTE* NewStorage(DWORD bytes, bool zero) {
-    void* p = zero ? std::calloc(bytes, 1) : std::malloc(bytes);
+    if (bytes < kHugePage) {
+        void* p = zero ? std::calloc(bytes, 1) : std::malloc(bytes);
+        return static_cast<BYTE*>(p);
+    }
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (p == nullptr)
+        return nullptr;
+    madvise(p, rounded, MADV_HUGEPAGE); // only advice: without it the block still works
+    if (zero)
+        std::memset(p, 0, bytes);
     return static_cast<BYTE*>(p);
 }
 

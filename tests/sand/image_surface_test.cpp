@@ -1,4 +1,6 @@
+#include "platform/kernel/faults.h"
 #include "sand/image_surface.h"
+#include "sand/sand_world.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +8,26 @@
 
 namespace {
 
+class ImageSurfaceTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Fresh(); }
+    void TearDown() override { Fresh(); }
+    static void Fresh() {
+        ResetSandWorld();
+        platform::ResetGlobalMemory();
+        platform::ResetFaults();
+    }
+};
+
 std::vector<COLORREF> Rows(const ImageSurface& image) {
     std::vector<COLORREF> rows(image.Width() * image.Height());
     image.CopyRows(rows.data());
     return rows;
 }
 
-TEST(ImageSurfaceTest, BlackFieldTakesPlotsAndRestoresToBlack) {
+TEST_F(ImageSurfaceTest, BlackFieldTakesPlotsAndRestoresToBlack) {
     ImageSurface image(4, 3);
+    ASSERT_TRUE(image.IsReady());
     EXPECT_EQ(Rows(image), std::vector<COLORREF>(12, 0));
     image.PlotPixel(3, 2, RGB(1, 2, 3));
     image.PlotPixel(0, 0, RGB(9, 9, 9));
@@ -31,7 +45,7 @@ TEST(ImageSurfaceTest, BlackFieldTakesPlotsAndRestoresToBlack) {
     EXPECT_EQ(Rows(image), std::vector<COLORREF>(12, 0));
 }
 
-TEST(ImageSurfaceTest, GivenBackgroundComesBackPixelByPixelAndWhole) {
+TEST_F(ImageSurfaceTest, GivenBackgroundComesBackPixelByPixelAndWhole) {
     std::vector<COLORREF> desktop = {1, 2, 3, 4, 5, 6}; // 3 x 2, row by row
     ImageSurface image(3, 2, desktop.data());
     desktop[0] = 99; // the surface keeps its own copy
@@ -47,7 +61,7 @@ TEST(ImageSurfaceTest, GivenBackgroundComesBackPixelByPixelAndWhole) {
     EXPECT_EQ(Rows(image), (std::vector<COLORREF>{1, 2, 3, 4, 5, 6}));
 }
 
-TEST(ImageSurfaceTest, CoordinatesOutsideTheFieldHaveNoEffect) {
+TEST_F(ImageSurfaceTest, CoordinatesOutsideTheFieldHaveNoEffect) {
     std::vector<COLORREF> desktop(12, 7);
     ImageSurface image(4, 3, desktop.data());
     const SHORT outside[][2] = {{-1, 0}, {0, -1}, {4, 0}, {0, 3}, {-32768, 1}, {32767, 2}, {1, -5}};
@@ -59,7 +73,7 @@ TEST(ImageSurfaceTest, CoordinatesOutsideTheFieldHaveNoEffect) {
     EXPECT_EQ(Rows(image), desktop);
 }
 
-TEST(ImageSurfaceTest, PixelBufferDescribesTheSamePixels) {
+TEST_F(ImageSurfaceTest, PixelBufferDescribesTheSamePixels) {
     std::vector<COLORREF> desktop = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     ImageSurface image(5, 2, desktop.data());
     SandPixelBuffer b{};
@@ -76,6 +90,59 @@ TEST(ImageSurfaceTest, PixelBufferDescribesTheSamePixels) {
     EXPECT_EQ(b.background, nullptr);
     NullSurface none;
     EXPECT_FALSE(none.GetPixelBuffer(&b));
+}
+
+TEST_F(ImageSurfaceTest, WithoutItsMemoryTheSurfaceIsEmptyAndHarmless) {
+    struct Case {
+        const char* name;
+        WORD cx, cy;
+        bool background;
+        bool failAllocation;
+    };
+    const Case cases[] = {
+        {"allocation fails", 64, 48, false, true},
+        {"allocation fails, with a background", 64, 48, true, true},
+        {"larger than a block can be", 2048, 2100, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        if (c.failAllocation)
+            platform::FailNthCall("GlobalAlloc", 1);
+        std::vector<COLORREF> desktop(static_cast<size_t>(c.cx) * c.cy, 5);
+        ImageSurface image =
+            c.background ? ImageSurface(c.cx, c.cy, desktop.data()) : ImageSurface(c.cx, c.cy);
+        EXPECT_FALSE(image.IsReady());
+        EXPECT_EQ(image.Width(), 0);
+        EXPECT_EQ(image.Height(), 0);
+        SandPixelBuffer b{};
+        EXPECT_FALSE(image.GetPixelBuffer(&b));
+        image.PlotPixel(1, 1, 9);
+        image.RestorePixel(1, 1);
+        image.RestoreField();
+        EXPECT_EQ(image.Pixel(1, 1), 0u);
+        // The world can still tick on it.
+        SaverSettings = SaverSettingsRecord{};
+        SaverSettings.density[0] = 2;
+        SaverSettings.speed[0] = 3;
+        SetSandScreenSize(c.cx, c.cy);
+        ASSERT_TRUE(AllocateSandWorld());
+        PlaceInitialGrains();
+        SandWorld.resetPending = TRUE;
+        for (int k = 0; k < 50; ++k)
+            AdvanceSandWorld(image, nullptr, nullptr);
+        ResetSandWorld();
+    }
+}
+
+TEST_F(ImageSurfaceTest, ReleasesItsBlock) {
+    {
+        ImageSurface image(100, 100);
+        std::vector<COLORREF> desktop(100 * 100, 1);
+        ImageSurface withBackground(100, 100, desktop.data());
+        EXPECT_EQ(platform::LiveGlobalBlocks(), 2u);
+    }
+    EXPECT_EQ(platform::LiveGlobalBlocks(), 0u);
 }
 
 } // namespace

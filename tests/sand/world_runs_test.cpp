@@ -51,8 +51,7 @@ std::vector<COLORREF> Desktop() {
 
 // A run of `ticks` ticks from `seed`, drawn on `surface`; the image is the result.
 void RunWorld(WORD seed, WORD style, int ticks, DrawingSurface& surface) {
-    ResetSandWorld();
-    platform::ResetGlobalMemory();
+    ResetSandWorld(); // the surfaces' own blocks stay
     SaverSettings = SaverSettingsRecord{};
     const WORD density[] = {25, 10, 5, 1};
     const WORD speed[] = {1, 4, 7, 10};

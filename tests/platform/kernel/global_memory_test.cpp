@@ -32,7 +32,7 @@ TEST_F(GlobalMemoryTest, FlagValuesAreThePlatformsOwn) {
 
 TEST_F(GlobalMemoryTest, ZeroInitBlocksAreZeroAndHandlesAreDistinct) {
     std::set<HGLOBAL> handles;
-    for (DWORD bytes : {1u, 7u, 4096u, 70000u}) {
+    for (DWORD bytes : {1u, 7u, 4096u, 70000u, 3000000u}) {
         HGLOBAL h = GlobalAlloc(GHND, bytes);
         ASSERT_NE(h, 0);
         EXPECT_TRUE(handles.insert(h).second);
@@ -44,7 +44,7 @@ TEST_F(GlobalMemoryTest, ZeroInitBlocksAreZeroAndHandlesAreDistinct) {
         p[bytes - 1] = 0x5A; // the whole block is writable
         GlobalUnlock(h);
     }
-    EXPECT_EQ(platform::LiveGlobalBlocks(), 4u);
+    EXPECT_EQ(platform::LiveGlobalBlocks(), 5u);
 }
 
 TEST_F(GlobalMemoryTest, LocksAreCountedAndALockedBlockIsNotFreed) {
