@@ -51,7 +51,8 @@ void SetSandSnapshotHooks(SandSnapshotHook clearReferences, SandSnapshotHook rel
 // engine itself asks the platform for nothing.
 void SetSandScreenSize(WORD cx, WORD cy);
 
-// Non-zero when the world can run (ColumnTops was had). Reads SaverSettings.density.
+// Non-zero when the world can run (ColumnTops was had). Reads SaverSettings.density. Zero
+// also when no screen size was set.
 BOOL AllocateSandWorld(void);
 
 // Gives every grain its first position; right after a successful AllocateSandWorld.
@@ -68,5 +69,6 @@ void ScatterSources(void);
 void ReleaseSandWorld(void);
 
 // A fresh process state for tests: releases what is held and forgets the screen size and
-// hooks.
+// hooks. Call it before platform::ResetGlobalMemory, while the world's handles still name its
+// own blocks.
 void ResetSandWorld(void);
