@@ -13,7 +13,14 @@ bool ClipRect(DamageRect* r, int width, int height) {
 }
 
 PresentPlanner::PresentPlanner(int tileSize, size_t maxColours)
-    : tileSize_(std::max(tileSize, 1)), maxColours_(maxColours) {}
+    : tileSize_(std::max(tileSize, 1)), maxColours_(std::max<size_t>(maxColours, 1)) {
+    // At most half full, so that probe runs stay short.
+    size_t slots = 1;
+    while (slots < 2 * maxColours_)
+        slots *= 2;
+    slots_.assign(slots, 0);
+    slotMask_ = slots - 1;
+}
 
 void PresentPlanner::Resize(const FrameBuffer& screen) {
     if (screen.width == width_ && screen.height == height_)
@@ -43,8 +50,17 @@ void PresentPlanner::Plan(const FrameBuffer& screen, const Damage& damage, Prese
     }
     if (damage.points.empty())
         return;
-    if (method == PresentMethod::Points && PlanPoints(screen, damage, plan))
-        return;
+    if (method == PresentMethod::Points) {
+        // A picture with too many colours usually stays so for a while: after an overflow,
+        // go straight to tiles for some Presents instead of paying for the attempt each time.
+        if (skipPoints_ > 0) {
+            --skipPoints_;
+        } else if (PlanPoints(screen, damage, plan)) {
+            return;
+        } else {
+            skipPoints_ = kSkipAfterOverflow;
+        }
+    }
     PlanTiles(screen, damage, plan);
 }
 
@@ -113,16 +129,13 @@ bool PresentPlanner::PlanPoints(const FrameBuffer& screen, const Damage& damage,
         uint32_t colour = screen.pixels[index] & 0xFFFFFFu;
         size_t group = lastGroup;
         if (group == SIZE_MAX || colour != lastColour) {
-            // Few colours by design (the check below gives up otherwise): a linear search
-            // beats a hash map here.
-            group = SIZE_MAX;
-            for (size_t g = 0; g < plan->groupCount; ++g) {
-                if (plan->groups[g].colour == colour) {
-                    group = g;
-                    break;
-                }
-            }
-            if (group == SIZE_MAX) {
+            // Open addressing on the colour; slots hold group + 1, 0 for empty.
+            size_t slot = (colour * 0x9E3779B1u) & slotMask_;
+            while (slots_[slot] != 0 && plan->groups[slots_[slot] - 1].colour != colour)
+                slot = (slot + 1) & slotMask_;
+            if (slots_[slot] != 0) {
+                group = slots_[slot] - 1;
+            } else {
                 if (plan->groupCount == maxColours_) {
                     ok = false;
                     break;
@@ -131,6 +144,8 @@ bool PresentPlanner::PlanPoints(const FrameBuffer& screen, const Damage& damage,
                     plan->groups.emplace_back();
                 group = plan->groupCount++;
                 plan->groups[group].colour = colour;
+                slots_[slot] = static_cast<uint32_t>(group + 1);
+                usedSlots_.push_back(static_cast<uint32_t>(slot));
             }
             lastColour = colour;
             lastGroup = group;
@@ -140,6 +155,9 @@ bool PresentPlanner::PlanPoints(const FrameBuffer& screen, const Damage& damage,
     for (uint32_t w : touched_)
         seen_[w] = 0;
     touched_.clear();
+    for (uint32_t slot : usedSlots_)
+        slots_[slot] = 0;
+    usedSlots_.clear();
     if (!ok) {
         for (size_t g = 0; g < plan->groupCount; ++g)
             plan->groups[g].points.clear();

@@ -39,8 +39,8 @@ struct PresentPlan {
 class PresentPlanner {
   public:
     // Tiles of tileSize x tileSize pixels; above maxColours distinct colours in one Present,
-    // Points falls back to Tiles (a desktop picture under the sand has too many colours for
-    // colour batches to pay off).
+    // Points falls back to Tiles (a desktop picture under the sand can have too many colours
+    // for colour batches to pay off), and keeps to Tiles for the next 20 Presents.
     explicit PresentPlanner(int tileSize = 16, size_t maxColours = 64);
 
     // Fills `plan` for `damage` of `screen`. Points that lie outside the screen, and repeats of
@@ -60,8 +60,13 @@ class PresentPlanner {
     int width_ = 0, height_ = 0;
     int tilesX_ = 0, tilesY_ = 0;
     std::vector<uint8_t> dirtyTiles_;
-    std::vector<uint64_t> seen_;    // one bit per pixel, cleared after each Present
-    std::vector<uint32_t> touched_; // words of seen_ to clear
+    std::vector<uint64_t> seen_;      // one bit per pixel, cleared after each Present
+    std::vector<uint32_t> touched_;   // words of seen_ to clear
+    std::vector<uint32_t> slots_;     // colour hash: group + 1, 0 for empty
+    std::vector<uint32_t> usedSlots_; // slots to clear
+    size_t slotMask_ = 0;
+    int skipPoints_ = 0;
+    static constexpr int kSkipAfterOverflow = 20;
 };
 
 // Clips `rect` to a width x height screen; false when nothing is left.

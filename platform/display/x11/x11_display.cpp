@@ -107,7 +107,7 @@ uint32_t PixelFormat::FromPixel(unsigned long pixel) const {
 }
 
 X11Display::X11Display(::Display* dpy, const X11Options& options)
-    : dpy_(dpy), options_(options), planner_(/*tileSize=*/16, /*maxColours=*/64) {}
+    : dpy_(dpy), options_(options), planner_(/*tileSize=*/16, /*maxColours=*/4096) {}
 
 bool X11Display::Init(std::string* error) {
     if (!signals_.Ok()) {

@@ -14,7 +14,8 @@
 // - Activation: once one of the program's windows has had the X focus, the focus moving to a
 //   window of another client is Deactivated, and its coming back Activated.
 // - Present sends only the damage: rectangles as images; scattered pixels as points batched by
-//   colour, or, when one Present has more than 64 colours, as runs of dirty 16x16 tiles. This
+//   colour, or, when one Present has more than 4096 colours, as runs of dirty 16x16 tiles (one
+//   image of the whole screen once they cover half of it). This
 //   measured cheapest for the program and the server (bench/x11/measure.sh).
 // - After a lost connection no X call is made again: PollInput reports Terminate once, and every
 //   WaitForInput reports it, so the program can never wait for ever.

@@ -113,6 +113,26 @@ TEST(PresentPlan, PointsAreBatchedByColourWithoutRepeats) {
     EXPECT_EQ(plan.groups[0].points.size(), 1u);
 }
 
+TEST(PresentPlan, ManyColoursFindTheirOwnBatches) {
+    Screen screen(256, 64, 256);
+    platform::Damage damage;
+    for (int i = 0; i < 3000; ++i) {
+        int x = i % 256, y = i / 256;
+        // 1000 colours, each three times, far apart in the damage.
+        screen.pixels[screen.Index(x, y)] = uint32_t(i % 1000) * 7919u;
+        damage.points.push_back(screen.Index(x, y));
+    }
+    PresentPlanner planner(16, 1000);
+    PresentPlan plan;
+    planner.Plan(screen.View(), damage, PresentMethod::Points, &plan);
+    ASSERT_EQ(plan.groupCount, 1000u);
+    for (size_t g = 0; g < plan.groupCount; ++g) {
+        ASSERT_EQ(plan.groups[g].points.size(), 3u) << g;
+        for (const platform::Point16& p : plan.groups[g].points)
+            ASSERT_EQ(screen.pixels[screen.Index(p.x, p.y)], plan.groups[g].colour);
+    }
+}
+
 TEST(PresentPlan, TooManyColoursFallBackToTiles) {
     Screen screen(64, 64, 64);
     platform::Damage damage;
@@ -125,8 +145,13 @@ TEST(PresentPlan, TooManyColoursFallBackToTiles) {
     planner.Plan(screen.View(), damage, PresentMethod::Points, &plan);
     EXPECT_EQ(plan.groupCount, 0u);
     EXPECT_EQ(Describe(plan.rects), "(0,0,48,16)");
-    // Four colours still fit.
+    // Four colours would fit, but after an overflow the next 20 Presents go as tiles at once.
     damage.points.pop_back();
+    for (int i = 0; i < 20; ++i) {
+        planner.Plan(screen.View(), damage, PresentMethod::Points, &plan);
+        ASSERT_EQ(plan.groupCount, 0u) << i;
+        ASSERT_EQ(Describe(plan.rects), "(0,0,32,16)") << i;
+    }
     planner.Plan(screen.View(), damage, PresentMethod::Points, &plan);
     EXPECT_EQ(plan.groupCount, 4u);
     EXPECT_TRUE(plan.rects.empty());
