@@ -42,11 +42,12 @@ TEST_F(X11DisplayTest, KeyStrokesArriveWithTheirVirtualKeysAndCharacters) {
         EXPECT_EQ(down.alt, c.alt);
         EXPECT_EQ(down.shift, c.shift);
         EXPECT_EQ(down.control, c.control);
-        // Only the modifiers themselves may come before the key.
+        // Only the modifiers themselves may come before the key (their releases from the
+        // stroke before too, when they came late).
         for (const InputEvent& e : before) {
-            EXPECT_EQ(e.kind, InputKind::KeyDown);
+            EXPECT_TRUE(e.kind == InputKind::KeyDown || e.kind == InputKind::KeyUp);
             EXPECT_TRUE(e.vk == 0x10 || e.vk == 0x11 || e.vk == 0x12) << e.vk;
-            if (e.vk == 0x12) {
+            if (e.kind == InputKind::KeyDown && e.vk == 0x12) {
                 EXPECT_TRUE(e.alt) << "Alt itself makes a system key";
             }
         }

@@ -189,7 +189,10 @@ TEST_F(SaverOnX11, EndsOnAClickOrALargeEnoughMovement) {
     const std::vector<std::vector<std::string>> endings = {
         {"click", "1"},
         {"click", "3"},
-        {"mousemove", "100", "100", "sleep", "0.2", "mousemove", "110", "100"},
+        // Several steps, so that the saver sees more than one movement even when it is slow
+        // to read them (a run of motions it has not read yet counts as one).
+        {"mousemove", "100", "100", "sleep", "0.3", "mousemove", "110", "100", "sleep", "0.3",
+         "mousemove", "130", "100", "sleep", "0.3", "mousemove", "160", "100"},
     };
     for (const auto& ending : endings) {
         SCOPED_TRACE(ending[0] + " " + ending[1]);
