@@ -17,6 +17,10 @@
 
 namespace platform {
 
+// The code of the last X protocol error since the last clear (errors are recorded, not fatal).
+int LastX11ErrorCode();
+void ClearX11ErrorCode();
+
 // How 0x00RRGGBB pixels become the server's pixel values.
 struct PixelFormat {
     bool direct = false; // 32 bits per pixel, masks 0xFF0000/0xFF00/0xFF, host byte order

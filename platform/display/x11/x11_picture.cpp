@@ -10,9 +10,6 @@
 
 namespace platform {
 
-int LastX11ErrorCode();
-void ClearX11ErrorCode();
-
 namespace {
 
 bool HostIsLittleEndian() {
@@ -225,12 +222,13 @@ void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
     case X11Present::Points: method = PresentMethod::Points; break;
     case X11Present::Whole: method = PresentMethod::Whole; break;
     }
-    if (method != PresentMethod::Whole && damage.Empty())
-        return;
     // The part of the program's screen that the X screen can show.
     FrameBuffer view = screen;
     view.width = std::min(screen.width, width_);
     view.height = std::min(screen.height, height_);
+    lastScreen_ = view;
+    if (method != PresentMethod::Whole && damage.Empty())
+        return;
 
     WaitForShm();
     planner_.Plan(view, damage, method, &plan_);
@@ -238,7 +236,6 @@ void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
     // exposures take their pixels from lastScreen_.
     for (const DamageRect& r : plan_.rects)
         CopyToMirror(view, r);
-    lastScreen_ = view;
     for (auto& [id, w] : windows_) {
         if (!w.shown)
             continue;
