@@ -1,6 +1,7 @@
 // Pictures: the mirror image of the screen on the server's side, the desktop capture, and
 // Present, which sends what changed from the mirror to the host windows.
 #include "platform/display/x11/x11_display_impl.h"
+#include "platform/kernel/faults.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,10 +34,13 @@ bool X11Display::CreateMirror(std::string* error) {
             if (address && address != reinterpret_cast<void*>(-1)) {
                 shmInfo_.shmaddr = mirror_->data = static_cast<char*>(address);
                 shmInfo_.readOnly = False;
-                ClearX11ErrorCode();
-                XShmAttach(dpy_, &shmInfo_);
-                XSync(dpy_, False);
-                shm_ = LastX11ErrorCode() == 0 && !dead_;
+                // A fault here stands for a server that refuses the segment.
+                if (!ShouldFail("XShmAttach")) {
+                    ClearX11ErrorCode();
+                    XShmAttach(dpy_, &shmInfo_);
+                    XSync(dpy_, False);
+                    shm_ = LastX11ErrorCode() == 0 && !dead_;
+                }
             }
             // Marked for removal now: the segment goes when the last user detaches, even if
             // the process dies.
@@ -54,9 +58,11 @@ bool X11Display::CreateMirror(std::string* error) {
         }
     }
     if (!mirror_) {
-        mirror_ =
-            XCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
-                         static_cast<unsigned>(width_), static_cast<unsigned>(height_), 32, 0);
+        mirror_ = ShouldFail("XCreateImage")
+                      ? nullptr
+                      : XCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+                                     nullptr, static_cast<unsigned>(width_),
+                                     static_cast<unsigned>(height_), 32, 0);
         if (!mirror_) {
             *error = "cannot create an image of the X screen's format";
             return false;

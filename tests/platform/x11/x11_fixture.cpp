@@ -1,8 +1,11 @@
 #include "tests/platform/x11/x11_fixture.h"
 
+#include "platform/kernel/faults.h"
+
 namespace x11test {
 
 void X11DisplayTest::SetUp() {
+    platform::ResetFaults();
     std::string error;
     ASSERT_TRUE(server_.Start(kScreenWidth, kScreenHeight, Depth(), &error)) << error;
     other_ = XOpenDisplay(server_.Name().c_str());

@@ -2,6 +2,8 @@
 // the desktop capture, and how the host windows are stacked and described to the server.
 #include "tests/platform/x11/x11_fixture.h"
 
+#include "platform/kernel/faults.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
@@ -147,6 +149,45 @@ INSTANTIATE_TEST_SUITE_P(Methods, PresentTest,
                          [](const ::testing::TestParamInfo<Method>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST_F(X11DisplayTest, FallsBackToPlainImagesWhenTheServerRefusesSharedMemory) {
+    display_.reset();
+    platform::ResetFaults();
+    platform::FailNthCall("XShmAttach", 1);
+    Open(With(X11Present::Tiles, true));
+    EXPECT_EQ(platform::CallCount("XShmAttach"), 1u);
+    ShowSaver();
+    TestScreen screen;
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            screen.At(x, y) = Pattern(x, y);
+    Damage damage;
+    damage.rects.push_back({0, 0, kScreenWidth, kScreenHeight});
+    display_->Present(screen.View(), damage);
+    damage.Clear();
+    for (int i = 0; i < 300; ++i) {
+        int x = (i * 31) % kScreenWidth, y = (i * 17) % kScreenHeight;
+        screen.At(x, y) = 0xFFFFFF;
+        damage.points.push_back(screen.Index(x, y));
+    }
+    display_->Present(screen.View(), damage);
+    EXPECT_EQ(Differences(Shot(), screen), "");
+}
+
+TEST_F(X11DisplayTest, OpeningFailsWhenNoImageOfTheScreensFormatCanBeMade) {
+    display_.reset();
+    platform::ResetFaults();
+    platform::FailNthCall("XCreateImage", 1);
+    std::string error;
+    X11Options plain = With(X11Present::Changed, false);
+    auto display = platform::CreateX11Display(server_.Name().c_str(), plain, &error);
+    EXPECT_EQ(display, nullptr);
+    EXPECT_EQ(error, "cannot create an image of the X screen's format");
+    EXPECT_EQ(platform::CallCount("XCreateImage"), 1u);
+    // The failed attempt left nothing behind: the next one opens.
+    display = platform::CreateX11Display(server_.Name().c_str(), plain, &error);
+    EXPECT_NE(display, nullptr) << error;
+}
 
 class SixteenBitScreen : public X11DisplayTest {
   protected:
