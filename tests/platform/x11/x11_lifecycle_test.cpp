@@ -35,6 +35,20 @@ TEST(X11DisplayOpen, FailsWithTheDisplaysNameWhenThereIsNoServer) {
     EXPECT_EQ(error, "cannot open X display \":65000\"");
 }
 
+TEST(X11DisplayOpen, RefusesAScreenWithoutTrueColour) {
+    XvfbServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(160, 120, 8, &error)) << error; // a colour-map visual
+    auto display = platform::CreateX11Display(server.Name().c_str(), &error);
+    EXPECT_EQ(display, nullptr);
+    EXPECT_EQ(error, "the X display has no true-colour visual");
+    // Nothing of the refused display stays behind: a true-colour server opens after it.
+    XvfbServer good;
+    ASSERT_TRUE(good.Start(160, 120, 24, &error)) << error;
+    display = platform::CreateX11Display(good.Name().c_str(), &error);
+    EXPECT_NE(display, nullptr) << error;
+}
+
 TEST(X11DisplayOpen, ParsesPresentationNames) {
     platform::X11Present present = platform::X11Present::Whole;
     EXPECT_TRUE(platform::ParseX11Present("changed", &present));
