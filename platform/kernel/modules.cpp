@@ -2,9 +2,9 @@
 #include "platform/kernel/modules.h"
 
 #include "platform/kernel/faults.h"
+#include "platform/kernel/host_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -41,12 +41,6 @@ ModuleState& State() {
     return state;
 }
 
-std::string Upper(std::string s) {
-    for (char& c : s)
-        c = (char)std::toupper((unsigned char)c);
-    return s;
-}
-
 // "c:\\windows\\PENWIN.DLL" -> "PENWIN".
 std::string BareModuleName(const std::string& text) {
     size_t slash = text.find_last_of("/\\:");
@@ -54,7 +48,7 @@ std::string BareModuleName(const std::string& text) {
     size_t dot = base.rfind('.');
     if (dot != std::string::npos)
         base = base.substr(0, dot);
-    return Upper(base);
+    return UpperCase(base);
 }
 
 Module* FindModule(HMODULE handle) {
@@ -180,9 +174,9 @@ FARPROC WINAPI GetProcAddress(HINSTANCE hinst, LPCSTR lpszProcName) {
                 return e.proc;
         return nullptr;
     }
-    std::string wanted = platform::Upper(lpszProcName);
+    std::string wanted = platform::UpperCase(lpszProcName);
     for (const auto& e : m->exports)
-        if (!e.name.empty() && platform::Upper(e.name) == wanted)
+        if (!e.name.empty() && platform::UpperCase(e.name) == wanted)
             return e.proc;
     return nullptr;
 }

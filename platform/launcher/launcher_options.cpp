@@ -1,31 +1,15 @@
 #include "platform/launcher/launcher_options.h"
 
-#include <cctype>
-#include <cstring>
+#include "platform/kernel/host_text.h"
 
 namespace platform {
 namespace {
 
-bool ParseUnsigned(const std::string& text, uint64_t limit, uint64_t* value) {
-    if (text.empty() || text.size() > 10)
-        return false;
-    uint64_t v = 0;
-    for (char c : text) {
-        if (!std::isdigit((unsigned char)c))
-            return false;
-        v = v * 10 + (uint64_t)(c - '0');
-    }
-    if (v > limit)
-        return false;
-    *value = v;
-    return true;
-}
-
 bool ParseSize(const std::string& text, int* w, int* h) {
     size_t x = text.find('x');
     uint64_t a, b;
-    if (x == std::string::npos || !ParseUnsigned(text.substr(0, x), 8192, &a) ||
-        !ParseUnsigned(text.substr(x + 1), 8192, &b) || a == 0 || b == 0)
+    if (x == std::string::npos || !ParseDecimal(text.substr(0, x), 8192, &a) ||
+        !ParseDecimal(text.substr(x + 1), 8192, &b) || a == 0 || b == 0)
         return false;
     *w = (int)a;
     *h = (int)b;
@@ -40,7 +24,7 @@ bool ParseFault(const std::string& text, std::string* spec) {
         return false;
     uint64_t n = 1;
     if (colon != std::string::npos &&
-        (!ParseUnsigned(text.substr(colon + 1), 0xFFFFFFFFu, &n) || n == 0))
+        (!ParseDecimal(text.substr(colon + 1), 0xFFFFFFFFu, &n) || n == 0))
         return false;
     *spec = name + ":" + std::to_string(n);
     return true;
@@ -105,7 +89,7 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
         } else if (name == "--clock-start") {
             if (!needValue("MS"))
                 return false;
-            if (!ParseUnsigned(value, 0xFFFFFFFFu, &n)) {
+            if (!ParseDecimal(value, 0xFFFFFFFFu, &n)) {
                 *error = "--clock-start: expected milliseconds from 0 to 4294967295, not \"" +
                          value + "\"";
                 return false;
@@ -143,7 +127,7 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
         } else if (name == "--max-time") {
             if (!needValue("MS"))
                 return false;
-            if (!ParseUnsigned(value, 0xFFFFFFFFu, &n) || n == 0) {
+            if (!ParseDecimal(value, 0xFFFFFFFFu, &n) || n == 0) {
                 *error =
                     "--max-time: expected milliseconds from 1 to 4294967295, not \"" + value + "\"";
                 return false;

@@ -1,17 +1,13 @@
 #include "platform/rc/def_parser.h"
 
+#include "platform/kernel/host_text.h"
+
 #include <cctype>
 #include <set>
 #include <string_view>
 
 namespace rc {
 namespace {
-
-std::string Upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The words of one line: blanks separate them, ';' starts a comment, quotes (single or double)
 // hold a text with blanks, '=' and '@' stand alone.
@@ -105,7 +101,7 @@ bool ParseModuleDefinition(const std::string& file, const std::string& text, Mod
             return fail(message);
         if (w.empty())
             continue;
-        std::string key = IsQuoted(w[0]) ? std::string() : Upper(w[0]);
+        std::string key = IsQuoted(w[0]) ? std::string() : platform::UpperCase(w[0]);
         if (Keywords().count(key) == 0) {
             if (section == Section::Exports) {
                 // name [@ordinal] [RESIDENTNAME | NONAME] [NODATA] [parameter words]
@@ -120,7 +116,7 @@ bool ParseModuleDefinition(const std::string& file, const std::string& text, Mod
                     i += 2;
                 }
                 for (; i < w.size(); ++i) {
-                    std::string flag = Upper(w[i]);
+                    std::string flag = platform::UpperCase(w[i]);
                     uint16_t params;
                     if (flag != "RESIDENTNAME" && flag != "NONAME" && flag != "NODATA" &&
                         !ParseWord16(w[i], &params))
@@ -128,7 +124,7 @@ bool ParseModuleDefinition(const std::string& file, const std::string& text, Mod
                 }
                 if (e.ordinal != 0 && !ordinals.insert(e.ordinal).second)
                     return fail("ordinal " + std::to_string(e.ordinal) + " exported twice");
-                if (!exportNames.insert(Upper(e.name)).second)
+                if (!exportNames.insert(platform::UpperCase(e.name)).second)
                     return fail("'" + e.name + "' exported twice");
                 out->exports.push_back(e);
                 continue;
@@ -169,7 +165,7 @@ bool ParseModuleDefinition(const std::string& file, const std::string& text, Mod
         auto rest = [&](size_t from) {
             std::string joined;
             for (size_t i = from; i < w.size(); ++i)
-                joined += (joined.empty() ? "" : " ") + Upper(Unquoted(w[i]));
+                joined += (joined.empty() ? "" : " ") + platform::UpperCase(Unquoted(w[i]));
             return joined;
         };
         if (key == "NAME" || key == "LIBRARY") {
@@ -177,7 +173,7 @@ bool ParseModuleDefinition(const std::string& file, const std::string& text, Mod
                 return fail("more than one NAME");
             if (w.size() < 2 || IsQuoted(w[1]))
                 return fail(key + " needs a module name");
-            out->name = Upper(w[1]);
+            out->name = platform::UpperCase(w[1]);
             sawName = true;
         } else if (key == "DESCRIPTION") {
             if (w.size() != 2 || !IsQuoted(w[1]))
@@ -186,7 +182,7 @@ bool ParseModuleDefinition(const std::string& file, const std::string& text, Mod
         } else if (key == "EXETYPE") {
             if (w.size() < 2 || w.size() > 3)
                 return fail("EXETYPE needs a kind and an optional version");
-            out->exeType = Upper(w[1]);
+            out->exeType = platform::UpperCase(w[1]);
             if (w.size() == 3) {
                 const std::string& v = w[2];
                 size_t dot = v.find('.');

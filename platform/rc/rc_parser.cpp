@@ -1,21 +1,15 @@
 #include "platform/rc/rc_parser.h"
 
+#include "platform/kernel/host_text.h"
 #include "platform/kernel/resources_ico.h"
 #include "platform/rc/rc_symbols.h"
 #include "platform/rc/rc_tokens.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 namespace rc {
 namespace {
-
-std::string Upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -90,7 +84,7 @@ class Parser {
 
     bool IsWord(const char* w, size_t ahead = 0) const {
         const Token& t = ts_.Peek(ahead);
-        return t.kind == TokenKind::Word && Upper(t.text) == w;
+        return t.kind == TokenKind::Word && platform::UpperCase(t.text) == w;
     }
     bool IsPunct(const char* p) const {
         const Token& t = ts_.Peek();
@@ -116,7 +110,8 @@ class Parser {
     }
     bool AtEndOfBlock() const { return IsWord("END") || IsPunct("}"); }
     void SkipMemoryOptions() {
-        while (ts_.Peek().kind == TokenKind::Word && MemoryOptions().count(Upper(ts_.Peek().text)))
+        while (ts_.Peek().kind == TokenKind::Word &&
+               MemoryOptions().count(platform::UpperCase(ts_.Peek().text)))
             ts_.Next();
     }
 
@@ -232,7 +227,7 @@ class Parser {
         if (t.kind == TokenKind::Word || t.kind == TokenKind::String) {
             if (t.text.empty())
                 return Fail("empty resource name");
-            name->name = Upper(t.text);
+            name->name = platform::UpperCase(t.text);
             ts_.Next();
             return true;
         }
@@ -250,7 +245,7 @@ class Parser {
             return false;
         if (ts_.Peek().kind != TokenKind::Word)
             return Fail("expected a resource type");
-        std::string type = Upper(ts_.Peek().text);
+        std::string type = platform::UpperCase(ts_.Peek().text);
         if (type == "DIALOG") {
             ts_.Next();
             return Dialog(name, line);
@@ -365,7 +360,7 @@ class Parser {
     bool ControlStatement(Control* c) {
         if (ts_.Peek().kind != TokenKind::Word)
             return Fail("expected a control statement");
-        std::string kind = Upper(ts_.Peek().text);
+        std::string kind = platform::UpperCase(ts_.Peek().text);
         ts_.Next();
         if (kind == "CONTROL") {
             // CONTROL text, id, class, style, x, y, cx, cy [, exstyle]
@@ -373,7 +368,8 @@ class Parser {
                 return false;
             Token cls = ts_.Peek();
             if (cls.kind == TokenKind::String || cls.kind == TokenKind::Word) {
-                c->className = cls.kind == TokenKind::Word ? Upper(cls.text) : cls.text;
+                c->className =
+                    cls.kind == TokenKind::Word ? platform::UpperCase(cls.text) : cls.text;
                 ts_.Next();
             } else {
                 return Fail("expected a class name");
@@ -522,7 +518,7 @@ class Parser {
                     return false;
             } else if (IsWord("FILEFLAGSMASK") || IsWord("FILEFLAGS") || IsWord("FILEOS") ||
                        IsWord("FILETYPE") || IsWord("FILESUBTYPE")) {
-                std::string which = Upper(ts_.Next().text);
+                std::string which = platform::UpperCase(ts_.Next().text);
                 uint32_t value;
                 if (!Expression(&value))
                     return false;

@@ -2,10 +2,10 @@
 // The names live in a small file in the runtime folder, one a line; a name's number is
 // 0xC000 plus its line's index. An flock serialises the processes that read and extend it.
 #include "platform/kernel/faults.h"
+#include "platform/kernel/host_text.h"
 #include "platform/kernel/modules.h"
 #include "platform/user/user_state.h"
 
-#include <cctype>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -16,15 +16,6 @@ namespace {
 
 constexpr unsigned kFirstMessage = 0xC000;
 constexpr unsigned kMessageCount = 0x4000;
-
-bool EqualNoCase(const std::string& a, const char* b) {
-    if (a.size() != std::strlen(b))
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i]))
-            return false;
-    return true;
-}
 
 bool ReadAll(int fd, std::string* text) {
     text->clear();
@@ -86,7 +77,7 @@ UINT WINAPI RegisterWindowMessage(LPCSTR name) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             break; // a torn last line (a writer died mid-way) is rewritten below
-        if (EqualNoCase(text.substr(start, end - start), name))
+        if (platform::EqualNoCase(text.substr(start, end - start), name))
             return (UINT)(kFirstMessage + index);
         ++index;
         start = end + 1;

@@ -209,7 +209,6 @@ LRESULT HitTestAt(const Window& w, int x, int y);
 
 // Window lifetime
 WindowClass* FindClass(LPCSTR name, HINSTANCE instance);
-bool NameEquals(const std::string& a, const char* b);
 void RaiseWindow(Window& w); // to the top of its band, its owned windows above it
 void ChangeGeometry(HWND hwnd, void (*change)(Window&, void*), void* context, bool invalidateSelf);
 void ReleaseClassUse(WindowClass* cls);

@@ -1,21 +1,12 @@
 // Window classes: RegisterClass and friends.
 #include "platform/kernel/faults.h"
+#include "platform/kernel/host_text.h"
 #include "platform/user/user_state.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace platform::user {
-
-bool NameEquals(const std::string& a, const char* b) {
-    if (a.size() != std::strlen(b))
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper((unsigned char)a[i]) != std::toupper((unsigned char)b[i]))
-            return false;
-    return true;
-}
 
 // A class of the instance itself first, then a global one; class names are case-insensitive.
 WindowClass* FindClass(LPCSTR name, HINSTANCE instance) {
@@ -23,7 +14,7 @@ WindowClass* FindClass(LPCSTR name, HINSTANCE instance) {
         return nullptr;
     WindowClass* global = nullptr;
     for (auto& c : S().classes) {
-        if (!NameEquals(c->name, name))
+        if (!EqualNoCase(c->name, name))
             continue;
         if (c->wc.hInstance == instance)
             return c.get();
@@ -52,7 +43,7 @@ ATOM WINAPI RegisterClass(const WNDCLASS FAR* wc) {
         return 0;
     // The same name twice for one instance fails, as on the platform.
     for (auto& c : S().classes)
-        if (c->wc.hInstance == wc->hInstance && NameEquals(c->name, wc->lpszClassName))
+        if (c->wc.hInstance == wc->hInstance && EqualNoCase(c->name, wc->lpszClassName))
             return 0;
     auto cls = std::make_unique<WindowClass>();
     cls->name = wc->lpszClassName;
@@ -69,7 +60,7 @@ BOOL WINAPI UnregisterClass(LPCSTR name, HINSTANCE instance) {
     auto& classes = S().classes;
     for (auto it = classes.begin(); it != classes.end(); ++it) {
         if ((*it)->wc.hInstance == instance && name && !IS_INTRESOURCE(name) &&
-            NameEquals((*it)->name, name)) {
+            EqualNoCase((*it)->name, name)) {
             if ((*it)->windows > 0)
                 return FALSE; // windows of the class still exist
             classes.erase(it);

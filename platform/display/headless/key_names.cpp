@@ -1,5 +1,6 @@
 // Key names and the US keyboard's character keys.
 #include "platform/display/headless/key_names.h"
+#include "platform/kernel/host_text.h"
 
 #include <win16/user.h>
 
@@ -43,15 +44,6 @@ const PunctuationKey kPunctuation[] = {
 };
 
 const char kShiftedDigits[] = ")!@#$%^&*("; // shift+0 .. shift+9
-
-bool EqualNoCase(const std::string& a, const char* b) {
-    if (a.size() != std::strlen(b))
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i]))
-            return false;
-    return true;
-}
 
 bool ParseBareKey(const std::string& name, KeyStroke* stroke) {
     for (const NamedKey& k : kNamedKeys)

@@ -1,6 +1,7 @@
 // The scripted user's file format: one action a line, "at MS ACTION ARGS".
 #include "platform/display/headless/headless_display.h"
 #include "platform/display/headless/key_names.h"
+#include "platform/kernel/host_text.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -8,21 +9,6 @@
 
 namespace platform {
 namespace {
-
-bool ParseNumber(const std::string& word, uint64_t limit, uint64_t* value) {
-    if (word.empty() || word.size() > 10)
-        return false;
-    uint64_t v = 0;
-    for (char c : word) {
-        if (!std::isdigit((unsigned char)c))
-            return false;
-        v = v * 10 + (uint64_t)(c - '0');
-    }
-    if (v > limit)
-        return false;
-    *value = v;
-    return true;
-}
 
 // Splits off leading words; `rest` keeps the unsplit remainder (for "type").
 std::vector<std::string> Words(const std::string& line) {
@@ -67,8 +53,8 @@ int ButtonNamed(const std::string& word) {
 bool ParsePoint(const std::vector<std::string>& w, size_t at, int width, int height,
                 ScriptAction* a, std::string* reason) {
     uint64_t x = 0, y = 0;
-    if (w.size() != at + 2 || !ParseNumber(w[at], 0xFFFF, &x) ||
-        !ParseNumber(w[at + 1], 0xFFFF, &y)) {
+    if (w.size() != at + 2 || !ParseDecimal(w[at], 0xFFFF, &x) ||
+        !ParseDecimal(w[at + 1], 0xFFFF, &y)) {
         *reason = "expected the point as two numbers X Y";
         return false;
     }
@@ -90,7 +76,7 @@ bool ParseLine(const std::string& line, int width, int height, ScriptAction* a,
         *reason = "expected \"at MS ACTION\"";
         return false;
     }
-    if (!ParseNumber(w[1], 0xFFFFFFFFu, &ms)) {
+    if (!ParseDecimal(w[1], 0xFFFFFFFFu, &ms)) {
         *reason = "\"" + w[1] + "\" is not a time in milliseconds";
         return false;
     }
