@@ -97,9 +97,12 @@ class Parser {
         return true;
     }
     bool Comma() { return Expect(","); }
-    void OptionalComma() {
-        if (IsPunct(","))
-            ts_.Next();
+    // Takes the punctuation when it comes next; says whether it did.
+    bool Optional(const char* p) {
+        if (!IsPunct(p))
+            return false;
+        ts_.Next();
+        return true;
     }
     bool Begin() {
         if (IsWord("BEGIN") || IsPunct("{")) {
@@ -272,7 +275,7 @@ class Parser {
             const int line = ts_.Peek().line;
             if (!Word16(&id, "string id"))
                 return false;
-            OptionalComma();
+            Optional(",");
             std::string text;
             if (!Text(&text))
                 return false;
@@ -379,12 +382,7 @@ class Parser {
                 return Fail("empty class name");
             if (!Comma() || !Style(&c->style) || !Comma() || !Rect(c))
                 return false;
-            if (IsPunct(",")) {
-                ts_.Next();
-                if (!Style(&c->exStyle))
-                    return false;
-            }
-            return true;
+            return !Optional(",") || Style(&c->exStyle);
         }
         auto it = ControlKinds().find(kind);
         if (it == ControlKinds().end())
@@ -400,31 +398,18 @@ class Parser {
             // ICON text, id, x, y [, cx, cy [, style]]
             if (!Int16(&c->x, "x") || !Comma() || !Int16(&c->y, "y"))
                 return false;
-            if (IsPunct(",")) {
-                ts_.Next();
-                if (!Int16(&c->cx, "width") || !Comma() || !Int16(&c->cy, "height"))
-                    return false;
-                if (IsPunct(",")) {
-                    ts_.Next();
-                    if (!Style(&c->style))
-                        return false;
-                }
-            }
-            return true;
+            if (!Optional(","))
+                return true;
+            if (!Int16(&c->cx, "width") || !Comma() || !Int16(&c->cy, "height"))
+                return false;
+            return !Optional(",") || Style(&c->style);
         }
+        // text, id, x, y, cx, cy [, style [, exstyle]]
         if (!Rect(c))
             return false;
-        if (IsPunct(",")) {
-            ts_.Next();
-            if (!Style(&c->style))
-                return false;
-            if (IsPunct(",")) {
-                ts_.Next();
-                if (!Style(&c->exStyle))
-                    return false;
-            }
-        }
-        return true;
+        if (!Optional(","))
+            return true;
+        return Style(&c->style) && (!Optional(",") || Style(&c->exStyle));
     }
 
     // A control's text: in quotes; for ICON also a bare name or an ordinal.
@@ -567,8 +552,7 @@ class Parser {
                     std::string key;
                     if (!Text(&key))
                         return false;
-                    while (IsPunct(",")) {
-                        ts_.Next();
+                    while (Optional(",")) {
                         uint16_t word;
                         if (!Word16(&word, "translation"))
                             return false;

@@ -214,4 +214,9 @@ void ChangeGeometry(HWND hwnd, void (*change)(Window&, void*), void* context, bo
 void ReleaseClassUse(WindowClass* cls);
 HWND WindowAt(int x, int y, bool skipDisabled);
 
+// Window and class extra bytes: a little-endian word (size 2) or long (size 4) at `index`.
+// False, with nothing read or written, unless all of its bytes lie inside.
+bool ReadExtra(const std::vector<BYTE>& extra, int16_t index, size_t size, DWORD* value);
+bool WriteExtra(std::vector<BYTE>& extra, int16_t index, size_t size, DWORD value);
+
 } // namespace platform::user

@@ -92,19 +92,17 @@ WORD WINAPI GetClassWord(HWND hwnd, int16_t index) {
     case GCW_CBWNDEXTRA: return (WORD)wc.cbWndExtra;
     case GCW_CBCLSEXTRA: return (WORD)wc.cbClsExtra;
     case GCW_STYLE: return wc.style;
-    default:
-        if (index >= 0 && (size_t)index + 2 <= w->cls->extra.size())
-            return (WORD)(w->cls->extra[(size_t)index] | (w->cls->extra[(size_t)index + 1] << 8));
-        return 0;
+    default: {
+        DWORD v;
+        return ReadExtra(w->cls->extra, index, 2, &v) ? (WORD)v : 0;
+    }
     }
 }
 
 LONG WINAPI GetClassLong(HWND hwnd, int16_t index) {
     Window* w = Find(hwnd);
-    if (!w || index < 0 || (size_t)index + 4 > w->cls->extra.size())
-        return 0;
-    const BYTE* p = &w->cls->extra[(size_t)index];
-    return (LONG)((DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24));
+    DWORD v;
+    return w && ReadExtra(w->cls->extra, index, 4, &v) ? (LONG)v : 0;
 }
 
 int16_t WINAPI GetClassName(HWND hwnd, LPSTR out, int16_t room) {

@@ -23,10 +23,6 @@ int16_t WINAPI GetWindowTextLength(HWND hwnd) {
     return (int16_t)SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0);
 }
 
-static bool ExtraRange(const Window& w, int16_t index, size_t size) {
-    return index >= 0 && (size_t)index + size <= w.extra.size();
-}
-
 LONG WINAPI GetWindowLong(HWND hwnd, int16_t index) {
     Window* w = Find(hwnd);
     if (!w)
@@ -35,11 +31,10 @@ LONG WINAPI GetWindowLong(HWND hwnd, int16_t index) {
     case GWL_STYLE: return (LONG)w->style;
     case GWL_EXSTYLE: return (LONG)w->exStyle;
     case GWL_WNDPROC: return 0; // an address does not fit
-    default:
-        if (!ExtraRange(*w, index, 4))
-            return 0;
-        const BYTE* p = &w->extra[(size_t)index];
-        return (LONG)((DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24));
+    default: {
+        DWORD v;
+        return ReadExtra(w->extra, index, 4, &v) ? (LONG)v : 0;
+    }
     }
 }
 
@@ -55,13 +50,7 @@ LONG WINAPI SetWindowLong(HWND hwnd, int16_t index, LONG value) {
         return old;
     case GWL_EXSTYLE: w->exStyle = (DWORD)value; return old;
     case GWL_WNDPROC: return 0;
-    default:
-        if (!ExtraRange(*w, index, 4))
-            return 0;
-        BYTE* p = &w->extra[(size_t)index];
-        for (int i = 0; i < 4; ++i)
-            p[i] = (BYTE)((DWORD)value >> (8 * i));
-        return old;
+    default: return WriteExtra(w->extra, index, 4, (DWORD)value) ? old : 0;
     }
 }
 
@@ -73,10 +62,10 @@ WORD WINAPI GetWindowWord(HWND hwnd, int16_t index) {
     case GWW_HINSTANCE: return w->instance;
     case GWW_HWNDPARENT: return w->parent ? w->parent : w->owner;
     case GWW_ID: return w->id;
-    default:
-        if (!ExtraRange(*w, index, 2))
-            return 0;
-        return (WORD)(w->extra[(size_t)index] | (w->extra[(size_t)index + 1] << 8));
+    default: {
+        DWORD v;
+        return ReadExtra(w->extra, index, 2, &v) ? (WORD)v : 0;
+    }
     }
 }
 
@@ -92,12 +81,7 @@ WORD WINAPI SetWindowWord(HWND hwnd, int16_t index, WORD value) {
         if (!w->parent)
             w->owner = Find(value) ? TopLevelOf(value) : 0;
         return old;
-    default:
-        if (!ExtraRange(*w, index, 2))
-            return 0;
-        w->extra[(size_t)index] = (BYTE)value;
-        w->extra[(size_t)index + 1] = (BYTE)(value >> 8);
-        return old;
+    default: return WriteExtra(w->extra, index, 2, value) ? old : 0;
     }
 }
 

@@ -92,6 +92,41 @@ STRINGTABLE { 5, "five" 6 "six" }
     EXPECT_EQ(s.strings.at(6), "six");
 }
 
+// The optional ends of control statements: what each leaves at its default.
+TEST_F(RcTest, ControlStatementsTakeTheirOptionalEnds) {
+    const struct {
+        const char* statement;
+        int16_t cx, cy;
+        uint32_t style, exStyle;
+    } cases[] = {
+        {"ICON 100, 15, 1, 2", 0, 0, 0x50000003u, 0},
+        {"ICON 100, 15, 1, 2, 3, 4", 3, 4, 0x50000003u, 0},
+        {"ICON 100, 15, 1, 2, 3, 4, 0x100", 3, 4, 0x50000103u, 0},
+        {"LTEXT \"a\", 15, 1, 2, 3, 4", 3, 4, 0x50020000u, 0},
+        {"LTEXT \"a\", 15, 1, 2, 3, 4, 0x1", 3, 4, 0x50020001u, 0},
+        {"LTEXT \"a\", 15, 1, 2, 3, 4, 0x1, 0x8", 3, 4, 0x50020001u, 0x8},
+        {"CONTROL \"t\", 15, \"C\", 0x1, 1, 2, 3, 4", 3, 4, 0x50000001u, 0},
+        {"CONTROL \"t\", 15, \"C\", 0x1, 1, 2, 3, 4, 0x8", 3, 4, 0x50000001u, 0x8},
+    };
+    for (const auto& c : cases) {
+        rc::Script s;
+        std::string error;
+        ASSERT_TRUE(Parse(std::string("1 DIALOG 0, 0, 9, 9\nBEGIN\n  ") + c.statement + "\nEND\n",
+                          &s, &error))
+            << c.statement << ": " << error;
+        ASSERT_EQ(s.dialogs.size(), 1u);
+        ASSERT_EQ(s.dialogs[0].controls.size(), 1u) << c.statement;
+        const rc::Control& k = s.dialogs[0].controls[0];
+        EXPECT_EQ(k.id, 15) << c.statement;
+        EXPECT_EQ(k.x, 1) << c.statement;
+        EXPECT_EQ(k.y, 2) << c.statement;
+        EXPECT_EQ(k.cx, c.cx) << c.statement;
+        EXPECT_EQ(k.cy, c.cy) << c.statement;
+        EXPECT_EQ(k.style, c.style) << c.statement;
+        EXPECT_EQ(k.exStyle, c.exStyle) << c.statement;
+    }
+}
+
 struct ErrorCase {
     const char* text;
     const char* expected; // "test.rc:LINE: message"
@@ -107,6 +142,7 @@ const ErrorCase kErrors[] = {
     {"1 DIALOG 0,0,1,1\nBEGIN\n  BUTTONX \"a\", 1, 0, 0, 1, 1\nEND\n",
      "test.rc:3: unknown control statement 'BUTTONX'"},
     {"1 DIALOG 0,0,1,1\nBEGIN\n  LTEXT \"a\", 1, 0, 0, 1\nEND\n", "test.rc:4: expected ','"},
+    {"1 DIALOG 0,0,1,1\nBEGIN\n  ICON 1, 2, 0, 0, 5\nEND\n", "test.rc:4: expected ','"},
     {"1 DIALOG 0,0,99999,1\nBEGIN\nEND\n", "test.rc:1: width out of range"},
     {"1 ICON missing.ico\n", "test.rc:1: cannot open icon file \"missing.ico\""},
     {"1 ICON bad.ico\n",

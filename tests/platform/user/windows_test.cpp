@@ -111,6 +111,44 @@ TEST_F(WindowsTest, WindowWordsAndRelations) {
     EXPECT_TRUE(Got(owned, WM_DESTROY));
 }
 
+TEST_F(WindowsTest, ExtraBytesHoldLittleEndianWordsAndLongsInsideTheirSize) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = session->Instance();
+    wc.cbWndExtra = 6;
+    wc.cbClsExtra = 4;
+    wc.lpszClassName = "Extras";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND w = Make(WS_POPUP, 0, 0, 10, 10, 0, 0, "Extras");
+    ASSERT_NE(w, 0);
+
+    EXPECT_EQ(SetWindowLong(w, 0, 0x11223344), 0) << "extra bytes start at zero";
+    EXPECT_EQ(GetWindowWord(w, 0), 0x3344);
+    EXPECT_EQ(GetWindowWord(w, 1), 0x2233);
+    EXPECT_EQ(SetWindowWord(w, 4, 0xBEEF), 0);
+    EXPECT_EQ(SetWindowWord(w, 3, 0xA55A), 0xEF11) << "the old word straddles both values";
+    EXPECT_EQ((DWORD)GetWindowLong(w, 0), 0x5A223344u);
+    EXPECT_EQ((DWORD)GetWindowLong(w, 2), 0xBEA55A22u);
+    EXPECT_EQ((DWORD)SetWindowLong(w, 2, 0x01020304), 0xBEA55A22u);
+    EXPECT_EQ(GetWindowWord(w, 4), 0x0102);
+
+    // Words and longs that would reach past the end, or start before it, are refused whole.
+    EXPECT_EQ(GetWindowLong(w, 3), 0);
+    EXPECT_EQ(SetWindowLong(w, 3, -1), 0);
+    EXPECT_EQ(GetWindowWord(w, 5), 0);
+    EXPECT_EQ(SetWindowWord(w, 5, 0xFFFF), 0);
+    EXPECT_EQ(SetWindowWord(w, -2, 0xFFFF), 0);
+    EXPECT_EQ((DWORD)GetWindowLong(w, 2), 0x01020304u) << "a refused write changed nothing";
+    EXPECT_EQ(GetWindowWord(w, 0), 0x3344);
+
+    EXPECT_EQ(GetClassLong(w, 0), 0);
+    EXPECT_EQ(GetClassWord(w, 2), 0);
+    EXPECT_EQ(GetClassLong(w, 1), 0);
+    EXPECT_EQ(GetClassWord(w, 3), 0);
+    EXPECT_EQ(GetClassWord(w, GCW_CBWNDEXTRA), 6);
+    EXPECT_EQ(GetClassLong(0, 0), 0);
+}
+
 TEST_F(WindowsTest, TextThroughMessages) {
     HWND w = CreateWindowEx(0, "Recorder", "Hello", WS_POPUP, 0, 0, 10, 10, 0, 0,
                             session->Instance(), nullptr);
