@@ -312,9 +312,9 @@ void WINAPI InvalidateRect(HWND hwnd, LPCRECT rc, BOOL erase) {
     DamageRect c = ClientScreenRect(*w);
     DamageRect area = c;
     if (rc)
-        area = Intersect(platform::DamageRect{rc->left + c.left, rc->top + c.top,
-                                              rc->right + c.left, rc->bottom + c.top},
-                         c);
+        area = IntersectRects(platform::DamageRect{rc->left + c.left, rc->top + c.top,
+                                                   rc->right + c.left, rc->bottom + c.top},
+                              c);
     if (RectEmpty(area))
         return;
     InvalidateWindowArea(*w, {area}, erase != 0);

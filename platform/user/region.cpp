@@ -4,22 +4,14 @@
 
 namespace platform {
 
-DamageRect Intersect(const DamageRect& a, const DamageRect& b) {
-    DamageRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                 std::min(a.bottom, b.bottom)};
-    if (RectEmpty(r))
-        return {0, 0, 0, 0};
-    return r;
-}
-
 bool Overlaps(const DamageRect& a, const DamageRect& b) {
-    return !RectEmpty(Intersect(a, b));
+    return !RectEmpty(IntersectRects(a, b));
 }
 
 Region IntersectRegion(const Region& region, const DamageRect& r) {
     Region out;
     for (const DamageRect& piece : region) {
-        DamageRect i = Intersect(piece, r);
+        DamageRect i = IntersectRects(piece, r);
         if (!RectEmpty(i))
             out.push_back(i);
     }
@@ -36,22 +28,14 @@ Region IntersectRegions(const Region& a, const Region& b) {
 }
 
 // Each piece minus r leaves at most four bands: above, below, left and right of the overlap.
+// A piece that r misses stays as it is, even an empty one.
 Region SubtractRect(const Region& region, const DamageRect& r) {
     Region out;
     for (const DamageRect& p : region) {
-        DamageRect i = Intersect(p, r);
-        if (RectEmpty(i)) {
+        if (RectEmpty(IntersectRects(p, r)))
             out.push_back(p);
-            continue;
-        }
-        if (p.top < i.top)
-            out.push_back({p.left, p.top, p.right, i.top});
-        if (i.bottom < p.bottom)
-            out.push_back({p.left, i.bottom, p.right, p.bottom});
-        if (p.left < i.left)
-            out.push_back({p.left, i.top, i.left, i.bottom});
-        if (i.right < p.right)
-            out.push_back({i.right, i.top, p.right, i.bottom});
+        else
+            SubtractRect(p, r, &out);
     }
     return out;
 }

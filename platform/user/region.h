@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/display/display.h"
+#include "platform/gdi/rect_math.h"
 
 #include <vector>
 
@@ -9,10 +10,7 @@ namespace platform {
 
 using Region = std::vector<DamageRect>;
 
-inline bool RectEmpty(const DamageRect& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
-DamageRect Intersect(const DamageRect& a, const DamageRect& b);
+// RectEmpty and IntersectRects come with the clipping arithmetic of GDI.
 bool Overlaps(const DamageRect& a, const DamageRect& b);
 
 Region IntersectRegion(const Region& region, const DamageRect& r);

@@ -233,7 +233,7 @@ void ApplyShow(Window& w, void* context) {
 void SaveBitsBeneath(Window& w) {
     if (w.parent || !(w.cls->wc.style & CS_SAVEBITS))
         return;
-    w.savedRect = Intersect(WindowScreenRect(w), ScreenRect());
+    w.savedRect = IntersectRects(WindowScreenRect(w), ScreenRect());
     w.savedPixels = platform::CopyScreenRect(w.savedRect);
     w.hasSavedBits = !RectEmpty(w.savedRect);
 }

@@ -110,7 +110,7 @@ static void SubtractSiblingsAbove(Region& region, const Window& w) {
 static Region Visible(const Window& w, DamageRect start, bool clipChildren = true) {
     if (!VisibleChain(w))
         return {};
-    Region region{Intersect(start, ScreenRect())};
+    Region region{IntersectRects(start, ScreenRect())};
     for (const Window* p = Find(w.parent); p; p = Find(p->parent))
         region = IntersectRegion(region, ClientScreenRect(*p));
     for (const Window* p = &w; p; p = Find(p->parent))
