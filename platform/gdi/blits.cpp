@@ -111,7 +111,15 @@ BOOL WINAPI PatBlt(HDC hdc, int16_t nLeftRect, int16_t nTopRect, int16_t nwidth,
         int x = nLeftRect + dc->originX, y = nTopRect + dc->originY;
         if (InClip(*dc, x, y)) {
             uint32_t index = (uint32_t)y * (uint32_t)dc->stride + (uint32_t)x;
-            RopRow(t, dc->pixels + index, nullptr, pattern, 1);
+            // The fills store the pixel directly: a library call to fill one pixel cost more
+            // than the fill.
+            uint32_t* p = dc->pixels + index;
+            switch (t) {
+            case 0x00: *p = 0u; break;                    // BLACKNESS
+            case 0xFF: *p = kWhitePixel; break;           // WHITENESS
+            case 0xF0: *p = pattern & kWhitePixel; break; // PATCOPY
+            default: RopRow(t, p, nullptr, pattern, 1); break;
+            }
             if (dc->screen)
                 MarkPoint(index);
         }

@@ -26,13 +26,14 @@ inline ScreenState& Screen() {
 void ResetScreen();
 
 // Replaces the points by one full-screen rect (once they pass pointLimit).
-void CollapsePointDamage();
+[[gnu::cold]] void CollapsePointDamage();
 
-// A changed pixel, index y * stride + x.
-inline void MarkPoint(uint32_t index) {
+// A changed pixel, index y * stride + x. Forced inline: it is half of every SetPixel, and a call
+// per pixel showed in profiles.
+[[gnu::always_inline]] inline void MarkPoint(uint32_t index) {
     Damage& d = gScreen.damage;
     d.points.push_back(index);
-    if (d.points.size() > gScreen.pointLimit)
+    if (d.points.size() > gScreen.pointLimit) [[unlikely]]
         CollapsePointDamage();
 }
 

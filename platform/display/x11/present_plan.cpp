@@ -113,7 +113,21 @@ bool PresentPlanner::PlanPoints(const FrameBuffer& screen, const Damage& damage,
     uint32_t lastColour = 0;
     size_t lastGroup = SIZE_MAX;
     bool ok = true;
-    for (uint32_t index : damage.points) {
+    // The points lie scattered over megabytes of screen: each pixel read (and its word of
+    // seen_) would wait for memory on its own. Asking for them a little ahead lets the loads
+    // overlap.
+    const uint32_t* points = damage.points.data();
+    const size_t count = damage.points.size();
+    constexpr size_t kAhead = 24;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            uint32_t ahead = points[i + kAhead];
+            __builtin_prefetch(screen.pixels + ahead);
+            uint32_t ay = ahead / stride, ax = ahead % stride;
+            if (ay < height)
+                __builtin_prefetch(&seen_[(static_cast<size_t>(ay) * width + ax) >> 6], 1);
+        }
+        uint32_t index = points[i];
         uint32_t y = index / stride, x = index % stride;
         if (x >= width || y >= height)
             continue;
