@@ -53,6 +53,23 @@ TEST(PasswordEncoding, KnownEncodings) {
     EXPECT_EQ(Encoded("AB"), "A`");
 }
 
+TEST(PasswordEncoding, LongerTextsMixTheirIndexAndScrambledNeighbourInBothPasses) {
+    // From a separate model of the two passes. Three or more bytes are needed before the
+    // backward pass mixes in a non-zero index, so a pass that took the wrong index or an
+    // unscrambled neighbour shows here.
+    const struct {
+        const char* typed;
+        const char* encoded;
+    } cases[] = {
+        {"abc", "`A!"},
+        {"PASSWORD", "IysX\",Ms"},
+        {"orv grainfall 2", "O\\TK2$@onG/6P~S"},
+        {"zzzzzzzzzzzzzzzzzzzz", ":8LwJpfI:3OtyC;%^d`:"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Encoded(c.typed), c.encoded) << c.typed;
+}
+
 TEST(PasswordEncoding, PropertiesOverManyTexts) {
     std::mt19937 random(20261220);
     for (int round = 0; round < 20000; ++round) {
