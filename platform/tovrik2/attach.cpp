@@ -9,6 +9,8 @@ namespace platform {
 
 namespace {
 bool networkAvailable = false;
+// What SupportAttach answers a live window; 0 lets every caller go on.
+int16_t attachAnswer = 0;
 } // namespace
 
 std::vector<HWND>& SupportAttachments() {
@@ -21,6 +23,10 @@ bool IsSupportAttached(HWND window) {
     return std::find(windows.begin(), windows.end(), window) != windows.end();
 }
 
+void SetSupportAttachAnswer(int16_t answer) {
+    attachAnswer = answer;
+}
+
 void SetSupportNetworkAvailable(bool available) {
     networkAvailable = available;
 }
@@ -28,7 +34,9 @@ void SetSupportNetworkAvailable(bool available) {
 void ResetSupportLibrary() {
     SupportAttachments().clear();
     networkAvailable = false;
+    attachAnswer = 0;
     ResetFailureDisplay();
+    ResetDialogModes();
 }
 
 } // namespace platform
@@ -41,13 +49,14 @@ int16_t WINAPI SupportAttach(HWND window, int16_t forWhom, int16_t reserved) {
     std::vector<HWND>& windows = platform::SupportAttachments();
     windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
     windows.push_back(window);
-    return 0;
+    return platform::attachAnswer;
 }
 
 void WINAPI SupportDetach(HWND window) {
     std::vector<HWND>& windows = platform::SupportAttachments();
     windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
     platform::ForgetFailureDisplay(window);
+    platform::ForgetDialogMode(window);
 }
 
 BOOL WINAPI SupportNetworkAvailable(void) {

@@ -10,5 +10,7 @@ namespace platform {
 std::vector<HWND>& SupportAttachments();
 void ForgetFailureDisplay(HWND window);
 void ResetFailureDisplay();
+void ForgetDialogMode(HWND dialog);
+void ResetDialogModes();
 
 } // namespace platform

@@ -5,17 +5,24 @@
 
 #include <win16.h>
 
-int16_t WINAPI SupportAttach(HWND window, int16_t forWhom, int16_t reserved); // ordinal 2
-void WINAPI SupportDetach(HWND window);                                       // ordinal 3
-BOOL WINAPI SupportNetworkAvailable(void);                                    // ordinal 6
-void WINAPI SupportSetProtection(LPCSTR key, int16_t index);                  // ordinal 14
-void WINAPI SupportFailureTick(HWND window, int16_t code);                    // ordinal 21
+int16_t WINAPI SupportAttach(HWND window, int16_t forWhom, int16_t reserved);  // ordinal 2
+void WINAPI SupportDetach(HWND window);                                        // ordinal 3
+BOOL WINAPI SupportNetworkAvailable(void);                                     // ordinal 6
+void WINAPI SupportSetProtection(LPCSTR key, int16_t index);                   // ordinal 14
+void WINAPI SupportDialogMode(HWND dialog, int16_t mode);                      // ordinal 20
+void WINAPI SupportFailureTick(HWND window, int16_t code);                     // ordinal 21
+void WINAPI SupportAfterCommand(HWND dialog, int16_t commandId, int16_t flag); // ordinal 24
 
 namespace platform {
 
-// SupportAttach answers 0 ("go on") to every live window. It refuses (1) a handle that is not a
+// SupportAttach answers 0 ("go on") to every live window, or what SetSupportAttachAnswer last
+// chose (tests: 2 asks a dialog for SupportDialogMode). It refuses (1) a handle that is not a
 // window, and any call that fault point "SupportAttach" makes fail.
 bool IsSupportAttached(HWND window);
+void SetSupportAttachAnswer(int16_t answer);
+
+// The mode SupportDialogMode last put an attached dialog in; 0 when none (or once detached).
+int16_t SupportDialogModeOf(HWND dialog);
 
 // The protection mode is stored in the profile section of the program whose window attached
 // last: "ScreenSaver." followed by what its module description names after "SCRNSAVE :".

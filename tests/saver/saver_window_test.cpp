@@ -85,6 +85,71 @@ TEST_F(SaverWindowTest, RefusedBySupportLibraryFailsCreationBeforeTouchingAnythi
     EXPECT_EQ(SaverWindowState.previousFocus, 0);
 }
 
+TEST_F(SaverWindowTest, RefusedCreationStillShowsTheCursorAgainAndDetaches) {
+    platform::SetSupportAttachAnswer(1);
+    EXPECT_EQ(Create(), 0);
+    // The platform destroys the refused window: its destruction steps balance the hiding.
+    EXPECT_EQ(ShowCursor(TRUE), 1) << "the cursor stayed hidden";
+    ShowCursor(FALSE);
+    HWND probe = CreateOtherWindow();
+    ASSERT_NE(probe, 0);
+    platform::SetSupportAttachAnswer(0);
+    char section[40];
+    platform::SupportSectionName(section, sizeof section);
+    EXPECT_STREQ(section, "") << "the refused window is still attached";
+}
+
+TEST_F(SaverWindowTest, AnyAttachAnswerButOneLetsCreationGoOn) {
+    for (int16_t answer : {0, 2, 3, -1}) {
+        platform::SetSupportAttachAnswer(answer);
+        HWND window = Create();
+        ASSERT_NE(window, 0) << "answer " << answer;
+        EXPECT_EQ(SaverSettings.density[0], 25) << "answer " << answer;
+        EXPECT_EQ(GetFocus(), window) << "answer " << answer;
+        DestroyWindow(window);
+        ResetSaverWindow();
+        ResetSandWorld();
+        SaverSettings.density[0] = 0;
+        UnregisterClass("WindowsScreenSaverClass", instance);
+    }
+}
+
+TEST_F(SaverWindowTest, SeedsTheRandomGeneratorWithTheLowWordOfTheTickCount) {
+    // Past 65536 ms so that dropping the upper half shows; no sand, so nothing draws from the
+    // generator before the first tick.
+    ASSERT_TRUE(RunFor(70000));
+    WriteControlIni("[ScreenSaver.Orv Grainfall]\nDensity1=0\nDensity2=0\nDensity3=0\n"
+                    "Density4=0\n");
+    DWORD now = GetTickCount();
+    ASSERT_GT(now, 0xFFFFu);
+    ASSERT_TRUE(CreateSaverWindow(instance, 0));
+    EXPECT_EQ(SaverRandomState, now & 0xFFFFu);
+}
+
+// The platform's own activation of the shown window may still move the focus; what matters is
+// that nothing is remembered to be given back at destruction.
+TEST_F(SaverWindowTest, FailureAtCreationRemembersNoFocusAndKeepsTheCursorHidden) {
+    const struct {
+        const char* fault;
+        unsigned nth;
+    } cases[] = {{"GlobalAlloc", 3}, {"SetTimer", 1}};
+    for (const auto& c : cases) {
+        HWND other = CreateOtherWindow();
+        SetFocus(other);
+        platform::FailNthCall(c.fault, platform::CallCount(c.fault) + c.nth);
+        HWND window = Create();
+        ASSERT_NE(window, 0) << c.fault;
+        EXPECT_EQ(SaverWindowState.previousFocus, 0) << c.fault;
+        EXPECT_EQ(ShowCursor(TRUE), 0) << c.fault << ": the cursor is no longer hidden";
+        ShowCursor(FALSE);
+        DestroyWindow(window);
+        DestroyWindow(other);
+        ResetSaverWindow();
+        ResetSandWorld();
+        UnregisterClass("WindowsScreenSaverClass", instance);
+    }
+}
+
 TEST_F(SaverWindowTest, NoTickAdvancesWhileAnotherWindowHasTheFocus) {
     HWND window = Create();
     ASSERT_NE(window, 0);

@@ -76,6 +76,49 @@ TEST_F(SupportLibrary, NetworkPasswordIsOfferedOnlyWhenThePlatformHasOne) {
     EXPECT_TRUE(SupportNetworkAvailable());
 }
 
+TEST_F(SupportLibrary, AnswersAttachWithTheChosenValueAndRecordsTheDialogMode) {
+    platform::SetSupportAttachAnswer(2);
+    EXPECT_EQ(SupportAttach(window, 1, 0), 2);
+    EXPECT_TRUE(platform::IsSupportAttached(window));
+    SupportDialogMode(window, 2);
+    EXPECT_EQ(platform::SupportDialogModeOf(window), 2);
+    SupportDetach(window);
+    EXPECT_EQ(platform::SupportDialogModeOf(window), 0) << "detaching forgets the mode";
+    SupportDialogMode(window, 2);
+    EXPECT_EQ(platform::SupportDialogModeOf(window), 0) << "a window not attached got a mode";
+}
+
+TEST_F(SupportLibrary, AfterACommandTheFocusGoesBackToItsControl) {
+    const int16_t commandId = 1143;
+    HWND button = CreateWindowEx(0, "SupportTest", "", WS_CHILD | WS_VISIBLE, 10, 10, 40, 20,
+                                 window, (HMENU)(uintptr_t)commandId, instance, 0);
+    HWND other = CreateWindowEx(0, "SupportTest", "", WS_CHILD | WS_VISIBLE, 60, 10, 40, 20, window,
+                                (HMENU)(uintptr_t)1144, instance, 0);
+    ASSERT_NE(button, 0);
+    ASSERT_NE(other, 0);
+    const struct {
+        const char* name;
+        bool attached;
+        int16_t flag;
+        bool focusBack;
+    } cases[] = {{"attached", true, 1, true},
+                 {"flag zero", true, 0, false},
+                 {"not attached", false, 1, false}};
+    for (const auto& c : cases) {
+        SupportDetach(window);
+        if (c.attached) {
+            ASSERT_EQ(SupportAttach(window, 1, 0), 0);
+        }
+        SetFocus(other);
+        SupportAfterCommand(window, commandId, c.flag);
+        EXPECT_EQ(GetFocus(), c.focusBack ? button : other) << c.name;
+    }
+    // An id without a control changes nothing.
+    SetFocus(other);
+    SupportAfterCommand(window, 999, 1);
+    EXPECT_EQ(GetFocus(), other);
+}
+
 struct CodeCase {
     int16_t code;
     uint32_t colour; // of the hourglass's sand and the code's dots
