@@ -80,10 +80,10 @@ TEST(SaverStart, RefusedBySupportLibraryEndsAtOnceWithZero) {
     run.WriteControlIni("[ScreenSaver.Orv Grainfall]\nDensity1=25\nColor1=65280\n");
     e2e::RunResult result = run.Run("at 500 screenshot screen.png\nat 600 quit\n",
                                     {"--fail", "SupportAttach:1"}, {"/s"});
+    // 0 is the module's own answer (the host's end of a run is 3), and it comes before the
+    // first scripted action: no window, no message loop.
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    if (Exists(run.Path("screen.png"))) {
-        EXPECT_EQ(e2e::ReadPng(run.Path("screen.png")).Count(SandGreen), 0);
-    }
+    EXPECT_FALSE(Exists(run.Path("screen.png"))) << "the run went on without a saver window";
 }
 
 } // namespace

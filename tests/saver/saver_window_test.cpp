@@ -75,6 +75,27 @@ TEST_F(SaverWindowTest, CoversTheScreenTopmostTakesTheFocusAndPours) {
     EXPECT_GT(CountScreenPixels(SandGreen), 200);
 }
 
+TEST_F(SaverWindowTest, ClassAndWindowAreTheSaversOwn) {
+    HWND window = Create();
+    ASSERT_NE(window, 0);
+    WNDCLASS cls = {};
+    ASSERT_TRUE(GetClassInfo(instance, "WindowsScreenSaverClass", &cls));
+    EXPECT_EQ(cls.style, 0x080Bu) << "vertical and horizontal redraw, double clicks, save bits";
+    EXPECT_EQ(cls.lpfnWndProc, SCREENSAVERPROC);
+    EXPECT_EQ(cls.cbClsExtra, 0);
+    EXPECT_EQ(cls.cbWndExtra, 0);
+    EXPECT_EQ(cls.hInstance, instance);
+    EXPECT_EQ(cls.hIcon, LoadIcon(instance, MAKEINTRESOURCE(ID_SAVERICON)));
+    EXPECT_NE(cls.hIcon, 0);
+    EXPECT_EQ(cls.hCursor, 0) << "the saver shows no cursor of its own";
+    EXPECT_EQ(cls.hbrBackground, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    EXPECT_EQ(cls.lpszMenuName, nullptr);
+    char title[16] = "x";
+    EXPECT_EQ(GetWindowText(window, title, sizeof title), 0);
+    EXPECT_STREQ(title, "");
+    EXPECT_EQ(GetParent(window), 0);
+}
+
 TEST_F(SaverWindowTest, RefusedBySupportLibraryFailsCreationBeforeTouchingAnything) {
     FailNext("SupportAttach");
     unsigned timersBefore = platform::CallCount("SetTimer");

@@ -223,13 +223,26 @@ TEST_F(InputRules, AnyNonZeroModeProtectsAndZeroDoesNot) {
     const struct {
         int mode;
         bool closes;
-    } cases[] = {{0, true}, {1, false}, {2, false}, {7, false}};
+    } cases[] = {{0, true}, {1, false}, {2, false}, {7, false}, {-1, false}};
     for (const auto& c : cases) {
         Protect(c.mode);
         CloseInProgress = FALSE;
         SendAt(WM_KEYDOWN, 300, 200);
         EXPECT_EQ(TakeClose(), c.closes) << "PWProtected=" << c.mode;
     }
+    // The key read at each attempt, not at start-up; a missing key means no protection.
+    WriteControlIni("[ScreenSaver.Orv Grainfall]\nDensity1=3\n");
+    CloseInProgress = FALSE;
+    SendAt(WM_KEYDOWN, 300, 200);
+    EXPECT_TRUE(TakeClose()) << "PWProtected absent";
+}
+
+TEST_F(InputRules, NoCursorIsShownOverTheWindow) {
+    Protect(0);
+    SetCursor(LoadCursor(0, IDC_ARROW));
+    DefaultSaverProc(window, WM_SETCURSOR, (WPARAM)window, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(SetCursor(0), (HCURSOR)0) << "the cursor was not taken away";
+    EXPECT_FALSE(TakeClose());
 }
 
 TEST_F(InputRules, DestructionEndsTheMessageLoop) {
