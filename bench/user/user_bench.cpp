@@ -4,6 +4,8 @@
 //
 // The counters are times per call: "per_call" (one API call) and, for the input test,
 // "per_test" (its two PeekMessage calls); a suffix "n" reads as nanoseconds.
+//
+//     cmake --build build --target bench_user && build/bench/user/bench_user
 #include "platform/gdi/gdi_internal.h"
 #include "platform/launcher/headless_session.h"
 
