@@ -31,3 +31,9 @@ void WINAPI SupportDialogMode(HWND dialog, int16_t mode);
 void WINAPI SupportFailureTick(HWND window, int16_t code);
 // Ordinal 24. After a command of the dialog that ran a modal window of its own.
 void WINAPI SupportAfterCommand(HWND dialog, int16_t commandId, int16_t flag);
+
+// The library's spin control, window class "SSAV_CLASS_Spinbox" (the class name is the dialog
+// template's). The library keeps the value within the range.
+#define SPIN_SETRANGE (WM_USER + 100) // lParam MAKELONG(minimum, maximum); result not used
+#define SPIN_SETVALUE (WM_USER + 102) // wParam the value; result not used
+#define SPIN_GETVALUE (WM_USER + 103) // the current value, 16-bit

@@ -13,7 +13,17 @@ void WINAPI SupportDialogMode(HWND dialog, int16_t mode);                      /
 void WINAPI SupportFailureTick(HWND window, int16_t code);                     // ordinal 21
 void WINAPI SupportAfterCommand(HWND dialog, int16_t commandId, int16_t flag); // ordinal 24
 
+// The spin control's messages (class "SSAV_CLASS_Spinbox").
+#define SPIN_SETRANGE (WM_USER + 100) // lParam MAKELONG(minimum, maximum)
+#define SPIN_SETVALUE (WM_USER + 102) // wParam the value, clamped to the range
+#define SPIN_GETVALUE (WM_USER + 103) // returns the value
+
 namespace platform {
+
+// Registers the spin control's class for every module, once; the launcher calls it before the
+// program runs, since dialogs name the class without registering it. False when RegisterClass
+// failed.
+bool RegisterSpinControlClass();
 
 // SupportAttach answers 0 ("go on") to every live window, or what SetSupportAttachAnswer last
 // chose (tests: 2 asks a dialog for SupportDialogMode). It refuses (1) a handle that is not a

@@ -119,6 +119,73 @@ TEST_F(SupportLibrary, AfterACommandTheFocusGoesBackToItsControl) {
     EXPECT_EQ(GetFocus(), other);
 }
 
+class SpinControl : public SupportLibrary {
+  protected:
+    void SetUp() override {
+        SupportLibrary::SetUp();
+        ASSERT_TRUE(platform::RegisterSpinControlClass());
+        ASSERT_TRUE(platform::RegisterSpinControlClass()) << "a second registration fails";
+        spin = CreateWindowEx(0, "SSAV_CLASS_Spinbox", "", WS_CHILD | WS_VISIBLE, 100, 100, 60, 24,
+                              window, (HMENU)(uintptr_t)1135, instance, 0);
+        ASSERT_NE(spin, 0) << "the class is not found from the program's instance";
+        SendMessage(spin, SPIN_SETRANGE, 0, MAKELONG(1, 10));
+    }
+    int Value() { return (int)(int16_t)SendMessage(spin, SPIN_GETVALUE, 0, 0); }
+    HWND spin = 0;
+};
+
+TEST_F(SpinControl, KeepsTheValueWithinItsRange) {
+    const struct {
+        int set;
+        int reads;
+    } cases[] = {{5, 5}, {1, 1}, {10, 10}, {0, 1}, {11, 10}, {-3, 1}, {25, 10}};
+    for (const auto& c : cases) {
+        SendMessage(spin, SPIN_SETVALUE, (WPARAM)(int16_t)c.set, 0);
+        EXPECT_EQ(Value(), c.reads) << "set " << c.set;
+    }
+    SendMessage(spin, SPIN_SETVALUE, 9, 0);
+    SendMessage(spin, SPIN_SETRANGE, 0, MAKELONG(0, 5));
+    EXPECT_EQ(Value(), 5) << "a narrower range pulls the value in";
+}
+
+TEST_F(SpinControl, ArrowsKeysAndDigitsChangeTheValue) {
+    SendMessage(spin, SPIN_SETVALUE, 5, 0);
+    SendMessage(spin, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(55, 3)); // upper arrow
+    EXPECT_EQ(Value(), 6);
+    EXPECT_EQ(GetFocus(), spin);
+    SendMessage(spin, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(55, 20)); // lower arrow
+    SendMessage(spin, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(55, 20));
+    EXPECT_EQ(Value(), 4);
+    SendMessage(spin, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 3)); // on the number
+    EXPECT_EQ(Value(), 4);
+    SendMessage(spin, WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(Value(), 5);
+    SendMessage(spin, WM_KEYDOWN, VK_END, 0);
+    SendMessage(spin, WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(Value(), 10) << "held at the maximum";
+    SendMessage(spin, WM_KEYDOWN, VK_HOME, 0);
+    SendMessage(spin, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(Value(), 1) << "held at the minimum";
+    SendMessage(spin, WM_CHAR, '0', 0);
+    EXPECT_EQ(Value(), 10) << "a digit appended while in range";
+    SendMessage(spin, WM_CHAR, '7', 0);
+    EXPECT_EQ(Value(), 7) << "out of range: the digit starts a new number";
+}
+
+TEST_F(SpinControl, ShowsItsNumberInInkOnWhite) {
+    SendMessage(spin, SPIN_SETVALUE, 8, 0);
+    UpdateWindow(spin);
+    int ink = 0, white = 0;
+    for (int y = 100; y < 124; ++y)
+        for (int x = 100; x < 150; ++x) {
+            uint32_t p = ScreenPixel(x, y);
+            ink += p == 0x000000;
+            white += p == 0xFFFFFF;
+        }
+    EXPECT_GT(white, 200);
+    EXPECT_GT(ink, 30) << "no number drawn";
+}
+
 struct CodeCase {
     int16_t code;
     uint32_t colour; // of the hourglass's sand and the code's dots
