@@ -30,7 +30,6 @@ void PresentPlanner::Resize(const FrameBuffer& screen) {
     tilesX_ = (width_ + tileSize_ - 1) / tileSize_;
     tilesY_ = (height_ + tileSize_ - 1) / tileSize_;
     dirtyTiles_.assign(static_cast<size_t>(tilesX_) * tilesY_, 0);
-    seen_.assign((static_cast<size_t>(width_) * height_ + 63) / 64, 0);
     touched_.clear();
 }
 
@@ -69,11 +68,19 @@ void PresentPlanner::PlanTiles(const FrameBuffer& screen, const Damage& damage, 
     const uint32_t width = static_cast<uint32_t>(screen.width);
     const uint32_t height = static_cast<uint32_t>(screen.height);
     size_t dirty = 0;
+    // Tiles of a power-of-two size (the usual case) are found by shifts rather than divisions.
+    int shift = -1;
+    for (int s = 0; s < 16; ++s)
+        if (tileSize_ == 1 << s)
+            shift = s;
+    const uint32_t tileSize = static_cast<uint32_t>(tileSize_);
     for (uint32_t index : damage.points) {
         uint32_t y = index / stride, x = index % stride;
         if (x >= width || y >= height)
             continue;
-        uint8_t& tile = dirtyTiles_[(y / tileSize_) * tilesX_ + x / tileSize_];
+        uint32_t tx = shift >= 0 ? x >> shift : x / tileSize;
+        uint32_t ty = shift >= 0 ? y >> shift : y / tileSize;
+        uint8_t& tile = dirtyTiles_[ty * tilesX_ + tx];
         dirty += tile == 0;
         tile = 1;
     }
@@ -116,28 +123,33 @@ bool PresentPlanner::PlanPoints(const FrameBuffer& screen, const Damage& damage,
     // The points lie scattered over megabytes of screen: each pixel read (and its word of
     // seen_) would wait for memory on its own. Asking for them a little ahead lets the loads
     // overlap.
+    // seen_ is indexed like the points (y * stride + x), so the repeat test needs no division.
+    const size_t limit = static_cast<size_t>(stride) * height;
+    if (seen_.size() * 64 < limit)
+        seen_.assign((limit + 63) / 64, 0);
     const uint32_t* points = damage.points.data();
     const size_t count = damage.points.size();
     constexpr size_t kAhead = 24;
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
             uint32_t ahead = points[i + kAhead];
-            __builtin_prefetch(screen.pixels + ahead);
-            uint32_t ay = ahead / stride, ax = ahead % stride;
-            if (ay < height)
-                __builtin_prefetch(&seen_[(static_cast<size_t>(ay) * width + ax) >> 6], 1);
+            if (ahead < limit) {
+                __builtin_prefetch(screen.pixels + ahead);
+                __builtin_prefetch(&seen_[ahead >> 6], 1);
+            }
         }
         uint32_t index = points[i];
-        uint32_t y = index / stride, x = index % stride;
-        if (x >= width || y >= height)
+        if (index >= limit)
             continue;
-        size_t bit = static_cast<size_t>(y) * width + x;
-        uint64_t mask = uint64_t{1} << (bit & 63);
-        uint64_t& word = seen_[bit >> 6];
+        uint64_t mask = uint64_t{1} << (index & 63);
+        uint64_t& word = seen_[index >> 6];
         if (word & mask)
             continue;
+        uint32_t y = index / stride, x = index % stride;
+        if (x >= width)
+            continue;
         if (word == 0)
-            touched_.push_back(static_cast<uint32_t>(bit >> 6));
+            touched_.push_back(index >> 6);
         word |= mask;
 
         uint32_t colour = screen.pixels[index] & 0xFFFFFFu;

@@ -60,7 +60,7 @@ class PresentPlanner {
     int width_ = 0, height_ = 0;
     int tilesX_ = 0, tilesY_ = 0;
     std::vector<uint8_t> dirtyTiles_;
-    std::vector<uint64_t> seen_;      // one bit per pixel, cleared after each Present
+    std::vector<uint64_t> seen_;      // one bit per point index, cleared after each Present
     std::vector<uint32_t> touched_;   // words of seen_ to clear
     std::vector<uint32_t> slots_;     // colour hash: group + 1, 0 for empty
     std::vector<uint32_t> usedSlots_; // slots to clear
