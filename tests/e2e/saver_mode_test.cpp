@@ -163,8 +163,9 @@ class ConfigureSwitch : public ::testing::TestWithParam<ConfigureCase> {};
 TEST_P(ConfigureSwitch, EndsWithExitCodeOneAndNoSaverWindow) {
     e2e::SaverRun run;
     run.WriteControlIni(SaverIni(1));
+    // Escape cancels the dialog where one comes up; a run that the host has to end gives 3.
     e2e::RunResult result =
-        run.Run("at 500 screenshot screen.png\nat 600 quit\n", {}, {GetParam().commandLine});
+        run.Run("at 500 screenshot screen.png\nat 600 key escape\n", {}, {GetParam().commandLine});
     EXPECT_EQ(result.exitCode, 1) << result.output;
     if (Exists(run.Path("screen.png"))) {
         e2e::Picture screen = e2e::ReadPng(run.Path("screen.png"));
