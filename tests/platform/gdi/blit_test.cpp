@@ -175,6 +175,16 @@ TEST_F(GdiTest, PatBltOperations) {
         EXPECT_EQ(At(5, 6), c.expect) << std::hex << c.rop;
         EXPECT_EQ(At(6, 4), 0x0000FFu);
     }
+    // One pixel takes its own short path; it must agree with the area path.
+    for (const Case& c : cases) {
+        FillScreenRect({0, 0, kWidth, kHeight}, 0x0000FF);
+        ScreenDamage().Clear();
+        ASSERT_TRUE(PatBlt(dc, 4, 5, 1, 1, c.rop));
+        EXPECT_EQ(PixelsNot(0x0000FF).size(), 1u) << std::hex << c.rop;
+        EXPECT_EQ(At(7, 8), c.expect) << std::hex << c.rop;
+        ASSERT_EQ(ScreenDamage().points.size(), 1u) << std::hex << c.rop;
+        EXPECT_EQ(ScreenDamage().points[0], uint32_t(8 * kWidth + 7)) << std::hex << c.rop;
+    }
     FillScreenRect({0, 0, kWidth, kHeight}, 0);
     EXPECT_TRUE(PatBlt(dc, 3, 3, -2, -2, WHITENESS)) << "negative extents go the other way";
     EXPECT_EQ(PixelsNot(0).size(), 4u);

@@ -157,4 +157,36 @@ TEST(PresentPlan, TooManyColoursFallBackToTiles) {
     EXPECT_TRUE(plan.rects.empty());
 }
 
+TEST(PresentPlan, TilesOfASizeThatIsNotAPowerOfTwo) {
+    Screen screen(100, 40, 100);
+    PresentPlanner planner(10, 64);
+    PresentPlan plan;
+    platform::Damage damage;
+    damage.points = {screen.Index(9, 0), screen.Index(10, 0), screen.Index(35, 19),
+                     screen.Index(99, 39)};
+    planner.Plan(screen.View(), damage, PresentMethod::Tiles, &plan);
+    EXPECT_EQ(Describe(plan.rects), "(0,0,20,10)(30,10,40,20)(90,30,100,40)");
+}
+
+TEST(PresentPlan, RepeatsAreFoundOnEveryScreenSizeTheScreenTakes) {
+    // The screen grows between Presents, and a point lies past the end of the buffer.
+    PresentPlanner planner(16, 64);
+    PresentPlan plan;
+    for (int size : {8, 300, 40}) {
+        Screen screen(size, size, size + 3);
+        uint32_t last = screen.Index(size - 1, size - 1);
+        screen.pixels[last] = 0x123456;
+        platform::Damage damage;
+        damage.points = {last, screen.Index(0, 0), last, uint32_t(screen.pixels.size()) + 7,
+                         screen.Index(0, 0)};
+        planner.Plan(screen.View(), damage, PresentMethod::Points, &plan);
+        ASSERT_EQ(plan.groupCount, 2u) << size;
+        EXPECT_EQ(plan.groups[0].colour, 0x123456u) << size;
+        ASSERT_EQ(plan.groups[0].points.size(), 1u) << size;
+        EXPECT_EQ(plan.groups[0].points[0].x, size - 1) << size;
+        EXPECT_EQ(plan.groups[0].points[0].y, size - 1) << size;
+        EXPECT_EQ(plan.groups[1].points.size(), 1u) << size;
+    }
+}
+
 } // namespace
