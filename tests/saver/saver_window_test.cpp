@@ -250,6 +250,20 @@ const FailureCase FailureCases[] = {
 INSTANTIATE_TEST_SUITE_P(SaverWindow, FailurePath, ::testing::ValuesIn(FailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SaverWindowTest, AFailureWithTheWindowDCHeldPaintsTheScreenBlackItself) {
+    // The snapshot fails at the first tick, after the window DC was had; the failure display's
+    // own first frame cannot get a DC, so only the failure steps can have painted.
+    platform::FailNthCall("CreateCompatibleDC", platform::CallCount("CreateCompatibleDC") + 1);
+    HWND window = Create(0);
+    ASSERT_NE(window, 0);
+    ASSERT_LT(CountScreenPixels(0x000000u), 640 * 480) << "the desktop is already black";
+    platform::FailNthCall("GetDC", platform::CallCount("GetDC") + 2);
+    ASSERT_TRUE(RunFor(30)); // the first tick at 25 ms, the failure timer not yet due
+    ASSERT_EQ(SaverSurface.windowDC, 0);
+    EXPECT_EQ(platform::FailureDisplayFrames(window), 0);
+    EXPECT_EQ(CountScreenPixels(0x000000u), 640 * 480);
+}
+
 TEST_F(SaverWindowTest, WithoutAFailureTimerTheDisplayIsDrawnOnce) {
     platform::FailNthCall("GlobalAlloc", platform::CallCount("GlobalAlloc") + 3);
     HWND window = Create();
