@@ -4,6 +4,7 @@
 #include "platform/kernel/faults.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/resources.h"
+#include "platform/kernel/tick.h"
 #include "platform/kernel/windows_directory.h"
 #include "platform/tovrik2/tovrik2.h"
 #include "platform/user/window_system.h"
@@ -31,6 +32,12 @@ LRESULT CALLBACK StopwatchProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// GetTickCount follows the virtual clock, as in a headless run, so that what the program reads
+// agrees with when its timers ring and a case does not depend on the host's speed.
+uint32_t VirtualClock(void* display) {
+    return static_cast<platform::HeadlessDisplay*>(display)->Now();
 }
 
 LRESULT CALLBACK OtherProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -67,6 +74,7 @@ void SaverTestPlatform::SetUp() {
     display = platform::HeadlessDisplay::Create(options, &error);
     ASSERT_NE(display, nullptr) << error;
     platform::StartWindowSystem(display.get());
+    platform::SetTickSource(VirtualClock, display.get(), display->Now());
 
     std::vector<platform::ExportedEntry> exports = {
         {1, "SCREENSAVERPROC", (FARPROC)SCREENSAVERPROC},
@@ -94,6 +102,7 @@ void SaverTestPlatform::SetUp() {
 void SaverTestPlatform::TearDown() {
     platform::StopWindowSystem();
     ResetProgramAndPlatform();
+    platform::ResetTick();
     platform::SetRuntimeDirectory("");
     display.reset();
     if (!windowsDir.empty()) {
@@ -107,6 +116,12 @@ void SaverTestPlatform::WriteControlIni(const std::string& text) {
 }
 
 bool SaverTestPlatform::RunFor(uint32_t ms) {
+    // A timer's period is 16 bits: longer spans run in pieces.
+    while (ms > 0xFFFFu) {
+        if (!RunFor(0xFFFFu))
+            return false;
+        ms -= 0xFFFFu;
+    }
     stopwatchRang = false;
     if (SetTimer(stopwatch, StopwatchTimer, (UINT)ms, 0) == 0) {
         ADD_FAILURE() << "the test's own timer could not be set";
