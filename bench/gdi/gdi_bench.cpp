@@ -3,6 +3,8 @@
 #include "platform/gdi/gdi_internal.h"
 #include "win16/gdi.h"
 
+#include "bench/scattered_points.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -14,22 +16,6 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kPixelsPerTick = 40000;
 
-struct Point {
-    int16_t x, y;
-};
-
-// A tick's worth of scattered points, the same every run.
-std::vector<Point> ScatteredPoints() {
-    std::vector<Point> points(kPixelsPerTick);
-    uint32_t state = 12345;
-    for (Point& p : points) {
-        state = state * 214013u + 2531011u;
-        p.x = (int16_t)((state >> 8) % kWidth);
-        state = state * 214013u + 2531011u;
-        p.y = (int16_t)((state >> 8) % kHeight);
-    }
-    return points;
-}
 
 HDC FreshScreen(const std::vector<platform::DamageRect>& clip) {
     platform::ResetGdi();
@@ -40,10 +26,10 @@ HDC FreshScreen(const std::vector<platform::DamageRect>& clip) {
 // The window system clears the damage after each present; so does every iteration here.
 void SetPixelTick(benchmark::State& state, const std::vector<platform::DamageRect>& clip) {
     HDC dc = FreshScreen(clip);
-    std::vector<Point> points = ScatteredPoints();
+    std::vector<BenchPoint> points = ScatteredPoints(kPixelsPerTick, kWidth, kHeight);
     COLORREF colour = RGB(200, 180, 40);
     for (auto _ : state) {
-        for (const Point& p : points)
+        for (const BenchPoint& p : points)
             benchmark::DoNotOptimize(SetPixel(dc, p.x, p.y, colour));
         platform::ScreenDamage().Clear();
     }
@@ -63,9 +49,9 @@ BENCHMARK(BM_SetPixelWindowDCThreeClipRects);
 
 void BM_RestorePixelPatBlt(benchmark::State& state) {
     HDC dc = FreshScreen({{0, 0, kWidth, kHeight}});
-    std::vector<Point> points = ScatteredPoints();
+    std::vector<BenchPoint> points = ScatteredPoints(kPixelsPerTick, kWidth, kHeight);
     for (auto _ : state) {
-        for (const Point& p : points)
+        for (const BenchPoint& p : points)
             benchmark::DoNotOptimize(PatBlt(dc, p.x, p.y, 1, 1, BLACKNESS));
         platform::ScreenDamage().Clear();
     }
@@ -88,9 +74,9 @@ Snapshot MakeSnapshot() {
 
 void BM_RestorePixelBitBlt(benchmark::State& state) {
     Snapshot s = MakeSnapshot();
-    std::vector<Point> points = ScatteredPoints();
+    std::vector<BenchPoint> points = ScatteredPoints(kPixelsPerTick, kWidth, kHeight);
     for (auto _ : state) {
-        for (const Point& p : points)
+        for (const BenchPoint& p : points)
             benchmark::DoNotOptimize(BitBlt(s.window, p.x, p.y, 1, 1, s.memory, p.x, p.y, SRCCOPY));
         platform::ScreenDamage().Clear();
     }

@@ -9,6 +9,8 @@
 #include "platform/gdi/gdi_internal.h"
 #include "platform/launcher/headless_session.h"
 
+#include "bench/scattered_points.h"
+
 #include <benchmark/benchmark.h>
 #include <win16.h>
 
@@ -82,35 +84,19 @@ void InputTest(benchmark::State& state) {
 }
 BENCHMARK(InputTest)->Arg(0)->Arg(8)->Arg(64)->ArgName("unrelated");
 
-struct Point {
-    int16_t x, y;
-};
-
-// A tick's worth of scattered points, the same every run.
-std::vector<Point> ScatteredPoints() {
-    std::vector<Point> points(kPixelsPerTick);
-    uint32_t seed = 12345;
-    for (Point& p : points) {
-        seed = seed * 214013u + 2531011u;
-        p.x = (int16_t)((seed >> 8) % kWidth);
-        seed = seed * 214013u + 2531011u;
-        p.y = (int16_t)((seed >> 8) % kHeight);
-    }
-    return points;
-}
 
 // One DC for the whole run, as the saver holds it for a tick. The screen's damage is cleared
 // after each tick as the window system's present would.
 void SetPixelOnWindowDC(benchmark::State& state) {
     platform::HeadlessSession session(FullHd());
     HWND w = FullScreenWindow(session);
-    std::vector<Point> points = ScatteredPoints();
+    std::vector<BenchPoint> points = ScatteredPoints(kPixelsPerTick, kWidth, kHeight);
     HDC dc = GetDC(w);
     if (!dc)
         std::abort();
     const COLORREF colour = RGB(200, 180, 40);
     for (auto _ : state) {
-        for (const Point& p : points)
+        for (const BenchPoint& p : points)
             benchmark::DoNotOptimize(SetPixel(dc, p.x, p.y, colour));
         platform::ScreenDamage().Clear();
     }
@@ -123,11 +109,11 @@ BENCHMARK(SetPixelOnWindowDC);
 void GetDCSetPixelReleaseDC(benchmark::State& state) {
     platform::HeadlessSession session(FullHd());
     HWND w = FullScreenWindow(session);
-    std::vector<Point> points = ScatteredPoints();
+    std::vector<BenchPoint> points = ScatteredPoints(kPixelsPerTick, kWidth, kHeight);
     const COLORREF colour = RGB(40, 180, 200);
     for (auto _ : state) {
         HDC dc = GetDC(w);
-        for (const Point& p : points)
+        for (const BenchPoint& p : points)
             benchmark::DoNotOptimize(SetPixel(dc, p.x, p.y, colour));
         ReleaseDC(w, dc);
         platform::ScreenDamage().Clear();
