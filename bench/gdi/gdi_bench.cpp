@@ -16,7 +16,6 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kPixelsPerTick = 40000;
 
-
 HDC FreshScreen(const std::vector<platform::DamageRect>& clip) {
     platform::ResetGdi();
     platform::InitScreen(kWidth, kHeight);

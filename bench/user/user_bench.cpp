@@ -84,7 +84,6 @@ void InputTest(benchmark::State& state) {
 }
 BENCHMARK(InputTest)->Arg(0)->Arg(8)->Arg(64)->ArgName("unrelated");
 
-
 // One DC for the whole run, as the saver holds it for a tick. The screen's damage is cleared
 // after each tick as the window system's present would.
 void SetPixelOnWindowDC(benchmark::State& state) {
