@@ -49,14 +49,14 @@ struct HostWindowDesc {
 };
 
 enum class InputKind {
-    KeyDown,      // vk, ch (the character the key types, 0 for none), alt
-    KeyUp,        // vk, alt
-    MouseMove,    // x, y
-    ButtonDown,   // button, x, y
-    ButtonUp,     // button, x, y
-    Deactivated,  // another application took the activation
-    Activated,    // the activation came back from another application
-    Terminate,    // the host asks the program to end (signal, lost connection, script end)
+    KeyDown,     // vk, ch (the character the key types, 0 for none), alt
+    KeyUp,       // vk, alt
+    MouseMove,   // x, y
+    ButtonDown,  // button, x, y
+    ButtonUp,    // button, x, y
+    Deactivated, // another application took the activation
+    Activated,   // the activation came back from another application
+    Terminate,   // the host asks the program to end (signal, lost connection, script end)
 };
 
 struct InputEvent {
@@ -66,8 +66,8 @@ struct InputEvent {
     bool alt = false;
     bool shift = false;
     bool control = false;
-    int button = 0; // 1 left, 2 middle, 3 right
-    int x = 0, y = 0; // screen coordinates of the pointer
+    int button = 0;    // 1 left, 2 middle, 3 right
+    int x = 0, y = 0;  // screen coordinates of the pointer
     uint32_t time = 0; // the display's clock, in ms, when the event happened
 };
 

@@ -30,9 +30,13 @@ FaultPoint& PointFor(std::string_view name) {
 
 } // namespace
 
-void FailNthCall(std::string_view point, unsigned nth) { PointFor(point).failAt.insert(nth); }
+void FailNthCall(std::string_view point, unsigned nth) {
+    PointFor(point).failAt.insert(nth);
+}
 
-void FailFromCall(std::string_view point, unsigned nth) { PointFor(point).failFrom = nth; }
+void FailFromCall(std::string_view point, unsigned nth) {
+    PointFor(point).failFrom = nth;
+}
 
 bool ShouldFail(std::string_view point) {
     auto& points = Points();
@@ -51,7 +55,9 @@ unsigned CallCount(std::string_view point) {
     return it == Points().end() ? 0 : it->second.calls;
 }
 
-void ResetFaults() { Points().clear(); }
+void ResetFaults() {
+    Points().clear();
+}
 
 bool ArmFaultsFromSpec(std::string_view spec, std::string* error) {
     struct Arm {
