@@ -111,18 +111,6 @@ TEST_F(X11DisplayTest, WarpsThePointerAndReportsWhereItIs) {
     EXPECT_EQ(y, 8);
 }
 
-// True when the cursor the server shows has at least one visible pixel.
-bool CursorVisible(::Display* dpy) {
-    XFixesCursorImage* image = XFixesGetCursorImage(dpy);
-    if (!image)
-        return true;
-    bool visible = false;
-    for (int i = 0; i < image->width * image->height; ++i)
-        visible = visible || (image->pixels[i] >> 24) != 0;
-    XFree(image);
-    return visible;
-}
-
 TEST_F(X11DisplayTest, HiddenPointerIsInvisibleOverTheProgramsWindows) {
     int eventBase, errorBase;
     ASSERT_TRUE(XFixesQueryExtension(other_, &eventBase, &errorBase));

@@ -112,17 +112,6 @@ class SaverOnX11 : public ::testing::Test {
         return r;
     }
 
-    bool CursorVisible() {
-        XFixesCursorImage* image = XFixesGetCursorImage(dpy_);
-        if (!image)
-            return true;
-        bool visible = false;
-        for (int i = 0; i < image->width * image->height; ++i)
-            visible = visible || (image->pixels[i] >> 24) != 0;
-        XFree(image);
-        return visible;
-    }
-
     Screenshot Shot() {
         Screenshot shot;
         std::string error;
@@ -150,7 +139,7 @@ TEST_F(SaverOnX11, CoversTheScreenGrabsHidesThePointerAndAnimates) {
     ASSERT_TRUE(StartSaver());
     usleep(1500000);
     EXPECT_EQ(KeyboardGrabByOthers(), AlreadyGrabbed);
-    EXPECT_FALSE(CursorVisible());
+    EXPECT_FALSE(CursorVisible(dpy_));
 
     Screenshot first = Shot();
     usleep(300000);
@@ -167,7 +156,7 @@ TEST_F(SaverOnX11, CoversTheScreenGrabsHidesThePointerAndAnimates) {
     ASSERT_TRUE(RunProgram({"xdotool", "key", "space"}, server_.Name()) == 0);
     EXPECT_EQ(WaitForExit(5000), 0);
     EXPECT_EQ(KeyboardGrabByOthers(), GrabSuccess);
-    EXPECT_TRUE(CursorVisible());
+    EXPECT_TRUE(CursorVisible(dpy_));
 }
 
 TEST_F(SaverOnX11, FallsOverTheDesktopAsItWasAtTheStart) {

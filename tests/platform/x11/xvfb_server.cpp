@@ -1,5 +1,8 @@
 #include "tests/platform/x11/xvfb_server.h"
 
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -188,6 +191,17 @@ bool TakeScreenshot(const std::string& display, Screenshot* shot, std::string* e
         return false;
     }
     return ParseXwd(data, shot, error);
+}
+
+bool CursorVisible(::Display* dpy) {
+    XFixesCursorImage* image = XFixesGetCursorImage(dpy);
+    if (!image)
+        return true;
+    bool visible = false;
+    for (int i = 0; i < image->width * image->height; ++i)
+        visible = visible || (image->pixels[i] >> 24) != 0;
+    XFree(image);
+    return visible;
 }
 
 } // namespace x11test

@@ -7,6 +7,9 @@
 #include <sys/types.h>
 #include <vector>
 
+// Xlib's own forward name for a connection; its header's macros would clash with gtest here.
+struct _XDisplay;
+
 namespace x11test {
 
 class XvfbServer {
@@ -44,5 +47,9 @@ bool ParseXwd(const std::string& data, Screenshot* shot, std::string* error);
 
 // Takes a screenshot of the whole screen of `display` with xwd.
 bool TakeScreenshot(const std::string& display, Screenshot* shot, std::string* error);
+
+// True when the cursor the server shows has at least one visible pixel (asked through XFixes
+// on the connection `dpy`; true when the server cannot say).
+bool CursorVisible(_XDisplay* dpy);
 
 } // namespace x11test
