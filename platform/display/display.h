@@ -30,10 +30,15 @@ struct DamageRect {
 struct Damage {
     std::vector<DamageRect> rects;
     std::vector<uint32_t> points;
+    // When as long as points: the pixel each point was given, in the same order, so that a
+    // Present need not read the scattered pixels back from the screen. A later point for the
+    // same index overrides an earlier one.
+    std::vector<uint32_t> values;
     bool Empty() const { return rects.empty() && points.empty(); }
     void Clear() {
         rects.clear();
         points.clear();
+        values.clear();
     }
 };
 

@@ -98,7 +98,7 @@ BOOL BlitOnePixel(const DeviceContextObject& dst, const DeviceContextObject& src
 
 BOOL WINAPI PatBlt(HDC hdc, int16_t nLeftRect, int16_t nTopRect, int16_t nwidth, int16_t nheight,
                    DWORD fdwRop) {
-    DeviceContextObject* dc = Lookup<DeviceContextObject>(hdc);
+    DeviceContextObject* dc = Peek<DeviceContextObject>(hdc);
     if (dc == nullptr)
         return FALSE;
     uint8_t t = RopIndex(fdwRop);
@@ -107,24 +107,17 @@ BOOL WINAPI PatBlt(HDC hdc, int16_t nLeftRect, int16_t nTopRect, int16_t nwidth,
     uint32_t pattern = 0;
     if (RopUsesPattern(t) && !DcPattern(*dc, &pattern))
         return TRUE;
-    if (nwidth == 1 && nheight == 1) { // restoring one pixel: the sand's other hot path
+    // A fill of one pixel on the screen (restoring one pixel: the sand's other hot path) joins
+    // the queue of single pixels; everything else draws on an up-to-date surface.
+    const bool fill = t == 0x00 || t == 0xFF || t == 0xF0; // BLACKNESS, WHITENESS, PATCOPY
+    if (nwidth == 1 && nheight == 1 && dc->screen && fill) {
         int x = nLeftRect + dc->originX, y = nTopRect + dc->originY;
-        if (InClip(*dc, x, y)) {
-            uint32_t index = (uint32_t)y * (uint32_t)dc->stride + (uint32_t)x;
-            // The fills store the pixel directly: a library call to fill one pixel cost more
-            // than the fill.
-            uint32_t* p = dc->pixels + index;
-            switch (t) {
-            case 0x00: *p = 0u; break;                    // BLACKNESS
-            case 0xFF: *p = kWhitePixel; break;           // WHITENESS
-            case 0xF0: *p = pattern & kWhitePixel; break; // PATCOPY
-            default: RopRow(t, p, nullptr, pattern, 1); break;
-            }
-            if (dc->screen)
-                MarkPoint(index);
-        }
+        if (InClip(*dc, x, y))
+            DeferPixel((uint32_t)y * (uint32_t)dc->stride + (uint32_t)x,
+                       t == 0x00 ? 0u : t == 0xFF ? kWhitePixel : pattern & kWhitePixel);
         return TRUE;
     }
+    FlushPendingPixels();
     DamageRect r = DeviceRect(*dc, nLeftRect, nTopRect, nwidth, nheight);
     ForEachClipPiece(*dc, r, [&](const DamageRect& piece) {
         int n = piece.right - piece.left;
@@ -141,17 +134,27 @@ BOOL WINAPI PatBlt(HDC hdc, int16_t nLeftRect, int16_t nTopRect, int16_t nwidth,
 // the destination is left as it was.
 BOOL WINAPI BitBlt(HDC hdcDest, int16_t nXDest, int16_t nYDest, int16_t nWidth, int16_t nHeight,
                    HDC hdcSrc, int16_t nXSrc, int16_t nYSrc, DWORD dwRop) {
-    DeviceContextObject* dst = Lookup<DeviceContextObject>(hdcDest);
+    DeviceContextObject* dst = Peek<DeviceContextObject>(hdcDest);
     if (dst == nullptr)
         return FALSE;
     uint8_t t = RopIndex(dwRop);
     if (!RopUsesSource(t))
         return PatBlt(hdcDest, nXDest, nYDest, nWidth, nHeight, dwRop);
-    DeviceContextObject* src = Lookup<DeviceContextObject>(hdcSrc);
+    DeviceContextObject* src = Peek<DeviceContextObject>(hdcSrc);
     if (src == nullptr)
         return FALSE;
     if (nWidth <= 0 || nHeight <= 0)
         return TRUE;
+    // Restoring one pixel from a snapshot: the copy joins the queue of single pixels.
+    if (nWidth == 1 && nHeight == 1 && t == 0xCC && dst->screen && !src->screen && !src->mono) {
+        int x = nXDest + dst->originX, y = nYDest + dst->originY;
+        int sx = nXSrc + src->originX, sy = nYSrc + src->originY;
+        if (sx >= 0 && sy >= 0 && sx < src->width && sy < src->height && InClip(*dst, x, y))
+            DeferCopy((uint32_t)y * (uint32_t)dst->stride + (uint32_t)x, src->pixels,
+                      (uint32_t)sy * (uint32_t)src->stride + (uint32_t)sx);
+        return TRUE;
+    }
+    FlushPendingPixels();
     uint32_t pattern = 0;
     if (RopUsesPattern(t) && !DcPattern(*dst, &pattern))
         return TRUE;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/display/display.h"
+#include "platform/gdi/pending_pixels.h"
 #include "win16/types.h"
 
 #include <cstdint>
@@ -127,11 +128,20 @@ inline GdiObject* LookupObject(WORD handle) {
     return t.slots[slot].get();
 }
 
-template <class T> T* Lookup(WORD handle) {
+// The object of `handle` if it is a T, without writing the pending pixels: for the single-pixel
+// paths, which keep the queue's order themselves.
+template <class T> T* Peek(WORD handle) {
     GdiObject* object = LookupObject(handle);
     if (object == nullptr || object->kind != T::kKind)
         return nullptr;
     return static_cast<T*>(object);
+}
+
+// The object of `handle` if it is a T. Writes the pending pixels first, so that whatever the
+// caller does next sees, and draws over, surfaces that are up to date.
+template <class T> T* Lookup(WORD handle) {
+    FlushPendingPixels();
+    return Peek<T>(handle);
 }
 
 // Makes the stock objects if they are not there yet; every call that creates or selects

@@ -1,5 +1,5 @@
 // Single pixels: the sand's hot path. SetPixel on a screen DC is one table lookup, one clip test
-// (a single rectangle in the common case), one store and one damage point.
+// (a single rectangle in the common case) and one entry in the queue of pending pixels.
 #include "platform/gdi/dc_state.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/raster_ops.h"
@@ -30,7 +30,7 @@ void FillDeviceRect(const DeviceContextObject& dc, const DamageRect& r, uint32_t
 using namespace platform;
 
 COLORREF WINAPI SetPixel(HDC hdc, int16_t nXPos, int16_t nYPos, COLORREF clrref) {
-    DeviceContextObject* dc = Lookup<DeviceContextObject>(hdc);
+    DeviceContextObject* dc = Peek<DeviceContextObject>(hdc);
     if (dc == nullptr)
         return CLR_INVALID;
     int x = nXPos + dc->originX;
@@ -39,9 +39,13 @@ COLORREF WINAPI SetPixel(HDC hdc, int16_t nXPos, int16_t nYPos, COLORREF clrref)
         return CLR_INVALID;
     uint32_t pixel = DevicePixel(*dc, clrref);
     uint32_t index = (uint32_t)y * (uint32_t)dc->stride + (uint32_t)x;
-    dc->pixels[index] = pixel;
-    if (dc->screen)
-        MarkPoint(index);
+    if (dc->screen) {
+        DeferPixel(index, pixel);
+    } else {
+        // The bitmap may be the source of a queued copy.
+        FlushPendingPixels();
+        dc->pixels[index] = pixel;
+    }
     return PixelToColorRef(pixel);
 }
 

@@ -29,17 +29,59 @@ bool CoversScreen(const DamageRect& r) {
 } // namespace
 
 ScreenState gScreen;
+std::vector<PendingPixel> gPendingPixels;
+const uint32_t* gPendingSource = nullptr;
+
+void WritePendingPixels() {
+    ScreenState& s = State();
+    uint32_t* pixels = s.frame.pixels;
+    const uint32_t* source = gPendingSource;
+    const PendingPixel* p = gPendingPixels.data();
+    const size_t n = gPendingPixels.size();
+    Damage& d = s.damage;
+    const size_t base = d.points.size();
+    d.points.resize(base + n);
+    d.values.resize(base + n);
+    uint32_t* points = d.points.data() + base;
+    uint32_t* values = d.values.data() + base;
+    // Far enough ahead for the lines to arrive in time, near enough not to crowd them out.
+    constexpr size_t kAhead = 32;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const PendingPixel& a = p[i + kAhead];
+            __builtin_prefetch(pixels + (a.index & ~kFromSource), 1);
+            if (a.index & kFromSource)
+                __builtin_prefetch(source + a.value);
+        }
+        uint32_t index = p[i].index & ~kFromSource;
+        uint32_t pixel = (p[i].index & kFromSource) ? source[p[i].value] : p[i].value;
+        pixels[index] = pixel;
+        points[i] = index;
+        values[i] = pixel;
+    }
+    gPendingPixels.clear();
+    if (d.points.size() > s.pointLimit)
+        CollapsePointDamage();
+}
+
+void DropPendingPixels() {
+    gPendingPixels.clear();
+    gPendingSource = nullptr;
+}
 
 void ResetScreen() {
+    DropPendingPixels();
     ScreenState& s = State();
     s.storage = std::vector<uint32_t>();
     s.frame = FrameBuffer{};
     s.damage.rects = std::vector<DamageRect>();
     s.damage.points = std::vector<uint32_t>();
+    s.damage.values = std::vector<uint32_t>();
     s.pointLimit = 0;
 }
 
 void InitScreen(int width, int height) {
+    DropPendingPixels();
     ScreenState& s = State();
     width = std::max(width, 0);
     height = std::max(height, 0);
@@ -51,21 +93,25 @@ void InitScreen(int width, int height) {
     s.damage.Clear();
     s.pointLimit = (size_t)width * height / 4;
     s.damage.points.reserve(std::min<size_t>(s.pointLimit + 1, 1 << 16));
+    s.damage.values.reserve(s.damage.points.capacity());
     for (DeviceContextObject* dc : AllScreenDCs())
         BindSurface(*dc);
 }
 
 FrameBuffer& ScreenFrame() {
+    FlushPendingPixels();
     return State().frame;
 }
 
 Damage& ScreenDamage() {
+    FlushPendingPixels();
     return State().damage;
 }
 
 void CollapsePointDamage() {
     Damage& d = State().damage;
     d.points.clear();
+    d.values.clear();
     bool covered = std::any_of(d.rects.begin(), d.rects.end(), CoversScreen);
     if (!covered) {
         d.rects.clear();
@@ -83,6 +129,7 @@ void MarkRect(const DamageRect& r) {
     }
     if (CoversScreen(r)) {
         d.points.clear();
+        d.values.clear();
         d.rects.clear();
         d.rects.push_back(FullScreen());
         return;
@@ -103,6 +150,7 @@ void MarkRect(const DamageRect& r) {
 std::vector<uint32_t> CopyScreenRect(const DamageRect& r) {
     if (RectEmpty(r))
         return {};
+    FlushPendingPixels();
     const FrameBuffer& f = State().frame;
     int w = r.right - r.left;
     std::vector<uint32_t> out((size_t)w * (r.bottom - r.top), 0);
@@ -117,6 +165,7 @@ std::vector<uint32_t> CopyScreenRect(const DamageRect& r) {
 void PasteScreenRect(const DamageRect& r, const std::vector<uint32_t>& pixels) {
     if (RectEmpty(r) || pixels.size() != (size_t)RectArea(r))
         return;
+    FlushPendingPixels();
     FrameBuffer& f = State().frame;
     int w = r.right - r.left;
     DamageRect on = IntersectRects(r, FullScreen());
@@ -130,6 +179,7 @@ void PasteScreenRect(const DamageRect& r, const std::vector<uint32_t>& pixels) {
 }
 
 void FillScreenRect(const DamageRect& r, uint32_t rgb) {
+    FlushPendingPixels();
     FrameBuffer& f = State().frame;
     DamageRect on = IntersectRects(r, FullScreen());
     if (RectEmpty(on))

@@ -117,42 +117,60 @@ bool PresentPlanner::PlanPoints(const FrameBuffer& screen, const Damage& damage,
     const uint32_t stride = static_cast<uint32_t>(screen.stride);
     const uint32_t width = static_cast<uint32_t>(screen.width);
     const uint32_t height = static_cast<uint32_t>(screen.height);
+    const size_t limit = static_cast<size_t>(stride) * height;
+    const uint32_t* points = damage.points.data();
+    const size_t count = damage.points.size();
+    // With the values the points were given, and no area that may have been drawn over them
+    // later, the newest point of an index holds its colour. Walking backwards, a point whose
+    // index the filter has not met yet is the newest of its index and takes its recorded value;
+    // any other point (a repeat, or a collision in the filter) takes the screen's pixel, which
+    // is as right and only costs a read. The filter is small enough to stay in the cache; an
+    // exact set over the screen (or reading every pixel back) waited for memory at each point.
+    // Without recorded values, an exact set drops the repeats and the colours come from the
+    // screen.
+    const bool recorded = damage.values.size() == count && damage.rects.empty();
+    const uint32_t* values = damage.values.data();
+    if (recorded) {
+        filter_.assign(kFilterWords, 0);
+    } else if (seen_.size() * 64 < limit) {
+        // indexed like the points (y * stride + x), so the repeat test needs no division
+        seen_.assign((limit + 63) / 64, 0);
+    }
     uint32_t lastColour = 0;
     size_t lastGroup = SIZE_MAX;
     bool ok = true;
-    // The points lie scattered over megabytes of screen: each pixel read (and its word of
-    // seen_) would wait for memory on its own. Asking for them a little ahead lets the loads
-    // overlap.
-    // seen_ is indexed like the points (y * stride + x), so the repeat test needs no division.
-    const size_t limit = static_cast<size_t>(stride) * height;
-    if (seen_.size() * 64 < limit)
-        seen_.assign((limit + 63) / 64, 0);
-    const uint32_t* points = damage.points.data();
-    const size_t count = damage.points.size();
+    // Reading pixels back, each read would wait for memory on its own; asking for them a
+    // little ahead lets the loads overlap.
     constexpr size_t kAhead = 24;
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            uint32_t ahead = points[i + kAhead];
-            if (ahead < limit) {
-                __builtin_prefetch(screen.pixels + ahead);
-                __builtin_prefetch(&seen_[ahead >> 6], 1);
-            }
+    for (size_t n = 0; n < count; ++n) {
+        const size_t i = recorded ? count - 1 - n : n;
+        if (!recorded && n + kAhead < count && points[n + kAhead] < limit) {
+            __builtin_prefetch(screen.pixels + points[n + kAhead]);
+            __builtin_prefetch(&seen_[points[n + kAhead] >> 6], 1);
         }
         uint32_t index = points[i];
         if (index >= limit)
             continue;
-        uint64_t mask = uint64_t{1} << (index & 63);
-        uint64_t& word = seen_[index >> 6];
-        if (word & mask)
-            continue;
         uint32_t y = index / stride, x = index % stride;
         if (x >= width)
             continue;
-        if (word == 0)
-            touched_.push_back(index >> 6);
-        word |= mask;
+        bool newest = false;
+        if (recorded) {
+            uint32_t bit = (index * 0x9E3779B1u) >> (32 - kFilterBits);
+            uint64_t mask = uint64_t{1} << (bit & 63);
+            newest = (filter_[bit >> 6] & mask) == 0;
+            filter_[bit >> 6] |= mask;
+        } else {
+            uint64_t mask = uint64_t{1} << (index & 63);
+            uint64_t& word = seen_[index >> 6];
+            if (word & mask)
+                continue;
+            if (word == 0)
+                touched_.push_back(index >> 6);
+            word |= mask;
+        }
 
-        uint32_t colour = screen.pixels[index] & 0xFFFFFFu;
+        uint32_t colour = (newest ? values[i] : screen.pixels[index]) & 0xFFFFFFu;
         size_t group = lastGroup;
         if (group == SIZE_MAX || colour != lastColour) {
             // Open addressing on the colour; slots hold group + 1, 0 for empty.

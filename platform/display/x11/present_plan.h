@@ -43,8 +43,10 @@ class PresentPlanner {
     // for colour batches to pay off), and keeps to Tiles for the next 20 Presents.
     explicit PresentPlanner(int tileSize = 16, size_t maxColours = 64);
 
-    // Fills `plan` for `damage` of `screen`. Points that lie outside the screen, and repeats of
-    // a point, are dropped.
+    // Fills `plan` for `damage` of `screen`. Points that lie outside the screen are dropped.
+    // A point is drawn in the colour its pixel has now: from damage.values where they can tell
+    // it, else from the screen. Without values, repeats of a point are dropped; with them, a
+    // repeat may be drawn again, in the same colour.
     void Plan(const FrameBuffer& screen, const Damage& damage, PresentMethod method,
               PresentPlan* plan);
 
@@ -61,6 +63,9 @@ class PresentPlanner {
     int tilesX_ = 0, tilesY_ = 0;
     std::vector<uint8_t> dirtyTiles_;
     std::vector<uint64_t> seen_;      // one bit per point index, cleared after each Present
+    static constexpr int kFilterBits = 19;
+    static constexpr size_t kFilterWords = (size_t{1} << kFilterBits) / 64;
+    std::vector<uint64_t> filter_;    // hashed indices met so far in this Present
     std::vector<uint32_t> touched_;   // words of seen_ to clear
     std::vector<uint32_t> slots_;     // colour hash: group + 1, 0 for empty
     std::vector<uint32_t> usedSlots_; // slots to clear
