@@ -114,7 +114,9 @@ BOOL WINAPI PatBlt(HDC hdc, int16_t nLeftRect, int16_t nTopRect, int16_t nwidth,
         int x = nLeftRect + dc->originX, y = nTopRect + dc->originY;
         if (InClip(*dc, x, y))
             DeferPixel((uint32_t)y * (uint32_t)dc->stride + (uint32_t)x,
-                       t == 0x00 ? 0u : t == 0xFF ? kWhitePixel : pattern & kWhitePixel);
+                       t == 0x00   ? 0u
+                       : t == 0xFF ? kWhitePixel
+                                   : pattern & kWhitePixel);
         return TRUE;
     }
     FlushPendingPixels();

@@ -50,7 +50,7 @@ inline void FlushPendingPixels() {
 
 // Queues a copy of pixel `from` of bitmap pixels `source` to screen index `index`.
 [[gnu::always_inline]] inline void DeferCopy(uint32_t index, const uint32_t* source,
-                                            uint32_t from) {
+                                             uint32_t from) {
     if (source != gPendingSource) {
         FlushPendingPixels();
         gPendingSource = source;

@@ -62,7 +62,7 @@ class PresentPlanner {
     int width_ = 0, height_ = 0;
     int tilesX_ = 0, tilesY_ = 0;
     std::vector<uint8_t> dirtyTiles_;
-    std::vector<uint64_t> seen_;      // one bit per point index, cleared after each Present
+    std::vector<uint64_t> seen_; // one bit per point index, cleared after each Present
     static constexpr int kFilterBits = 19;
     static constexpr size_t kFilterWords = (size_t{1} << kFilterBits) / 64;
     std::vector<uint64_t> filter_;    // hashed indices met so far in this Present

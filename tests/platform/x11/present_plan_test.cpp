@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -111,6 +113,43 @@ TEST(PresentPlan, PointsAreBatchedByColourWithoutRepeats) {
     planner.Plan(screen.View(), damage, PresentMethod::Points, &plan);
     ASSERT_EQ(plan.groupCount, 1u);
     EXPECT_EQ(plan.groups[0].points.size(), 1u);
+}
+
+// Every point of a plan, as "colour@x,y".
+std::set<std::string> Drawn(const PresentPlan& plan) {
+    std::set<std::string> out;
+    for (size_t g = 0; g < plan.groupCount; ++g)
+        for (const platform::Point16& p : plan.groups[g].points)
+            out.insert(std::to_string(plan.groups[g].colour) + "@" + std::to_string(p.x) + "," +
+                       std::to_string(p.y));
+    return out;
+}
+
+TEST(PresentPlan, RecordedValuesGiveTheColoursAndTheNewestOfAPointWins) {
+    Screen screen(64, 64, 64);
+    // What the screen holds now; the recorded values must agree where the planner trusts them,
+    // so the pixels the plan should not read are spoiled.
+    const uint32_t a = screen.Index(1, 1), b = screen.Index(2, 2), c = screen.Index(63, 63);
+    screen.pixels[a] = 0x0000FF;
+    screen.pixels[b] = 0x777777;
+    screen.pixels[c] = 0x777777;
+    platform::Damage damage;
+    damage.points = {a, b, a, c, a};
+    damage.values = {0xFF0000, 0x00FF00, 0x00FF00, 0xFF0000, 0x0000FF};
+    PresentPlanner planner(16, 64);
+    PresentPlan plan;
+    planner.Plan(screen.View(), damage, PresentMethod::Points, &plan);
+    EXPECT_EQ(Drawn(plan), (std::set<std::string>{std::to_string(0x0000FF) + "@1,1",
+                                                  std::to_string(0x00FF00) + "@2,2",
+                                                  std::to_string(0xFF0000) + "@63,63"}));
+
+    // An area drawn in the same Present may have covered the points since: colours come from
+    // the screen then.
+    damage.rects = {{40, 40, 41, 41}};
+    planner.Plan(screen.View(), damage, PresentMethod::Points, &plan);
+    EXPECT_EQ(Drawn(plan), (std::set<std::string>{std::to_string(0x0000FF) + "@1,1",
+                                                  std::to_string(0x777777) + "@2,2",
+                                                  std::to_string(0x777777) + "@63,63"}));
 }
 
 TEST(PresentPlan, ManyColoursFindTheirOwnBatches) {
