@@ -89,7 +89,7 @@ class X11Display : public Display {
     void CaptureRoot();
     void CopyToMirror(const FrameBuffer& screen, const DamageRect& r);
     void SendArea(const HostWindow& w, const DamageRect& screenRect);
-    void SendPoints(const HostWindow& w);
+    void SendPoints(const HostWindow& w, const FrameBuffer& view);
     void WaitForShm();
     void Repaint(const HostWindow& w, int x, int y, int width, int height);
 

@@ -4,6 +4,7 @@
 #include "platform/kernel/faults.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <sys/ipc.h>
@@ -180,20 +181,32 @@ void X11Display::SendArea(const HostWindow& w, const DamageRect& screenRect) {
     }
 }
 
-void X11Display::SendPoints(const HostWindow& w) {
+void X11Display::SendPoints(const HostWindow& w, const FrameBuffer& view) {
+    static_assert(sizeof(Point16) == sizeof(XPoint) && offsetof(Point16, x) == offsetof(XPoint, x) &&
+                  offsetof(Point16, y) == offsetof(XPoint, y));
+    // A window at the origin that covers the screen (the saver's) takes the planned points as
+    // they are: Xlib only copies them into its buffer.
+    const bool asPlanned = w.desc.x == 0 && w.desc.y == 0 && w.desc.width >= view.width &&
+                           w.desc.height >= view.height;
     for (size_t g = 0; g < plan_.groupCount; ++g) {
         const ColourGroup& group = plan_.groups[g];
-        xpoints_.clear();
-        for (const Point16& p : group.points) {
-            int x = p.x - w.desc.x, y = p.y - w.desc.y;
-            if (x >= 0 && y >= 0 && x < w.desc.width && y < w.desc.height)
-                xpoints_.push_back({static_cast<short>(x), static_cast<short>(y)});
+        const XPoint* points = reinterpret_cast<const XPoint*>(group.points.data());
+        size_t count = group.points.size();
+        if (!asPlanned) {
+            xpoints_.clear();
+            for (const Point16& p : group.points) {
+                int x = p.x - w.desc.x, y = p.y - w.desc.y;
+                if (x >= 0 && y >= 0 && x < w.desc.width && y < w.desc.height)
+                    xpoints_.push_back({static_cast<short>(x), static_cast<short>(y)});
+            }
+            points = xpoints_.data();
+            count = xpoints_.size();
         }
-        if (xpoints_.empty())
+        if (count == 0)
             continue;
         XSetForeground(dpy_, gc_, format_.ToPixel(group.colour));
         // Xlib splits long point lists into requests of the server's maximum size.
-        XDrawPoints(dpy_, w.xid, gc_, xpoints_.data(), static_cast<int>(xpoints_.size()),
+        XDrawPoints(dpy_, w.xid, gc_, const_cast<XPoint*>(points), static_cast<int>(count),
                     CoordModeOrigin);
     }
 }
@@ -247,7 +260,7 @@ void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
             continue;
         for (const DamageRect& r : plan_.rects)
             SendArea(w, r);
-        SendPoints(w);
+        SendPoints(w, view);
     }
     XFlush(dpy_);
 }
