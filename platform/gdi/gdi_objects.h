@@ -9,6 +9,7 @@
 
 #include "platform/display/display.h"
 #include "platform/gdi/pending_pixels.h"
+#include "platform/gdi/pixel_storage.h"
 #include "win16/types.h"
 
 #include <cstdint>
@@ -33,8 +34,8 @@ struct BitmapObject : GdiObject {
     int width = 0;
     int height = 0;
     bool mono = false;
-    std::vector<uint32_t> pixels; // width * height, sized once at creation
-    HDC selectedIn = 0;           // the memory DC holding it (non-stock bitmaps hold one at most)
+    PixelVector pixels; // width * height, sized once at creation
+    HDC selectedIn = 0; // the memory DC holding it (non-stock bitmaps hold one at most)
 };
 
 struct BrushObject : GdiObject {

@@ -72,7 +72,7 @@ void DropPendingPixels() {
 void ResetScreen() {
     DropPendingPixels();
     ScreenState& s = State();
-    s.storage = std::vector<uint32_t>();
+    s.storage = PixelVector();
     s.frame = FrameBuffer{};
     s.damage.rects = std::vector<DamageRect>();
     s.damage.points = std::vector<uint32_t>();

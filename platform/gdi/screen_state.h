@@ -10,7 +10,7 @@
 namespace platform {
 
 struct ScreenState {
-    std::vector<uint32_t> storage;
+    PixelVector storage;
     FrameBuffer frame;
     Damage damage;
     size_t pointLimit = 0; // more points than this become one full-screen rect

@@ -67,3 +67,24 @@ TEST(GdiColors, ColorRefAndPixelAreByteSwapped) {
 
 } // namespace
 } // namespace platform
+
+namespace platform {
+namespace {
+
+// Screen-sized arrays start on a 2 MiB boundary, where the kernel can give them huge pages;
+// small bitmaps come from the heap as before.
+TEST_F(GdiTest, LargePixelArraysStartOnAHugePageBoundary) {
+    InitScreen(1920, 1080);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(ScreenFrame().pixels) % (2u << 20), 0u);
+    HDC screen = WholeScreenDC();
+    MemoryDC snap = MakeColorMemoryDC(1920, 1080);
+    BitBlt(snap.dc, 0, 0, 1920, 1080, screen, 0, 0, SRCCOPY);
+    SetPixel(snap.dc, 1919, 1079, RGB(1, 2, 3));
+    EXPECT_EQ(GetPixel(snap.dc, 1919, 1079), RGB(1, 2, 3));
+    MemoryDC small = MakeColorMemoryDC(8, 8);
+    SetPixel(small.dc, 7, 7, RGB(4, 5, 6));
+    EXPECT_EQ(GetPixel(small.dc, 7, 7), RGB(4, 5, 6));
+}
+
+} // namespace
+} // namespace platform
