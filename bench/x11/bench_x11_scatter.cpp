@@ -1,6 +1,6 @@
 // A full-screen window that changes scattered pixels every 25 ms through the X11 display, as
 // the sand does: grains that fall, each restoring the pixel it leaves and plotting the one it
-// reaches. Prints its own CPU time when it ends, for measure.sh.
+// reaches, recorded with their values as GDI records them. Prints its own CPU time when it ends, for measure.sh.
 //
 //   bench_x11_scatter [--pixels N] [--seconds S] [--present changed|tiles|points|whole]
 //                     [--no-shm] [--no-present] [--background black|desktop|gradient]
@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
             size_t at = static_cast<size_t>(g.y) * width + g.x;
             pixels[at] = background[at];
             damage.points.push_back(static_cast<uint32_t>(at));
+            damage.values.push_back(pixels[at]);
             g.y += g.speed;
             if (g.y >= height) {
                 g.y = 0;
@@ -154,6 +155,7 @@ int main(int argc, char** argv) {
             at = static_cast<size_t>(g.y) * width + g.x;
             pixels[at] = g.colour;
             damage.points.push_back(static_cast<uint32_t>(at));
+            damage.values.push_back(g.colour);
         }
         if (present)
             display->Present(screen, damage);
