@@ -1,6 +1,7 @@
 // A full-screen window that changes scattered pixels every 25 ms through the X11 display, as
 // the sand does: grains that fall, each restoring the pixel it leaves and plotting the one it
-// reaches, recorded with their values as GDI records them. Prints its own CPU time when it ends, for measure.sh.
+// reaches, recorded with their values as GDI records them. Prints its own CPU time when it ends,
+// for measure.sh.
 //
 //   bench_x11_scatter [--pixels N] [--seconds S] [--present changed|tiles|points|whole]
 //                     [--no-shm] [--no-present] [--background black|desktop|gradient]
