@@ -107,6 +107,18 @@ TEST_P(PresentTest, ShowsExactlyWhatWasPresentedAboveOtherWindows) {
     display_->Present(screen.View(), damage);
     EXPECT_EQ(Differences(Shot(), screen), "") << "after scattered pixels in three colours";
 
+    // As GDI records them: each point with the value it was given, many pixels written more
+    // than once in different colours, the newest winning.
+    damage.Clear();
+    for (int i = 0; i < 3000; ++i) {
+        int x = static_cast<int>(random() % 64), y = static_cast<int>(random() % 64);
+        screen.At(x, y) = colours[i % 3];
+        damage.points.push_back(screen.Index(x, y));
+        damage.values.push_back(colours[i % 3]);
+    }
+    display_->Present(screen.View(), damage);
+    EXPECT_EQ(Differences(Shot(), screen), "") << "after points with their values";
+
     // Scattered pixels in many colours: more than colour batches are worth.
     damage.Clear();
     for (int i = 0; i < 500; ++i) {
