@@ -67,6 +67,7 @@ for n in $pixels; do
 done
 
 if [ -n "$saver" ]; then
+  declare -A total
   work="$(mktemp -d)"
   trap 'kill $xvfb 2>/dev/null; rm -f "$fifo"; rm -rf "$work"' EXIT
   mkdir -p "$work/windows"
@@ -88,6 +89,13 @@ if [ -n "$saver" ]; then
       after=$(cpu_ticks $xvfb)
       printf "%-8s %-8s %-10s %12s %12s\n" saver "$method" "$field" "$(seconds_of "$program")" \
         "$(seconds_of $((after - before)))"
+      total[$method]=$((program + after - before))
     done
+    # The goal as it is read: saver and server together, as a share of one core over the
+    # run, and beside whole frames.
+    awk -v c="${total[changed]}" -v w="${total[whole]}" -v hz="$ticks_per_second" \
+      -v s="$seconds" -v f="$field" 'BEGIN {
+        printf "saver    %-7s changed %.2f s together (%.1f %% of one core), whole %.2f s, changed/whole %.2f\n",
+          f, c / hz, 100 * c / hz / s, w / hz, (w > 0 ? c / w : 0) }'
   done
 fi
