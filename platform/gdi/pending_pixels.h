@@ -33,8 +33,9 @@ extern std::vector<PendingPixel> gPendingPixels;
 extern const uint32_t* gPendingSource;
 
 // Writes the queued pixels to the screen, in order, recording each as damage, and empties the
-// queue.
-[[gnu::cold]] void WritePendingPixels();
+// queue. Out of line, so that the single-pixel paths stay small; it is the sand's main drawing
+// pass, so not marked cold.
+[[gnu::noinline]] void WritePendingPixels();
 
 inline void FlushPendingPixels() {
     if (!gPendingPixels.empty()) [[unlikely]]

@@ -28,10 +28,10 @@ void ResetScreen();
 // Replaces the points by one full-screen rect (once they pass pointLimit).
 [[gnu::cold]] void CollapsePointDamage();
 
-// A changed pixel, index y * stride + x, after it was written. Forced inline: it is half of every
-// SetPixel, and a call per pixel showed in profiles. The new value is read while its cache line
-// is at hand; reading it back at Present cost a memory wait per pixel.
-[[gnu::always_inline]] inline void MarkPoint(uint32_t index) {
+// A changed pixel, index y * stride + x, after it was written by a path that does not queue
+// (one-pixel ROPs, shapes). The new value is read while its cache line is at hand; reading it
+// back at Present cost a memory wait per pixel.
+inline void MarkPoint(uint32_t index) {
     Damage& d = gScreen.damage;
     d.points.push_back(index);
     d.values.push_back(gScreen.frame.pixels[index]);
