@@ -4,27 +4,12 @@
 
 #include "win16/types.h"
 
-#if __has_include("win16/memory.h")
-#include "win16/memory.h" // GlobalAlloc family
-#endif
-#if __has_include("win16/strings.h")
-#include "win16/strings.h" // lstrlen, lstrcmpi, AnsiUpper, wsprintf
-#endif
-#if __has_include("win16/profile.h")
-#include "win16/profile.h" // GetPrivateProfileInt/String, WritePrivateProfileString
-#endif
-#if __has_include("win16/resources.h")
+#include "win16/commdlg.h"   // ChooseColor
+#include "win16/dialogs.h"   // dialog manager, controls, message boxes, system menu, WinHelp
+#include "win16/gdi.h"       // device contexts, bitmaps, brushes, pixels, fonts and text
+#include "win16/memory.h"    // GlobalAlloc family
+#include "win16/modules.h"   // MakeProcInstance, GetProcAddress, GetModuleHandle, GetTickCount
+#include "win16/profile.h"   // GetPrivateProfileInt/String, WritePrivateProfileString
 #include "win16/resources.h" // LoadString, LoadIcon, dialog templates
-#endif
-#if __has_include("win16/modules.h")
-#include "win16/modules.h" // MakeProcInstance, GetProcAddress, GetModuleHandle, GetTickCount
-#endif
-#if __has_include("win16/user.h")
-#include "win16/user.h" // windows, messages, timers, focus, cursor, hooks, painting
-#endif
-#if __has_include("win16/gdi.h")
-#include "win16/gdi.h" // device contexts, bitmaps, brushes, pixels
-#endif
-#if __has_include("win16/dialogs.h")
-#include "win16/dialogs.h" // dialog manager and controls
-#endif
+#include "win16/strings.h"   // lstrlen, lstrcmpi, AnsiUpper, wsprintf
+#include "win16/user.h"      // windows, messages, timers, focus, cursor, hooks, painting

@@ -2,7 +2,7 @@
 //
 // Signatures and constant values are those of the 16-bit platform. Colours are COLORREF
 // (0x00BBGGRR, see RGB in types.h). Memory bitmaps hold 32 bits a pixel whatever their format;
-// a monochrome bitmap stores only black and white. Text and icons are not here yet.
+// a monochrome bitmap stores only black and white.
 #pragma once
 
 #include "win16/types.h"
@@ -164,3 +164,124 @@ BOOL WINAPI Rectangle(HDC hdc, int16_t nLeftRect, int16_t nTopRect, int16_t nRig
                       int16_t nBottomRect);
 DWORD WINAPI MoveTo(HDC hdc, int16_t nXPos, int16_t nYPos); // the previous position, x low
 BOOL WINAPI LineTo(HDC hdc, int16_t nXEnd, int16_t nYEnd);  // the end point is not drawn
+
+// ---------------------------------------------------------------------------------------------
+// Fonts and text
+
+#define LF_FACESIZE 32
+
+#define FW_DONTCARE 0
+#define FW_THIN 100
+#define FW_LIGHT 300
+#define FW_NORMAL 400
+#define FW_MEDIUM 500
+#define FW_SEMIBOLD 600
+#define FW_BOLD 700
+#define FW_HEAVY 900
+
+#define ANSI_CHARSET 0
+#define DEFAULT_CHARSET 1
+#define SYMBOL_CHARSET 2
+#define OEM_CHARSET 255
+
+#define OUT_DEFAULT_PRECIS 0
+#define CLIP_DEFAULT_PRECIS 0
+#define DEFAULT_QUALITY 0
+#define DRAFT_QUALITY 1
+#define PROOF_QUALITY 2
+
+#define DEFAULT_PITCH 0
+#define FIXED_PITCH 1
+#define VARIABLE_PITCH 2
+#define FF_DONTCARE 0x00
+#define FF_ROMAN 0x10
+#define FF_SWISS 0x20
+#define FF_MODERN 0x30
+
+typedef struct tagLOGFONT {
+    int16_t lfHeight; // negative: character height in pixels; positive: cell height
+    int16_t lfWidth;
+    int16_t lfEscapement;
+    int16_t lfOrientation;
+    int16_t lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    char lfFaceName[LF_FACESIZE];
+} LOGFONT, *LPLOGFONT;
+
+typedef struct tagTEXTMETRIC {
+    int16_t tmHeight;
+    int16_t tmAscent;
+    int16_t tmDescent;
+    int16_t tmInternalLeading;
+    int16_t tmExternalLeading;
+    int16_t tmAveCharWidth;
+    int16_t tmMaxCharWidth;
+    int16_t tmWeight;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmFirstChar;
+    BYTE tmLastChar;
+    BYTE tmDefaultChar;
+    BYTE tmBreakChar;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+    int16_t tmOverhang;
+    int16_t tmDigitizedAspectX;
+    int16_t tmDigitizedAspectY;
+} TEXTMETRIC, *LPTEXTMETRIC;
+
+// Face names the period's programs name ("MS Sans Serif", "Helv", "System") are served by the
+// host's sans-serif face; 0 when no face can be loaded at all.
+HFONT WINAPI CreateFontIndirect(const LOGFONT FAR* lplf);
+HFONT WINAPI CreateFont(int16_t nHeight, int16_t nWidth, int16_t nEscapement,
+                        int16_t nOrientation, int16_t fnWeight, BYTE fbItalic, BYTE fbUnderline,
+                        BYTE fbStrikeOut, BYTE fbCharSet, BYTE fbOutputPrecision,
+                        BYTE fbClipPrecision, BYTE fbQuality, BYTE fbPitchAndFamily,
+                        LPCSTR lpszFace);
+BOOL WINAPI GetTextMetrics(HDC hdc, TEXTMETRIC FAR* lptm);
+// Width (low word) and height (high word) of the text in the DC's font.
+DWORD WINAPI GetTextExtent(HDC hdc, LPCSTR lpszString, int16_t cbString);
+int16_t WINAPI GetTextFace(HDC hdc, int16_t cbBuffer, LPSTR lpszFace);
+// Draws at (x, y) (the top of the character cell) in the text colour; the cell's background
+// in the background colour when the mode is OPAQUE.
+BOOL WINAPI TextOut(HDC hdc, int16_t nXStart, int16_t nYStart, LPCSTR lpszString,
+                    int16_t cbString);
+
+#define ETO_GRAYED 0x0001
+#define ETO_OPAQUE 0x0002
+#define ETO_CLIPPED 0x0004
+BOOL WINAPI ExtTextOut(HDC hdc, int16_t nXStart, int16_t nYStart, UINT fuOptions,
+                       const RECT FAR* lprc, LPCSTR lpszString, UINT cbString,
+                       int16_t FAR* lpDx);
+
+#define DT_TOP 0x0000
+#define DT_LEFT 0x0000
+#define DT_CENTER 0x0001
+#define DT_RIGHT 0x0002
+#define DT_VCENTER 0x0004
+#define DT_BOTTOM 0x0008
+#define DT_WORDBREAK 0x0010
+#define DT_SINGLELINE 0x0020
+#define DT_EXPANDTABS 0x0040
+#define DT_TABSTOP 0x0080
+#define DT_NOCLIP 0x0100
+#define DT_EXTERNALLEADING 0x0200
+#define DT_CALCRECT 0x0400
+#define DT_NOPREFIX 0x0800
+#define DT_INTERNAL 0x1000
+
+// Formats the text inside lprc: line feeds break lines, DT_WORDBREAK wraps at blanks, "&x"
+// underlines x (unless DT_NOPREFIX) and "&&" shows one "&". Returns the height drawn; with
+// DT_CALCRECT draws nothing and sets lprc's right and bottom to the text's extent.
+int16_t WINAPI DrawText(HDC hdc, LPCSTR lpsz, int16_t cb, RECT FAR* lprc, UINT fuFormat);
+
+// Draws the icon's picture with its mask at (x, y) of the DC.
+BOOL WINAPI DrawIcon(HDC hdc, int16_t x, int16_t y, HICON hicon);

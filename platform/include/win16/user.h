@@ -128,6 +128,7 @@ typedef LRESULT(CALLBACK* HOOKPROC)(int16_t code, WPARAM wParam, LPARAM lParam);
 #define SC_RESTORE 0xF120
 #define SC_TASKLIST 0xF130
 #define SC_SCREENSAVE 0xF140
+#define SC_HOTKEY 0xF150
 
 // Mouse-message wParam
 #define MK_LBUTTON 0x0001
