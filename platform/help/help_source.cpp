@@ -99,8 +99,11 @@ bool Parser::Line(int number, std::string_view line) {
     if (!topic_)
         return Fail(number, "text before the first .topic");
     std::string_view body = TrimLeft(view);
-    if (body.size() >= 2 && body[0] == '-' && body[1] == ' ')
+    if (body.size() >= 2 && body[0] == '-' && body[1] == ' ') {
+        if (Trim(body.substr(2)).empty())
+            return Fail(number, "a list item without text");
         return AddText(number, body.substr(2), BlockKind::Bullet, false);
+    }
     return AddText(number, body, BlockKind::Paragraph, inBlock_);
 }
 

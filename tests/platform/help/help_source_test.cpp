@@ -86,6 +86,7 @@ TEST(HelpSource, ReportsTheFirstErrorWithItsLine) {
         {".title T\n.topic 1 A\nsee [ ](1)\n", 3, "a link without text"},
         {".title T\n.topic 1 A\nsee [a [b]](1)\n", 3, "a '[' inside a link"},
         {".title T\n.topic 1 A\nstray ] here\n", 3, "outside a link"},
+        {".title T\n.topic 1 A\ntext\n-  \n", 4, "a list item without text"},
         {".title T\n.topic 1 A\nfirst\n\nsee [it](2)\n", 5, "context 2, which has no topic"},
         {".title T\n.topic 1 A\ncaf\xc3\xa9\n", 3, "not printable ASCII"},
         {".title T\n.topic 1 A\nbell\a\n", 3, "not printable ASCII"},
