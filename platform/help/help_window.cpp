@@ -224,10 +224,10 @@ bool OpenWindow(Viewer& viewer) {
         return false;
     RECT r = StartPlacement();
     // The procedure answers only its own window: the handle is known before WM_CREATE.
-    HWND hwnd = CreateWindowEx(0, kClassName, viewer.document.title.c_str(),
-                               WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, r.left,
-                               r.top, (int16_t)(r.right - r.left), (int16_t)(r.bottom - r.top), 0,
-                               0, 0, nullptr);
+    HWND hwnd =
+        CreateWindowEx(0, kClassName, viewer.document.title.c_str(),
+                       WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, r.left, r.top,
+                       (int16_t)(r.right - r.left), (int16_t)(r.bottom - r.top), 0, 0, 0, nullptr);
     if (!hwnd)
         return false;
     viewer.window = hwnd;

@@ -108,8 +108,7 @@ void DrawButton(const Viewer& viewer, HDC dc, const RECT& r, const char* label, 
 void PaintButtonBar(const Viewer& viewer, HDC dc) {
     const RECT& bar = viewer.buttonBar;
     Fill(dc, Rect(bar.left, bar.top, bar.right, bar.bottom - 1), GetSysColor(COLOR_BTNFACE));
-    Fill(dc, Rect(bar.left, bar.bottom - 1, bar.right, bar.bottom),
-         GetSysColor(COLOR_WINDOWFRAME));
+    Fill(dc, Rect(bar.left, bar.bottom - 1, bar.right, bar.bottom), GetSysColor(COLOR_WINDOWFRAME));
     bool shown = viewer.buttonShownPressed;
     DrawButton(viewer, dc, viewer.backButton, kBackLabel, !viewer.history.empty(),
                shown && viewer.pressedButton == ViewerButton::Back);
@@ -178,8 +177,8 @@ void ArrangeViewer(Viewer& viewer) {
     int barHeight = buttonHeight + 2 * kBarPadding + 1;
     viewer.buttonBar = Rect(0, 0, client.right, barHeight);
     int x = kBarPadding + 1;
-    for (auto [button, label] : {std::pair{&viewer.backButton, kBackLabel},
-                                 std::pair{&viewer.closeButton, kCloseLabel}}) {
+    for (auto [button, label] :
+         {std::pair{&viewer.backButton, kBackLabel}, std::pair{&viewer.closeButton, kCloseLabel}}) {
         int width = ButtonWidth(viewer, dc, label);
         *button = Rect(x, kBarPadding, x + width, kBarPadding + buttonHeight);
         x += width + kBarPadding;
@@ -191,9 +190,7 @@ void ArrangeViewer(Viewer& viewer) {
 
     const Topic* topic = viewer.document.Find(viewer.topic);
     TextMeasure measure{
-        [&](TextStyle style, std::string_view text) {
-            return TextWidth(viewer, dc, style, text);
-        },
+        [&](TextStyle style, std::string_view text) { return TextWidth(viewer, dc, style, text); },
         [&](TextStyle style) { return viewer.lineHeights[Index(style)]; },
     };
     viewer.layout = topic ? LayoutTopic(*topic, textRight, measure) : TopicLayout();
