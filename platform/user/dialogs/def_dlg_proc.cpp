@@ -29,8 +29,8 @@ void SaveFocus(DialogInfo& d) {
 // Back to the control that had the focus, or else the first tab stop.
 void RestoreFocus(DialogInfo& d) {
     HWND target = d.savedFocus;
-    if (!target || !IsChild(d.hwnd, target) || !IsWindowEnabled(target) ||
-        !IsWindowVisible(target))
+    if (!target || !IsChild(d.hwnd, target) ||
+        ((DWORD)GetWindowLong(target, GWL_STYLE) & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE)
         target = GetNextDlgTabItem(d.hwnd, 0, FALSE);
     if (target && GetFocus() != target)
         FocusControl(d.hwnd, target);
@@ -50,7 +50,8 @@ void CloseAsCancel(HWND dialog) {
 
 // wParam the window (lParam non-zero), or the next (wParam 0) or previous tab stop.
 void NextControl(HWND dialog, WPARAM wParam, LPARAM lParam) {
-    HWND target = LOWORD(lParam) ? (HWND)wParam : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
+    HWND target =
+        LOWORD(lParam) ? (HWND)wParam : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
     if (target && IsChild(dialog, target))
         FocusControl(dialog, target);
 }
@@ -76,8 +77,8 @@ LRESULT Colors(HDC dc, WORD kind) {
 }
 
 LRESULT EraseBackground(HWND dialog, HDC dc) {
-    HBRUSH brush = (HBRUSH)SendMessage(dialog, WM_CTLCOLOR, (WPARAM)dc,
-                                       MAKELPARAM(dialog, CTLCOLOR_DLG));
+    HBRUSH brush =
+        (HBRUSH)SendMessage(dialog, WM_CTLCOLOR, (WPARAM)dc, MAKELPARAM(dialog, CTLCOLOR_DLG));
     if (!brush)
         brush = DialogFaceBrush();
     RECT rc;

@@ -98,8 +98,7 @@ int16_t WINAPI DialogBoxParam(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwn
     return RunModal(hInstance, *t, hwndOwner, dlgprc, lParamInit, MSGF_DIALOGBOX);
 }
 
-int16_t WINAPI DialogBox(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner,
-                         DLGPROC dlgprc) {
+int16_t WINAPI DialogBox(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc) {
     return DialogBoxParam(hInstance, lpszTemplate, hwndOwner, dlgprc, 0);
 }
 

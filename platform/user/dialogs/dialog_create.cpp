@@ -13,7 +13,7 @@ namespace {
 
 // The template's point size at the display's 96 pixels per inch, as a character height.
 int16_t PointsToPixels(uint16_t points) {
-    return (int16_t)-(((int)points * 96 + 36) / 72);
+    return (int16_t) - (((int)points * 96 + 36) / 72);
 }
 
 // The period's dialogs drew their template font in bold; a face that cannot be had falls back
@@ -22,8 +22,8 @@ void ChooseFont(const DialogTemplateData& t, DialogInfo& d) {
     d.font = 0;
     d.ownsFont = false;
     if ((t.style & DS_SETFONT) && t.pointSize) {
-        d.font = CreateFont(PointsToPixels(t.pointSize), 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET,
-                            0, 0, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, t.faceName);
+        d.font = CreateFont(PointsToPixels(t.pointSize), 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0,
+                            0, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, t.faceName);
         d.ownsFont = d.font != 0;
     }
     if (!d.font)
@@ -166,7 +166,6 @@ HWND WINAPI CreateDialogParam(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwn
     return CreateFromTemplate(hInstance, *t, hwndOwner, dlgprc, lParamInit, false);
 }
 
-HWND WINAPI CreateDialog(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner,
-                         DLGPROC dlgprc) {
+HWND WINAPI CreateDialog(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc) {
     return CreateDialogParam(hInstance, lpszTemplate, hwndOwner, dlgprc, 0);
 }

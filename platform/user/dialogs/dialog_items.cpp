@@ -27,8 +27,7 @@ void WINAPI SetDlgItemText(HWND hwndDlg, int16_t idDlgItem, LPCSTR lpsz) {
 
 // Leading blanks, an optional minus when signed, then digits to the end of the text; a value
 // outside 16 bits does not translate.
-UINT WINAPI GetDlgItemInt(HWND hwndDlg, int16_t idDlgItem, BOOL FAR* lpfTranslated,
-                          BOOL fSigned) {
+UINT WINAPI GetDlgItemInt(HWND hwndDlg, int16_t idDlgItem, BOOL FAR* lpfTranslated, BOOL fSigned) {
     if (lpfTranslated)
         *lpfTranslated = FALSE;
     char text[32];

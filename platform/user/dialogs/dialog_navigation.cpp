@@ -22,8 +22,9 @@ DWORD Style(HWND hwnd) {
     return (DWORD)GetWindowLong(hwnd, GWL_STYLE);
 }
 
+// The control's own state: while the dialog itself is still hidden its controls count.
 bool Usable(HWND control) {
-    return IsWindowVisible(control) && IsWindowEnabled(control);
+    return (Style(control) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
 }
 
 // The index of `control` in `list`, or -1.

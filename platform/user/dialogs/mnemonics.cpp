@@ -23,7 +23,7 @@ char MnemonicOf(HWND control) {
 }
 
 bool Takes(HWND control) {
-    return IsWindowVisible(control) && IsWindowEnabled(control);
+    return ((DWORD)GetWindowLong(control, GWL_STYLE) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
 }
 
 bool HasPrefix(HWND control, UINT code) {
@@ -57,7 +57,7 @@ HWND FindMnemonic(HWND dialog, HWND from, char ch) {
     for (size_t k = 1; k <= n; ++k) {
         HWND c = list[(start + k) % n];
         UINT code = DialogCode(c, nullptr);
-        if (!IsWindowVisible(c) || !HasPrefix(c, code))
+        if (!HasPrefix(c, code))
             continue;
         char m = MnemonicOf(c);
         if (m && std::tolower((unsigned char)m) == wanted && Takes(c))
