@@ -294,5 +294,10 @@ UINT WINAPI GetMenuState(HMENU hmenu, UINT idItem, UINT fuFlags);
 #define HELP_SETINDEX 0x0005
 #define HELP_CONTEXTPOPUP 0x0008
 
+// The platform's help window shows help files of its own format (see platform/help). Built:
+// HELP_CONTEXT (the topic of context dwData), HELP_CONTENTS / HELP_INDEX (the file's first
+// topic) and HELP_QUIT (closes the help window). HELP_HELPONHELP, HELP_SETINDEX and
+// HELP_CONTEXTPOPUP are left out and return 0. A file named without a folder is looked for next
+// to the program, in the installed data folder and in the Windows directory.
 // Non-zero when help could start (HELP_CONTEXT) or was told to quit (HELP_QUIT); 0 otherwise.
 BOOL WINAPI WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData);
