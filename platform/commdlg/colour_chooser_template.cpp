@@ -25,7 +25,7 @@ const DialogControlData kControls[] = {
 
 const DialogTemplateData kColourChooserTemplate = {
     {0, "COLORDLG"},
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
     0,
     8,
     12,
