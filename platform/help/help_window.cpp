@@ -3,6 +3,7 @@
 #include "platform/help/help_window.h"
 
 #include "platform/help/help_viewer.h"
+#include "platform/help/help_window_sizing.h"
 
 #include <algorithm>
 
@@ -188,6 +189,17 @@ LRESULT CALLBACK HelpWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_LBUTTONUP: OnButtonUp(viewer, x, y); return 0;
     case WM_CANCELMODE: OnButtonUp(viewer, -1, -1); return 0;
     case kComeForward: SetActiveWindow(hwnd); return 0;
+    case WM_NCHITTEST:
+        if (LRESULT edge = SizingEdgeAt(hwnd, x, y))
+            return edge;
+        break;
+    case WM_NCLBUTTONDOWN:
+        // The edge is looked up again: the window system fills wParam from its own hit test.
+        if (LRESULT edge = SizingEdgeAt(hwnd, x, y)) {
+            SizeByFrame(hwnd, edge, POINT{(int16_t)x, (int16_t)y});
+            return 0;
+        }
+        break;
     case WM_DESTROY: OnDestroy(viewer); return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);

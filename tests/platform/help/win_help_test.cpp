@@ -294,3 +294,61 @@ TEST_F(HelpTest, BackReturnsToWhereTheTopicWasScrolled) {
     EXPECT_EQ(HelpWindowTopic(), 5u);
     EXPECT_EQ(HelpWindowScroll(), scrolled);
 }
+
+TEST_F(HelpTest, TheSizingFrameResizesTheWindow) {
+    WriteHelp("long.hlp", LongSource());
+    const struct {
+        const char* where;
+        int dx, dy;       // where on the frame, from the corner it names
+        bool fromLeftTop; // the top-left corner rather than the bottom-right one
+        int moveX, moveY;
+        bool escape;
+        int dLeft, dTop, dRight, dBottom; // expected change of the window rectangle
+    } cases[] = {
+        {"bottom-right corner", -2, -2, false, 40, 30, false, 0, 0, 40, 30},
+        {"right edge", -2, -100, false, -50, 20, false, 0, 0, -50, 0},
+        {"bottom edge", -100, -2, false, 25, 35, false, 0, 0, 0, 35},
+        {"top-left corner", 1, 1, true, -20, -10, false, -20, -10, 0, 0},
+        {"Escape puts it back", -2, -2, false, 40, 30, true, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WinHelp(0, "long.hlp", HELP_CONTEXT, 5));
+        Drain();
+        HWND help = HelpWindow();
+        RECT before;
+        GetWindowRect(help, &before);
+        int maximum = HelpWindowScrollMaximum();
+        int x = c.fromLeftTop ? before.left + c.dx : before.right + c.dx;
+        int y = c.fromLeftTop ? before.top + c.dy : before.bottom + c.dy;
+        auto mouse = [&](platform::InputKind kind, int px, int py) {
+            platform::InputEvent e;
+            e.kind = kind;
+            e.x = px;
+            e.y = py;
+            e.button = 1;
+            session->Display().QueueInput(session->Display().Now(), e);
+        };
+        mouse(platform::InputKind::MouseMove, x, y);
+        mouse(platform::InputKind::ButtonDown, x, y);
+        mouse(platform::InputKind::MouseMove, x + c.moveX, y + c.moveY);
+        if (c.escape) {
+            platform::InputEvent e;
+            e.kind = platform::InputKind::KeyDown;
+            e.vk = VK_ESCAPE;
+            session->Display().QueueInput(session->Display().Now(), e);
+        }
+        mouse(platform::InputKind::ButtonUp, x + c.moveX, y + c.moveY);
+        platform::TakeDisplayInput();
+        Drain();
+        RECT after;
+        GetWindowRect(help, &after);
+        EXPECT_EQ(after.left - before.left, c.dLeft) << c.where;
+        EXPECT_EQ(after.top - before.top, c.dTop) << c.where;
+        EXPECT_EQ(after.right - before.right, c.dRight) << c.where;
+        EXPECT_EQ(after.bottom - before.bottom, c.dBottom) << c.where;
+        if (c.dRight - c.dLeft > 0) {
+            EXPECT_LT(HelpWindowScrollMaximum(), maximum) << c.where << ": wider, so shorter";
+        }
+        WinHelp(0, "long.hlp", HELP_QUIT, 0);
+    }
+}
