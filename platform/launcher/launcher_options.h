@@ -22,7 +22,8 @@ struct LauncherOptions {
     bool windowsDirGiven = false;
     uint32_t maxTime = 0;
     std::string displayName;
-    std::string present; // X11 presentation mode
+    std::string present;    // X11 presentation mode
+    std::string showDialog; // --show-dialog: the template to preview instead of the entry
     std::string commandLine;
 };
 
