@@ -1,0 +1,142 @@
+// The spin control's look: the period's edit field (a frame line around a window-coloured field,
+// the number at its left in the dialog's font, shown selected while the control has the focus)
+// with two small push buttons stacked at its right end, each with a black arrow that turns grey
+// when the control is disabled and moves in while its button is held down.
+#include "platform/tovrik2/spin_state.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace platform {
+
+namespace {
+
+const int TextMargin = 2; // pixels between the field's frame and the number
+
+void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    if (brush == 0)
+        return;
+    RECT r;
+    SetRect(&r, (int16_t)left, (int16_t)top, (int16_t)right, (int16_t)bottom);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
+// A one-pixel outline of `r`.
+void Frame(HDC dc, const RECT& r, COLORREF colour) {
+    Fill(dc, r.left, r.top, r.right, r.top + 1, colour);
+    Fill(dc, r.left, r.bottom - 1, r.right, r.bottom, colour);
+    Fill(dc, r.left, r.top, r.left + 1, r.bottom, colour);
+    Fill(dc, r.right - 1, r.top, r.right, r.bottom, colour);
+}
+
+// A small filled triangle pointing up or down, centred in `box` and moved by `shift`.
+void DrawArrowGlyph(HDC dc, const RECT& box, bool up, int shift, COLORREF colour) {
+    int width = box.right - box.left;
+    int height = box.bottom - box.top;
+    int rows = std::clamp(std::min(width / 2 - 1, height - 2), 1, 3);
+    int middle = box.left + width / 2 + shift;
+    int top = box.top + (height - rows) / 2 + shift;
+    for (int row = 0; row < rows; ++row) {
+        int half = up ? row : rows - 1 - row;
+        Fill(dc, middle - half, top + row, middle + half + 1, top + row + 1, colour);
+    }
+}
+
+// One arrow button: a black outline around a face with a light edge at its top and left and a
+// shadow at its bottom and right, or only the shadow's line at the top and left while pressed.
+void DrawArrowButton(HDC dc, const RECT& r, bool up, bool pressed, bool enabled) {
+    Frame(dc, r, GetSysColor(COLOR_WINDOWFRAME));
+    RECT face = {(int16_t)(r.left + 1), (int16_t)(r.top + 1), (int16_t)(r.right - 1),
+                 (int16_t)(r.bottom - 1)};
+    Fill(dc, face.left, face.top, face.right, face.bottom, GetSysColor(COLOR_BTNFACE));
+    COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    if (pressed) {
+        Fill(dc, face.left, face.top, face.right, face.top + 1, shadow);
+        Fill(dc, face.left, face.top, face.left + 1, face.bottom, shadow);
+    } else {
+        COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+        Fill(dc, face.left, face.top, face.right - 1, face.top + 1, light);
+        Fill(dc, face.left, face.top, face.left + 1, face.bottom - 1, light);
+        Fill(dc, face.left, face.bottom - 1, face.right, face.bottom, shadow);
+        Fill(dc, face.right - 1, face.top, face.right, face.bottom, shadow);
+    }
+    COLORREF ink = enabled ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT);
+    DrawArrowGlyph(dc, face, up, pressed ? 1 : 0, ink);
+}
+
+// Digits of a 3 x 5 cell font, one row of three bits per entry, top row first.
+const unsigned char DigitRows[10][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+};
+
+int CellOf(const RECT& field) {
+    return std::max(1, (field.bottom - field.top - 4) / 7);
+}
+
+int NumberWidth(const RECT& field, int number) {
+    char text[8];
+    int length = wsprintf(text, "%d", number);
+    return length * 4 * CellOf(field) - CellOf(field);
+}
+
+// The number at the field's left, vertically centred.
+void DrawNumber(HDC dc, const RECT& field, int number, COLORREF ink) {
+    char text[8];
+    wsprintf(text, "%d", number);
+    int cell = CellOf(field);
+    int x = field.left + TextMargin;
+    int y = field.top + (field.bottom - field.top - 5 * cell) / 2;
+    for (const char* c = text; *c; ++c) {
+        if (*c == '-') {
+            Fill(dc, x, y + 2 * cell, x + 3 * cell, y + 3 * cell, ink);
+        } else {
+            const unsigned char* rows = DigitRows[*c - '0'];
+            for (int row = 0; row < 5; ++row)
+                for (int bit = 0; bit < 3; ++bit)
+                    if (rows[row] & (4 >> bit))
+                        Fill(dc, x + bit * cell, y + row * cell, x + (bit + 1) * cell,
+                             y + (row + 1) * cell, ink);
+        }
+        x += 4 * cell;
+    }
+}
+
+void DrawField(HDC dc, HWND spin, const SpinState& s) {
+    RECT field = SpinFieldRect(spin);
+    Frame(dc, field, GetSysColor(COLOR_WINDOWFRAME));
+    RECT inner = {(int16_t)(field.left + 1), (int16_t)(field.top + 1), (int16_t)(field.right - 1),
+                  (int16_t)(field.bottom - 1)};
+    Fill(dc, inner.left, inner.top, inner.right, inner.bottom, GetSysColor(COLOR_WINDOW));
+    bool enabled = IsWindowEnabled(spin) != 0;
+    bool selected = enabled && GetFocus() == spin && s.typed < 0;
+    int number = s.typed >= 0 ? s.typed : s.value;
+    COLORREF ink = !enabled   ? GetSysColor(COLOR_GRAYTEXT)
+                   : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                              : GetSysColor(COLOR_WINDOWTEXT);
+    if (selected)
+        Fill(dc, inner.left + 1, inner.top + 1,
+             inner.left + TextMargin + NumberWidth(inner, number) + 1, inner.bottom - 1,
+             GetSysColor(COLOR_HIGHLIGHT));
+    DrawNumber(dc, inner, number, ink);
+}
+
+} // namespace
+
+void PaintSpin(HWND spin) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(spin, &ps);
+    if (dc == 0)
+        return;
+    SpinState s = ReadSpinState(spin);
+    DrawField(dc, spin, s);
+    bool enabled = IsWindowEnabled(spin) != 0;
+    for (SpinArrow arrow : {SpinArrow::Up, SpinArrow::Down})
+        DrawArrowButton(dc, SpinArrowRect(spin, arrow), arrow == SpinArrow::Up,
+                        s.pressed == arrow && s.pressedShown, enabled);
+    EndPaint(spin, &ps);
+}
+
+} // namespace platform
