@@ -66,42 +66,26 @@ void DrawArrowButton(HDC dc, const RECT& r, bool up, bool pressed, bool enabled)
     DrawArrowGlyph(dc, face, up, pressed ? 1 : 0, ink);
 }
 
-// Digits of a 3 x 5 cell font, one row of three bits per entry, top row first.
-const unsigned char DigitRows[10][5] = {
-    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
-    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
-};
-
-int CellOf(const RECT& field) {
-    return std::max(1, (field.bottom - field.top - 4) / 7);
-}
-
-int NumberWidth(const RECT& field, int number) {
+// The number at the field's left, vertically centred, in the control's font; while selected,
+// on the highlight colour that covers the text's extent.
+void DrawNumber(HDC dc, const RECT& inner, HFONT font, int number, COLORREF ink, bool selected) {
     char text[8];
-    int length = wsprintf(text, "%d", number);
-    return length * 4 * CellOf(field) - CellOf(field);
-}
-
-// The number at the field's left, vertically centred.
-void DrawNumber(HDC dc, const RECT& field, int number, COLORREF ink) {
-    char text[8];
-    wsprintf(text, "%d", number);
-    int cell = CellOf(field);
-    int x = field.left + TextMargin;
-    int y = field.top + (field.bottom - field.top - 5 * cell) / 2;
-    for (const char* c = text; *c; ++c) {
-        if (*c == '-') {
-            Fill(dc, x, y + 2 * cell, x + 3 * cell, y + 3 * cell, ink);
-        } else {
-            const unsigned char* rows = DigitRows[*c - '0'];
-            for (int row = 0; row < 5; ++row)
-                for (int bit = 0; bit < 3; ++bit)
-                    if (rows[row] & (4 >> bit))
-                        Fill(dc, x + bit * cell, y + row * cell, x + (bit + 1) * cell,
-                             y + (row + 1) * cell, ink);
-        }
-        x += 4 * cell;
+    int16_t length = wsprintf(text, "%d", number);
+    HGDIOBJ oldFont = SelectObject(dc, font != 0 ? font : GetStockObject(SYSTEM_FONT));
+    RECT where = inner;
+    where.left = (int16_t)(where.left + TextMargin);
+    if (selected) {
+        DWORD extent = GetTextExtent(dc, text, length);
+        int height = HIWORD(extent);
+        int top = inner.top + (inner.bottom - inner.top - height) / 2;
+        Fill(dc, where.left, std::max<int>(top, inner.top), where.left + LOWORD(extent),
+             std::min<int>(top + height, inner.bottom), GetSysColor(COLOR_HIGHLIGHT));
     }
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ink);
+    DrawText(dc, text, length, &where, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (oldFont != 0)
+        SelectObject(dc, oldFont);
 }
 
 void DrawField(HDC dc, HWND spin, const SpinState& s) {
@@ -116,11 +100,7 @@ void DrawField(HDC dc, HWND spin, const SpinState& s) {
     COLORREF ink = !enabled   ? GetSysColor(COLOR_GRAYTEXT)
                    : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                               : GetSysColor(COLOR_WINDOWTEXT);
-    if (selected)
-        Fill(dc, inner.left + 1, inner.top + 1,
-             inner.left + TextMargin + NumberWidth(inner, number) + 1, inner.bottom - 1,
-             GetSysColor(COLOR_HIGHLIGHT));
-    DrawNumber(dc, inner, number, ink);
+    DrawNumber(dc, inner, s.font, number, ink, selected);
 }
 
 } // namespace
