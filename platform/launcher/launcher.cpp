@@ -131,10 +131,7 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
     // The support library comes up with the program: its spin class must exist before any
     // dialog names it.
     SetSupportNetworkAvailable(o.network);
-    if (!RegisterSpinControlClass()) {
-        StopWindowSystem();
-        return Fail("the support library's spin control cannot be registered");
-    }
+    RegisterSpinControlClass();
 
     std::vector<ExportedEntry> exports;
     for (int i = 0; i < module.exportCount; ++i)

@@ -15,6 +15,7 @@
 // Each change the user makes is reported to the parent as WM_COMMAND with EN_CHANGE.
 #include "platform/tovrik2/spin_state.h"
 #include "platform/tovrik2/tovrik2.h"
+#include "platform/user/user_state.h"
 
 #include <initializer_list>
 
@@ -238,17 +239,19 @@ LRESULT CALLBACK SpinProc(HWND spin, UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-bool RegisterSpinControlClass() {
+// The library's class is there before any program runs, so no fault armed for the program's
+// RegisterClass calls reaches it.
+void RegisterSpinControlClass() {
     WNDCLASS existing;
     if (GetClassInfo(0, SpinClassName, &existing))
-        return true;
+        return;
     WNDCLASS spin = {};
     spin.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
     spin.lpfnWndProc = SpinProc;
     spin.cbWndExtra = kSpinExtraBytes;
     spin.hInstance = 0; // the library's own, for every module
     spin.lpszClassName = SpinClassName;
-    return RegisterClass(&spin) != 0;
+    user::RegisterSystemClass(spin);
 }
 
 } // namespace platform

@@ -33,8 +33,8 @@ class SpinControl : public SaverTestPlatform {
         parent = CreateWindowEx(0, "SpinParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, 0,
                                 instance, 0);
         ASSERT_NE(parent, 0);
-        ASSERT_TRUE(platform::RegisterSpinControlClass());
-        ASSERT_TRUE(platform::RegisterSpinControlClass()) << "a second registration fails";
+        platform::RegisterSpinControlClass();
+        platform::RegisterSpinControlClass(); // a second registration changes nothing
         spin = CreateWindowEx(0, "SSAV_CLASS_Spinbox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 100,
                               100, 45, 20, parent, (HMENU)(uintptr_t)SpinId, instance, 0);
         ASSERT_NE(spin, 0) << "the class is not found from the program's instance";

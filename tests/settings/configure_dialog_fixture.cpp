@@ -37,7 +37,7 @@ void ConfigureDialogTest::SetUp() {
     ResetConfigureDialog();
     pending.clear();
     nextActionId = 1;
-    ASSERT_TRUE(platform::RegisterSpinControlClass());
+    platform::RegisterSpinControlClass();
     WNDCLASS cls = {};
     cls.lpfnWndProc = ActionsProc;
     cls.hInstance = instance;
