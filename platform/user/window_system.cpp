@@ -26,10 +26,9 @@ void StartWindowSystem(Display* display) {
 
 void StopWindowSystem() {
     State& s = S();
-    std::vector<HWND> tops = s.topLevels;
-    for (HWND h : tops)
-        if (Find(h))
-            DestroyWindow(h);
+    for (const WindowRef& top : HoldAll(s.topLevels))
+        if (Window* w = top.Get())
+            DestroyWindow(w->handle);
     if (s.display) {
         PresentScreen();
         if (s.grabbed)
