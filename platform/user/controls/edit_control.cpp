@@ -51,7 +51,7 @@ std::string Shown(HWND hwnd, const EditState& s) {
 RECT TextArea(HWND hwnd) {
     RECT rc;
     GetClientRect(hwnd, &rc);
-    int16_t inset = (Style(hwnd) & WS_BORDER) ? 2 : 1;
+    int16_t inset = (Style(hwnd) & WS_BORDER) ? 3 : 1;
     InflateRect(&rc, (int16_t)-inset, (int16_t)-inset);
     if (rc.right < rc.left)
         rc.right = rc.left;
