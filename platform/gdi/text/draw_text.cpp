@@ -20,16 +20,21 @@ namespace {
 
 constexpr int kDefaultTabChars = 8;
 
+// Kinds of shown characters.
+constexpr uint8_t kPlain = 0;
+constexpr uint8_t kMnemonic = 1; // underlined
+constexpr uint8_t kTab = 2;      // an expanded tab: shown as a blank up to the next stop
+
 struct Paragraph {
     std::vector<uint8_t> shown;
-    std::vector<uint8_t> mnemonic; // 1 where the shown character is underlined
-    std::vector<int16_t> advance;  // of the line being laid out
+    std::vector<uint8_t> kind;    // what each shown character is besides its picture
+    std::vector<int16_t> advance; // of the line being laid out
     int n = 0;
 
     void Reserve(int length) {
         if ((int)shown.size() < length) {
             shown.resize(length);
-            mnemonic.resize(length);
+            kind.resize(length);
             advance.resize(length);
         }
     }
@@ -57,27 +62,31 @@ struct Layout {
     bool prefix;
 
     // The shown characters of text[0..n) into p; "&x" marks x, "&&" shows "&", a last lone "&"
-    // shows nothing.
+    // shows nothing. Expanded tabs become blanks that know they are tabs.
     void Resolve(const uint8_t* text, int n, Paragraph& p) const {
         p.Reserve(n);
         p.n = 0;
         for (int i = 0; i < n; ++i) {
             uint8_t c = text[i];
-            bool mark = false;
+            uint8_t kind = kPlain;
             if (prefix && c == '&') {
                 if (i + 1 >= n)
                     break;
                 c = text[++i];
-                mark = c != '&';
+                kind = c != '&' ? kMnemonic : kPlain;
+            }
+            if (tabStop > 0 && c == '\t') {
+                c = ' ';
+                kind = kTab;
             }
             p.shown[p.n] = c;
-            p.mnemonic[p.n] = mark ? 1 : 0;
+            p.kind[p.n] = kind;
             p.n++;
         }
     }
 
     int Advance(const Paragraph& p, int i, int penOffset) const {
-        if (tabStop > 0 && p.shown[i] == '\t')
+        if (p.kind[i] == kTab)
             return tabStop - penOffset % tabStop;
         return GlyphOf(font, p.shown[i]).advance;
     }
@@ -148,7 +157,7 @@ void DrawLine(const Layout& layout, Paragraph& p, int start, int end, Drawing& d
         d.painter->Run(dx, dy, p.shown.data() + start, end - start, p.advance.data() + start);
         int pen = dx;
         for (int j = start; j < end; ++j) {
-            if (p.mnemonic[j]) {
+            if (p.kind[j] == kMnemonic) {
                 const Glyph& g = GlyphOf(layout.font, p.shown[j]);
                 d.painter->Line(pen + g.left, pen + g.left + g.width, dy + layout.font.ascent + 1);
             }
