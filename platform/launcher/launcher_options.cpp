@@ -77,6 +77,9 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
         } else if (name == "--headless") {
             if (!flag(&o->headless))
                 return false;
+        } else if (name == "--network") {
+            if (!flag(&o->network))
+                return false;
         } else if (name == "--size") {
             if (!needValue("WxH"))
                 return false;
@@ -211,6 +214,8 @@ Host options:
                        or a name) with a default dialog procedure: OK and Cancel end it, and
                        the run then ends with 0 (2 when there is no such template or it
                        cannot be made)
+  --network            the support library reports a network, so the configuration dialog
+                       offers "Network Password" (the platform has no network logon of its own)
   --help               this text
   --version            the module's version
 
