@@ -3,6 +3,8 @@
 #include "platform/commdlg/basic_colours.h"
 #include "platform/commdlg/colour_chooser_template.h"
 #include "platform/commdlg/colour_grid.h"
+#include "platform/display/headless/png_files.h"
+#include "platform/gdi/gdi_internal.h"
 #include "platform/kernel/faults.h"
 #include "platform/launcher/headless_session.h"
 #include "platform/user/window_system.h"
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <win16.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -328,7 +332,7 @@ TEST_F(ChooseColorTest, CallsThatOpenNothingLeaveTheColour) {
     for (const auto& c : cases) {
         Fresh();
         if (c.fault)
-            FailNthCall(c.fault, 1);
+            FailNthCall(c.fault, CallCount(c.fault) + 1); // the next call
         cc.lStructSize = c.size;
         cc.lpCustColors = c.noCustom ? nullptr : custom;
         cc.rgbResult = RGB(255, 128, 0);
@@ -343,4 +347,43 @@ TEST_F(ChooseColorTest, CallsThatOpenNothingLeaveTheColour) {
     }
     Fresh();
     EXPECT_TRUE(Run([&](HWND) { Press(VK_RETURN); })) << "the chooser opens after the faults";
+}
+
+// The look of the chooser, compared pixel for pixel with a checked-in picture: as the
+// configuration dialog opens it on an orange sand, its start box chosen.
+//
+// After a deliberate change of the look, regenerate the picture with
+//   ORV_REGENERATE_GOLDENS=1 build/tests/platform/commdlg/commdlg_tests --gtest_filter='*Golden*'
+// and look at it before committing it.
+TEST_F(ChooseColorTest, ChooserGolden) {
+    Picture shown;
+    Run([&](HWND d) {
+        RECT r;
+        GetWindowRect(d, &r);
+        UpdateWindow(d);
+        PresentScreen();
+        const FrameBuffer& frame = ScreenFrame();
+        shown.width = r.right - r.left;
+        shown.height = r.bottom - r.top;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                shown.pixels.push_back(frame.pixels[(size_t)y * (size_t)frame.stride + (size_t)x]);
+        Press(VK_ESCAPE);
+    });
+    std::string path = std::string(ORV_GOLDEN_DIR) + "/colour_chooser.png";
+    std::string error;
+    const char* regenerate = std::getenv("ORV_REGENERATE_GOLDENS");
+    if (regenerate != nullptr && std::strcmp(regenerate, "1") == 0) {
+        ASSERT_TRUE(
+            WritePng(path, shown.pixels.data(), shown.width, shown.height, shown.width, &error))
+            << error;
+    }
+    Picture golden;
+    ASSERT_TRUE(ReadPng(path, &golden, &error)) << error;
+    ASSERT_EQ(golden.width, shown.width);
+    ASSERT_EQ(golden.height, shown.height);
+    int differing = 0;
+    for (size_t i = 0; i < shown.pixels.size(); ++i)
+        differing += golden.pixels[i] != shown.pixels[i];
+    EXPECT_EQ(differing, 0) << "pixels differ from " << path;
 }
