@@ -54,6 +54,7 @@ const ProfileDocument& ProfileDocumentOf(const std::string& path) {
     if (kept.trusted && kept.path == path && kept.identity == IdentityOf(st))
         return kept.document;
 
+    kept.document = ProfileDocument(std::string()); // never two large files in memory at once
     timespec before;
     clock_gettime(CLOCK_REALTIME, &before);
     std::string text;
