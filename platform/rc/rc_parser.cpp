@@ -55,7 +55,7 @@ const std::set<std::string>& MemoryOptions() {
 constexpr uint32_t kChildVisible = 0x50000000;
 constexpr uint32_t kCaption = 0x00C00000;
 constexpr uint32_t kSetFont = 0x40;
-constexpr int kMaxExpressionDepth = 256;
+constexpr int kMaxExpressionDepth = 64;
 
 class Parser {
   public:

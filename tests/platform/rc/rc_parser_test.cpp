@@ -181,9 +181,9 @@ TEST_F(RcTest, DeeplyNestedExpressionsAreRefusedWithFileAndLine) {
         "STRINGTABLE\nBEGIN\n " + signs + "1 \"a\"\nEND\n",
         "1 DIALOG 0,0,1,1\nBEGIN\n LTEXT \"a\", 1, 0, 0, 1, ~" + deep + "1\nEND\n",
     };
-    const char* expected[] = {"test.rc:2: expression nested deeper than 256 levels",
-                              "test.rc:3: expression nested deeper than 256 levels",
-                              "test.rc:3: expression nested deeper than 256 levels"};
+    const char* expected[] = {"test.rc:2: expression nested deeper than 64 levels",
+                              "test.rc:3: expression nested deeper than 64 levels",
+                              "test.rc:3: expression nested deeper than 64 levels"};
     for (size_t i = 0; i < std::size(texts); ++i) {
         rc::Script s;
         std::string error;
@@ -193,7 +193,7 @@ TEST_F(RcTest, DeeplyNestedExpressionsAreRefusedWithFileAndLine) {
     // As deep as real scripts go, and deeper, still parses.
     rc::Script s;
     std::string error;
-    EXPECT_TRUE(Parse("1 DIALOG 0,0," + std::string(200, '(') + "1" + std::string(200, ')') +
+    EXPECT_TRUE(Parse("1 DIALOG 0,0," + std::string(60, '(') + "1" + std::string(60, ')') +
                           ",1\nBEGIN\nEND\n",
                       &s, &error))
         << error;
