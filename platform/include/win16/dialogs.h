@@ -49,8 +49,7 @@ typedef BOOL(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 // Runs the dialog template `lpszTemplate` of hInstance modally, owned by hwndOwner (disabled
 // while the dialog runs). Returns what EndDialog was given; -1 when the dialog could not be
 // created (no such template, a control class that does not exist, a failed creation).
-int16_t WINAPI DialogBox(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner,
-                         DLGPROC dlgprc);
+int16_t WINAPI DialogBox(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc);
 int16_t WINAPI DialogBoxParam(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner,
                               DLGPROC dlgprc, LPARAM lParamInit);
 // Modeless: the dialog window, or 0.
@@ -66,8 +65,7 @@ LRESULT WINAPI SendDlgItemMessage(HWND hwndDlg, int16_t idDlgItem, UINT uMsg, WP
 // The number of characters copied, at most cbMax - 1 and a terminating zero.
 int16_t WINAPI GetDlgItemText(HWND hwndDlg, int16_t idDlgItem, LPSTR lpsz, int16_t cbMax);
 void WINAPI SetDlgItemText(HWND hwndDlg, int16_t idDlgItem, LPCSTR lpsz);
-UINT WINAPI GetDlgItemInt(HWND hwndDlg, int16_t idDlgItem, BOOL FAR* lpfTranslated,
-                          BOOL fSigned);
+UINT WINAPI GetDlgItemInt(HWND hwndDlg, int16_t idDlgItem, BOOL FAR* lpfTranslated, BOOL fSigned);
 void WINAPI SetDlgItemInt(HWND hwndDlg, int16_t idDlgItem, UINT uValue, BOOL fSigned);
 void WINAPI CheckDlgButton(HWND hwndDlg, int16_t idButton, UINT uCheck);
 UINT WINAPI IsDlgButtonChecked(HWND hwndDlg, int16_t idButton);
@@ -158,8 +156,8 @@ DWORD WINAPI GetDialogBaseUnits(void);
 #define ES_OEMCONVERT 0x0400L
 #define ES_READONLY 0x0800L
 
-#define EM_GETSEL (WM_USER + 0)   // start in the low word, end in the high word
-#define EM_SETSEL (WM_USER + 1)   // lParam MAKELONG(start, end); end -1: to the end
+#define EM_GETSEL (WM_USER + 0) // start in the low word, end in the high word
+#define EM_SETSEL (WM_USER + 1) // lParam MAKELONG(start, end); end -1: to the end
 #define EM_GETRECT (WM_USER + 2)
 #define EM_REPLACESEL (WM_USER + 18)
 #define EM_LIMITTEXT (WM_USER + 21) // wParam the most characters, 0 for the default
@@ -279,5 +277,10 @@ UINT WINAPI GetMenuState(HMENU hmenu, UINT idItem, UINT fuFlags);
 #define HELP_SETINDEX 0x0005
 #define HELP_CONTEXTPOPUP 0x0008
 
+// The platform's help window shows help files of its own format (see platform/help). Built:
+// HELP_CONTEXT (the topic of context dwData), HELP_CONTENTS / HELP_INDEX (the file's first
+// topic) and HELP_QUIT (closes the help window). HELP_HELPONHELP, HELP_SETINDEX and
+// HELP_CONTEXTPOPUP are left out and return 0. A file named without a folder is looked for next
+// to the program, in the installed data folder and in the Windows directory.
 // Non-zero when help could start (HELP_CONTEXT) or was told to quit (HELP_QUIT); 0 otherwise.
 BOOL WINAPI WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData);
