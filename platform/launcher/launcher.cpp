@@ -100,7 +100,7 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
     ResetFaults();
     for (const std::string& spec : o.faults)
         if (!ArmFaultsFromSpec(spec, &error))
-            return Fail(error);
+            return Fail("--fail: " + error);
 
     std::unique_ptr<Display> display = OpenHost(o, &error);
     if (!display)

@@ -108,6 +108,7 @@ TEST_F(LauncherRunTest, FailuresBeforeTheRunExitTwoWithOneLine) {
         {"--headless --script " + Write("bad", "at 10 key a\nat 20 fly\n"), "",
          "orvfal: " + dir + "/bad:2: unknown action \"fly\"\n"},
         {"--headless --desktop " + dir + "/none.png", "", ""},
+        {"--headless --fail SetTimr", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -158,6 +159,18 @@ TEST_F(LauncherRunTest, FaultsFromTheCommandLine) {
     EXPECT_EQ(r.exitCode, 4);
     r = Run("--headless --fail CreateWindowEx:2 --script " + Write("u", "at 10 key escape\n"));
     EXPECT_EQ(r.exitCode, 0) << "only the second call would fail";
+}
+
+TEST_F(LauncherRunTest, AnUnknownFaultPointIsRefusedWithTheListOfThem) {
+    Result r = Run("--headless --fail GlobalAlloc:2 --fail SetTimr:1");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "") << "the module never ran";
+    const std::string says = "orvfal: --fail: no fault point is named 'SetTimr'; the fault points "
+                             "are CreateCompatibleBitmap, CreateCompatibleDC, ";
+    EXPECT_EQ(r.err.substr(0, says.size()), says);
+    for (const char* known : {", GlobalAlloc, ", ", SetTimer, ", ", WritePrivateProfileString, "})
+        EXPECT_NE(r.err.find(known), std::string::npos) << known;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 TEST_F(LauncherRunTest, TheClockStartsWhereAsked) {
