@@ -6,6 +6,7 @@
 #include "platform/kernel/modules.h"
 #include "platform/kernel/tick.h"
 #include "platform/launcher/launcher_options.h"
+#include "platform/tovrik2/tovrik2.h"
 #include "platform/user/window_system.h"
 
 #if __has_include("platform/kernel/windows_directory.h")
@@ -120,6 +121,10 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
     SetTickSource(DisplayClock, display.get(), start);
 
     StartWindowSystem(display.get());
+    // The support library comes up with the program: its spin class must exist before any
+    // dialog names it.
+    SetSupportNetworkAvailable(o.network);
+    RegisterSpinControlClass();
 
     std::vector<ExportedEntry> exports;
     for (int i = 0; i < module.exportCount; ++i)

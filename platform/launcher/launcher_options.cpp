@@ -77,6 +77,9 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
         } else if (name == "--headless") {
             if (!flag(&o->headless))
                 return false;
+        } else if (name == "--network") {
+            if (!flag(&o->network))
+                return false;
         } else if (name == "--size") {
             if (!needValue("WxH"))
                 return false;
@@ -200,6 +203,8 @@ Host options:
                        headless runs see each other as previous instances only when they give
                        the same name (by default every headless run is a display of its own)
   --present MODE       X11 only: how the screen is sent (changed, tiles, points, whole)
+  --network            the support library reports a network, so the configuration dialog
+                       offers "Network Password" (the platform has no network logon of its own)
   --help               this text
   --version            the module's version
 

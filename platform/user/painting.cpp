@@ -87,6 +87,20 @@ void InvalidateWindowArea(Window& w, const Region& screenArea, bool erase) {
     AddRegion(w.update, OffsetRegion(part, -c.left, -c.top));
     if (erase)
         w.updateErase = true;
+    // A transparent window over what repaints here shows it, so it repaints after it.
+    auto overlay = [&](HWND h) {
+        Window* t = Find(h);
+        if (t && t != &w && (t->style & WS_VISIBLE) && (t->exStyle & WS_EX_TRANSPARENT))
+            InvalidateWindowArea(*t, part, false);
+    };
+    for (HWND h : w.children)
+        overlay(h);
+    if (Window* p = Find(w.parent))
+        for (HWND h : p->children) {
+            if (h == w.handle)
+                break;
+            overlay(h);
+        }
 }
 
 // Whatever shows in `area` now repaints: windows get it added to their update region (and

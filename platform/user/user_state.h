@@ -125,6 +125,7 @@ struct State {
     HWND capture = 0;
     HWND sysModal = 0;
     bool appActive = false;
+    bool deactivationRefused = false; // see RefuseDeactivation
 
     int16_t cursorCount = 0;
     HCURSOR cursor = kFirstSystemCursor;
@@ -219,6 +220,9 @@ bool Activate(HWND hwnd, bool forced, int how = WA_ACTIVE);
 void ActivateNext(HWND leaving);
 void DropFocusFrom(HWND hwnd);     // focus inside hwnd moves to none
 bool BlockedBySysModal(HWND hwnd); // a system-modal window is up and hwnd is not in it
+// Called while a window handles its WM_ACTIVATE or WM_ACTIVATEAPP of a deactivation: the
+// window keeps the activation (the dialog manager, for a procedure that handled it).
+void RefuseDeactivation();
 
 // Queue
 bool TakeMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove, bool mayTerminate);
@@ -238,6 +242,8 @@ LRESULT HitTestAt(const Window& w, int x, int y);
 
 // Window lifetime
 WindowClass* FindClass(LPCSTR name, HINSTANCE instance);
+// A global class of the system itself (the dialog class): no fault point, never refused.
+void RegisterSystemClass(const WNDCLASS& wc);
 void RaiseWindow(Window& w); // to the top of its band, its owned windows above it
 void ChangeGeometry(HWND hwnd, void (*change)(Window&, void*), void* context, bool invalidateSelf);
 void ReleaseClassUse(WindowClass* cls);

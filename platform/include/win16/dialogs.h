@@ -24,6 +24,13 @@ typedef BOOL(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define DM_SETDEFID (WM_USER + 1)
 #define DC_HASDEFID 0x534B // DM_GETDEFID's high word when there is a default push button
 
+// The dialog class's window extra bytes. A dialog procedure that answers a message with a
+// result of its own puts it at DWL_MSGRESULT (SetWindowLong) and returns TRUE.
+#define DLGWINDOWEXTRA 30
+#define DWL_MSGRESULT 0
+#define DWL_DLGPROC 4
+#define DWL_USER 8
+
 // WM_GETDLGCODE results
 #define DLGC_WANTARROWS 0x0001
 #define DLGC_WANTTAB 0x0002
@@ -54,6 +61,8 @@ int16_t WINAPI DialogBoxParam(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwn
                               DLGPROC dlgprc, LPARAM lParamInit);
 // Modeless: the dialog window, or 0.
 HWND WINAPI CreateDialog(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc);
+HWND WINAPI CreateDialogParam(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner,
+                              DLGPROC dlgprc, LPARAM lParamInit);
 // Ends the modal loop once the current message has been handled.
 void WINAPI EndDialog(HWND hwndDlg, int16_t nResult);
 LRESULT WINAPI DefDlgProc(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPARAM lParam);
@@ -258,6 +267,14 @@ int16_t WINAPI MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UI
 #define MF_DISABLED 0x0002
 #define MF_CHECKED 0x0008
 #define MF_SEPARATOR 0x0800
+#define MF_STRING 0x0000
+
+#define WM_INITMENU 0x0116
+#define WM_INITMENUPOPUP 0x0117
+#define WM_MENUSELECT 0x011F
+
+// WM_SYSCOMMAND: the system menu opened by a click on its box
+#define SC_MOUSEMENU 0xF090
 
 // FALSE: the window's own copy of the system menu, made on first use, to change. TRUE: the
 // window goes back to the default system menu (its copy is dropped); returns 0.
