@@ -27,6 +27,8 @@ constexpr std::string_view kFaultPoints[] = {
     "RegisterWindowMessage",
     "SetTimer",
     "GetDC",
+    "DialogBox",
+    "CreateDialog",
     // GDI.
     "CreateCompatibleDC",
     "CreateCompatibleBitmap",
