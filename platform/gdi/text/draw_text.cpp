@@ -56,6 +56,7 @@ bool IsBlank(uint8_t c) {
 
 struct Layout {
     SizedFont& font;
+    const LOGFONT& logfont; // for its underline and strike-out
     UINT format;
     int tabStop;   // pixels between tab stops; 0: tabs are characters
     int wrapWidth; // DT_WORDBREAK: the rectangle's width
@@ -158,6 +159,7 @@ void DrawLine(const Layout& layout, Paragraph& p, int start, int end, Drawing& d
             d.painter->Fill(DamageRect{dx, dy, dx + width, dy + layout.font.Height()},
                             d.background);
         d.painter->Run(dx, dy, p.shown.data() + start, end - start, p.advance.data() + start);
+        d.painter->Decorations(layout.logfont, dx, dy, width);
         int pen = dx;
         for (int j = start; j < end; ++j) {
             if (p.kind[j] == kMnemonic) {
@@ -215,7 +217,11 @@ int16_t WINAPI DrawText(HDC hdc, LPCSTR lpsz, int16_t cb, RECT FAR* lprc, UINT f
         return 0;
     int n = cb < 0 ? (int)std::strlen(lpsz) : cb;
     const auto* text = reinterpret_cast<const uint8_t*>(lpsz);
+    const LOGFONT& logfont = (fuFormat & DT_INTERNAL)
+                                 ? Peek<FontObject>(Table().stock[SYSTEM_FONT])->logfont
+                                 : FontObjectOfDC(*dc)->logfont;
     Layout layout{*font,
+                  logfont,
                   fuFormat,
                   (fuFormat & DT_EXPANDTABS) ? tabChars * font->aveCharWidth : 0,
                   lprc->right - lprc->left,
