@@ -29,6 +29,7 @@ constexpr std::string_view kFaultPoints[] = {
     "GetDC",
     "DialogBox",
     "CreateDialog",
+    "MessageBox",
     // GDI.
     "CreateCompatibleDC",
     "CreateCompatibleBitmap",
