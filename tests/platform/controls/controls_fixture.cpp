@@ -136,3 +136,8 @@ int ControlsTest::CountColour(HWND control, uint32_t colour) const {
             n += At(control, x, y) == colour;
     return n;
 }
+
+uint32_t ControlsTest::SysPixel(int16_t index) {
+    COLORREF c = GetSysColor(index);
+    return (uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8 | GetBValue(c);
+}

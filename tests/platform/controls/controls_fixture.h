@@ -39,6 +39,8 @@ class ControlsTest : public UserTest {
     // The bounds (client coordinates) of the control's pixels that are not `paper`; empty when
     // there are none.
     RECT Ink(HWND control, uint32_t paper) const;
+    // A system colour as the screen holds it (0x00RRGGBB).
+    static uint32_t SysPixel(int16_t index);
     // How many of the control's pixels have `colour`.
     int CountColour(HWND control, uint32_t colour) const;
 
