@@ -37,6 +37,8 @@ int PageStep(const Viewer& viewer) {
 }
 
 void Show(Viewer& viewer, uint32_t topic, int scroll) {
+    if (topic != viewer.topic)
+        viewer.focusLink = -1;
     viewer.topic = topic;
     ArrangeViewer(viewer);
     viewer.scrollBar.SetPosition(scroll);
@@ -58,6 +60,34 @@ void GoBack(Viewer& viewer) {
     Show(viewer, last.topic, last.scroll);
 }
 
+// Tab and Shift+Tab go from link to link in reading order, scrolling the one reached into
+// view; Enter follows it.
+void MoveLinkFocus(Viewer& viewer, bool backwards) {
+    std::vector<LinkStop> stops = LinkStops(viewer.layout);
+    if (stops.empty())
+        return;
+    int count = (int)stops.size();
+    int next = viewer.focusLink < 0 ? (backwards ? count - 1 : 0)
+                                    : (viewer.focusLink + (backwards ? count - 1 : 1)) % count;
+    viewer.focusLink = next;
+    const LayoutLine& first = viewer.layout.lines[stops[(size_t)next].front().line];
+    const LayoutLine& last = viewer.layout.lines[stops[(size_t)next].back().line];
+    int position = viewer.scrollBar.Position(), view = viewer.scrollBar.View();
+    if (first.y < position)
+        viewer.scrollBar.SetPosition(first.y);
+    else if (last.y + last.height > position + view)
+        viewer.scrollBar.SetPosition(last.y + last.height - view);
+    InvalidateAll(viewer);
+}
+
+void FollowFocusedLink(Viewer& viewer) {
+    std::vector<LinkStop> stops = LinkStops(viewer.layout);
+    if (viewer.focusLink < 0 || viewer.focusLink >= (int)stops.size())
+        return;
+    RunPlace place = stops[(size_t)viewer.focusLink].front();
+    FollowLink(viewer, viewer.layout.lines[place.line].runs[place.run].target);
+}
+
 void OnKeyDown(Viewer& viewer, WPARAM key) {
     int position = viewer.scrollBar.Position();
     switch (key) {
@@ -68,6 +98,8 @@ void OnKeyDown(Viewer& viewer, WPARAM key) {
     case VK_HOME: ScrollTo(viewer, 0); break;
     case VK_END: ScrollTo(viewer, viewer.scrollBar.Maximum()); break;
     case VK_BACK: GoBack(viewer); break;
+    case VK_TAB: MoveLinkFocus(viewer, GetKeyState(VK_SHIFT) < 0); break;
+    case VK_RETURN: FollowFocusedLink(viewer); break;
     case VK_ESCAPE: PostMessage(viewer.window, WM_CLOSE, 0, 0); break;
     default: break;
     }

@@ -352,3 +352,32 @@ TEST_F(HelpTest, TheSizingFrameResizesTheWindow) {
         WinHelp(0, "long.hlp", HELP_QUIT, 0);
     }
 }
+
+TEST_F(HelpTest, TabReachesTheLinksAndEnterFollowsThem) {
+    WriteHelp("links.hlp", ".title Links\n"
+                           ".topic 1 Start\n"
+                           "To [two](2), to [three](3).\n"
+                           ".topic 2 Two\nTwo.\n"
+                           ".topic 3 Three\nThree.\n");
+    const struct {
+        const char* keys;
+        std::vector<std::pair<uint16_t, bool>> presses; // key, with Shift
+        uint32_t topic;
+    } cases[] = {
+        {"Enter without a link reached", {{VK_RETURN, false}}, 1},
+        {"Tab, Enter", {{VK_TAB, false}, {VK_RETURN, false}}, 2},
+        {"Tab, Tab, Enter", {{VK_TAB, false}, {VK_TAB, false}, {VK_RETURN, false}}, 3},
+        {"Tab three times wraps",
+         {{VK_TAB, false}, {VK_TAB, false}, {VK_TAB, false}, {VK_RETURN, false}},
+         2},
+        {"Shift+Tab starts at the last", {{VK_TAB, true}, {VK_RETURN, false}}, 3},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WinHelp(0, "links.hlp", HELP_CONTEXT, 1));
+        Drain();
+        for (auto [key, shift] : c.presses)
+            Key(key, false, shift);
+        EXPECT_EQ(HelpWindowTopic(), c.topic) << c.keys;
+        WinHelp(0, "links.hlp", HELP_QUIT, 0);
+    }
+}
