@@ -13,7 +13,7 @@ PACKAGES := build-essential cmake pkg-config libgtest-dev libbenchmark-dev \
             libpng-dev libx11-dev libxext-dev xvfb xauth xdotool x11-utils x11-apps \
             clang libclang-rt-14-dev
 
-.PHONY: all deps build test asan test-asan fuzz bench run clean format
+.PHONY: all deps build test asan test-asan fuzz bench run configure clean format
 
 all: build
 
@@ -61,6 +61,10 @@ bench: build
 
 run: build
 	@./scripts/run-saver $(BUILD)
+
+# The configuration dialog; NETWORK=1 lets the support library report a network.
+configure: build
+	@./scripts/run-configure $(BUILD) $(if $(NETWORK),--network)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

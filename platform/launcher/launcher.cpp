@@ -4,8 +4,10 @@
 #include "platform/kernel/faults.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/tick.h"
+#include "platform/launcher/dialog_preview.h"
 #include "platform/launcher/display_drivers.h"
 #include "platform/launcher/launcher_options.h"
+#include "platform/tovrik2/tovrik2.h"
 #include "platform/user/window_system.h"
 
 #if __has_include("platform/kernel/windows_directory.h")
@@ -75,6 +77,10 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
     SetTickSource(DisplayClock, display.get(), start);
 
     StartWindowSystem(display.get());
+    // The support library comes up with the program: its spin class must exist before any
+    // dialog names it.
+    SetSupportNetworkAvailable(o.network);
+    RegisterSpinControlClass();
 
     std::vector<ExportedEntry> exports;
     for (int i = 0; i < module.exportCount; ++i)
@@ -97,14 +103,25 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
 
     std::vector<char> commandLine(o.commandLine.begin(), o.commandLine.end());
     commandLine.push_back(0);
-    int16_t code =
-        module.entry ? module.entry(instance, previous, commandLine.data(), SW_SHOWNORMAL) : 0;
+    int16_t code = 0;
+    bool previewFailed = false;
+    if (!o.showDialog.empty()) {
+#ifdef ORV_HAVE_TOVRIK2
+        // The templates name the support library's spin control, which its attach would
+        // register; the preview attaches nothing.
+        RegisterSpinControlClass();
+#endif
+        previewFailed = !RunDialogPreview(instance, o.showDialog, &error);
+    } else if (module.entry)
+        code = module.entry(instance, previous, commandLine.data(), SW_SHOWNORMAL);
 
     bool forced = TerminateRequested();
     StopWindowSystem();
     ReleaseInstanceLock();
     SetTickSource(nullptr, nullptr, GetTickCount());
     display.reset();
+    if (previewFailed)
+        return Fail(error);
     return forced ? kForcedEndExitCode : (int)code;
 }
 

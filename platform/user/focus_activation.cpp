@@ -24,7 +24,29 @@ bool Activatable(const Window& w, HWND leaving) {
            !(w.style & WS_DISABLED) && !IsDescendant(leaving, w.owner);
 }
 
+bool TakeRefusal() {
+    bool refused = S().deactivationRefused;
+    S().deactivationRefused = false;
+    return refused;
+}
+
+// A deactivation was refused after the window had heard of it: its frame shows it active
+// again (and the application's windows hear that it stays active). False: nothing changed.
+bool KeepActivation(HWND window, bool appToo) {
+    State& s = S();
+    s.appActive = true;
+    if (appToo)
+        SendActivateApp(TRUE, 0);
+    if (Find(window))
+        SendMessage(window, WM_NCACTIVATE, TRUE, 0);
+    return false;
+}
+
 } // namespace
+
+void RefuseDeactivation() {
+    S().deactivationRefused = true;
+}
 
 bool BlockedBySysModal(HWND hwnd) {
     State& s = S();
@@ -51,18 +73,25 @@ bool Activate(HWND hwnd, bool forced, int how) {
         LRESULT keep = SendMessage(old, WM_NCACTIVATE, FALSE, 0);
         if (!keep && !forced)
             return false;
-        if (losing.Get())
+        if (losing.Get()) {
+            s.deactivationRefused = false;
             SendMessage(old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(hwnd, IsIconic(old)));
+            if (TakeRefusal() && !forced && losing.Get())
+                return KeepActivation(old, false);
+        }
     }
     if (hwnd == 0) {
         // The application loses the activation to another one.
+        if (s.appActive) {
+            s.deactivationRefused = false;
+            s.appActive = false;
+            SendActivateApp(FALSE, 0);
+            if (TakeRefusal() && !forced && losing.Get())
+                return KeepActivation(old, true);
+        }
         s.active = 0;
         if (old)
             s.lastActive = old;
-        if (s.appActive) {
-            s.appActive = false;
-            SendActivateApp(FALSE, 0);
-        }
         if (s.focus) {
             HWND f = s.focus;
             s.focus = 0;

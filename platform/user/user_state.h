@@ -125,6 +125,7 @@ struct State {
     HWND capture = 0;
     HWND sysModal = 0;
     bool appActive = false;
+    bool deactivationRefused = false; // see RefuseDeactivation
 
     int16_t cursorCount = 0;
     HCURSOR cursor = kFirstSystemCursor;
@@ -202,7 +203,12 @@ void ExposeArea(const Region& screenArea, HWND except); // repaint what shows th
 void UpdateDCGeometry();
 void PaintPending(); // WM_NCPAINT and WM_ERASEBKGND that geometry changes left due
 void DiscardSaveBitsUnder(const Window& changed, const Region& area);
-void DrawFrame(Window& w);
+// The non-client area: frame, caption with its text, system-menu box. `active` -1 takes the
+// window's state; 0 or 1 say how to show it (WM_NCACTIVATE's wParam, before the state moves).
+void DrawFrame(Window& w, int active = -1);
+// Where the system-menu box of a window with WS_SYSMENU lies (screen coordinates); empty
+// when it has none.
+DamageRect SystemMenuBox(const Window& w);
 void FreeWindowDCs(HWND hwnd);
 // Fills rc (the DC's own coordinates) within the clip of a DC of the window system.
 bool FillDCArea(HDC dc, const RECT& rc, uint32_t rgb);
@@ -219,6 +225,9 @@ bool Activate(HWND hwnd, bool forced, int how = WA_ACTIVE);
 void ActivateNext(HWND leaving);
 void DropFocusFrom(HWND hwnd);     // focus inside hwnd moves to none
 bool BlockedBySysModal(HWND hwnd); // a system-modal window is up and hwnd is not in it
+// Called while a window handles its WM_ACTIVATE or WM_ACTIVATEAPP of a deactivation: the
+// window keeps the activation (the dialog manager, for a procedure that handled it).
+void RefuseDeactivation();
 
 // Queue
 bool TakeMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove, bool mayTerminate);
@@ -238,6 +247,8 @@ LRESULT HitTestAt(const Window& w, int x, int y);
 
 // Window lifetime
 WindowClass* FindClass(LPCSTR name, HINSTANCE instance);
+// A global class of the system itself (the dialog class): no fault point, never refused.
+void RegisterSystemClass(const WNDCLASS& wc);
 void RaiseWindow(Window& w); // to the top of its band, its owned windows above it
 void ChangeGeometry(HWND hwnd, void (*change)(Window&, void*), void* context, bool invalidateSelf);
 void ReleaseClassUse(WindowClass* cls);

@@ -3,6 +3,8 @@
 
 #include "platform/gdi/gdi_internal.h"
 #include "platform/user/controls/controls.h"
+#include "platform/user/dialogs/dialog_manager.h"
+#include "platform/user/menus/system_menu.h"
 #include "platform/user/user_state.h"
 
 namespace platform {
@@ -22,6 +24,7 @@ void StartWindowSystem(Display* display) {
     s.desktop.assign(screen.pixels, screen.pixels + (size_t)screen.stride * (size_t)screen.height);
     display->GetPointer(&s.cursorX, &s.cursorY);
     RegisterSystemControlClasses();
+    dialogs::RegisterDialogClass();
 }
 
 void StopWindowSystem() {
@@ -66,6 +69,8 @@ void ResetUser() {
     for (auto& [dc, entry] : s.dcs)
         DeleteScreenDC(dc);
     s = State();
+    dialogs::ResetDialogs();
+    menus::ResetMenus();
 }
 
 } // namespace platform
