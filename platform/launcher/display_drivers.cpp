@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace platform {
 namespace {
@@ -56,14 +54,9 @@ std::unique_ptr<Display> CreateHeadless(const LauncherOptions& o, std::string* e
     // first wait, as a run that nothing will ever end must not spin on in virtual time.
     h.endWhenScriptDone = !o.scriptFile.empty() || o.maxTime == 0;
     if (!o.scriptFile.empty()) {
-        std::ifstream in(o.scriptFile, std::ios::binary);
-        if (!in) {
-            *error = "cannot read the script " + o.scriptFile;
-            return nullptr;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!ParseScript(text.str(), o.scriptFile, o.width, o.height, &h.script, error))
+        std::string text;
+        if (!ReadScriptFile(o.scriptFile, &text, error) ||
+            !ParseScript(text, o.scriptFile, o.width, o.height, &h.script, error))
             return nullptr;
     }
     return HeadlessDisplay::Create(h, error);

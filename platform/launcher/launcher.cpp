@@ -53,7 +53,7 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
     ResetFaults();
     for (const std::string& spec : o.faults)
         if (!ArmFaultsFromSpec(spec, &error))
-            return Fail(error);
+            return Fail("--fail: " + error);
 
     const DisplayDriver* driver = ChooseDisplayDriver(o, &error);
     if (!driver)
