@@ -4,6 +4,7 @@
 
 #include "platform/help/help_viewer.h"
 #include "platform/kernel/faults.h"
+#include "platform/user/dialogs/dialog_box.h"
 
 using platform::help::HelpWindow;
 using platform::help::HelpWindowHistoryDepth;
@@ -380,4 +381,71 @@ TEST_F(HelpTest, TabReachesTheLinksAndEnterFollowsThem) {
         EXPECT_EQ(HelpWindowTopic(), c.topic) << c.keys;
         WinHelp(0, "links.hlp", HELP_QUIT, 0);
     }
+}
+
+namespace {
+
+// A dialog whose Help button opens help, as the program's dialogs do.
+constexpr int16_t kHelpButtonId = 9;
+BOOL helpStarted = FALSE;
+
+BOOL CALLBACK AskingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: return TRUE;
+    case WM_COMMAND:
+        if (wParam == kHelpButtonId)
+            helpStarted = WinHelp(dialog, "sample.hlp", HELP_CONTEXT, 20);
+        else if (wParam == IDOK || wParam == IDCANCEL)
+            EndDialog(dialog, (int16_t)wParam);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+TEST_F(HelpTest, TheModalDialogThatOpenedItGoesOnAfterItCloses) {
+    WriteHelp("sample.hlp", kSource);
+    const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    const platform::DialogControlData controls[] = {
+        {IDOK, "BUTTON", "OK", 0, 6, 6, 40, 14, child | BS_DEFPUSHBUTTON, 0},
+        {kHelpButtonId, "BUTTON", "&Help", 0, 6, 24, 40, 14, child | BS_PUSHBUTTON, 0},
+    };
+    platform::DialogTemplateData tmpl{};
+    tmpl.id = {0, "ASKING"};
+    tmpl.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+    tmpl.x = 10;
+    tmpl.y = 10;
+    tmpl.cx = 60;
+    tmpl.cy = 46;
+    tmpl.caption = "Asking";
+    tmpl.menu = "";
+    tmpl.className = "";
+    tmpl.pointSize = 8;
+    tmpl.faceName = "MS Sans Serif";
+    tmpl.controls = controls;
+    tmpl.controlCount = 2;
+
+    // Alt+H presses Help; Escape goes to the help window, which has come forward; Enter then
+    // presses OK in the dialog, which has the activation back.
+    uint32_t at = 20;
+    for (auto [vk, alt] :
+         {std::pair<uint16_t, bool>{'H', true}, {VK_ESCAPE, false}, {VK_RETURN, false}}) {
+        for (auto kind : {platform::InputKind::KeyDown, platform::InputKind::KeyUp}) {
+            platform::InputEvent e;
+            e.kind = kind;
+            e.vk = vk;
+            e.alt = alt;
+            e.ch = vk == VK_RETURN ? '\r' : vk == VK_ESCAPE ? 0x1B : 'h';
+            session->Display().QueueInput(at, e);
+            at += 10;
+        }
+    }
+    helpStarted = FALSE;
+    int16_t ended =
+        platform::DialogBoxFromTemplate(session->Instance(), tmpl, 0, AskingDialogProc, 0);
+    EXPECT_TRUE(helpStarted);
+    EXPECT_EQ(ended, IDOK) << "the dialog ended by its OK, not by a quit or Escape";
+    EXPECT_EQ(HelpWindow(), 0) << "Escape closed the help window";
+    EXPECT_FALSE(Drain()) << "no quit was posted";
 }
