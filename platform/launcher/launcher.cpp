@@ -26,8 +26,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 #include <vector>
 
@@ -53,14 +51,9 @@ std::unique_ptr<Display> OpenHeadless(const LauncherOptions& o, std::string* err
     // first wait, as a run that nothing will ever end must not spin on in virtual time.
     h.endWhenScriptDone = !o.scriptFile.empty() || o.maxTime == 0;
     if (!o.scriptFile.empty()) {
-        std::ifstream in(o.scriptFile, std::ios::binary);
-        if (!in) {
-            *error = "cannot read the script " + o.scriptFile;
-            return nullptr;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!ParseScript(text.str(), o.scriptFile, o.width, o.height, &h.script, error))
+        std::string text;
+        if (!ReadScriptFile(o.scriptFile, &text, error) ||
+            !ParseScript(text, o.scriptFile, o.width, o.height, &h.script, error))
             return nullptr;
     }
     return HeadlessDisplay::Create(h, error);
@@ -112,7 +105,7 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
     ResetFaults();
     for (const std::string& spec : o.faults)
         if (!ArmFaultsFromSpec(spec, &error))
-            return Fail(error);
+            return Fail("--fail: " + error);
 
     std::unique_ptr<Display> display = OpenHost(o, &error);
     if (!display)

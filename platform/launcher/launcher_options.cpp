@@ -203,7 +203,8 @@ Host options:
                        APIs: GlobalAlloc, SetTimer, GetDC, CreateCompatibleDC,
                        CreateCompatibleBitmap, SelectObject, CreateSolidBrush, RegisterClass,
                        CreateWindowEx, MakeProcInstance, RegisterWindowMessage, and the other
-                       platform calls that check for faults
+                       platform calls that check for faults (a name that is none of them is
+                       refused with the list of them all)
   --windows-dir DIR    the Windows directory, where control.ini lives
   --max-time MS        a headless run ends at this virtual time at the latest
   --display-name NAME  the display's name: on X11 the X display to open (default $DISPLAY);
