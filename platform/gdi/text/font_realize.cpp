@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kDefaultCellHeight = 16;
 // Beyond any text a dialog shows; keeps a silly request from rendering huge glyphs.
-constexpr int kMaxEm = 400;
+constexpr int kMaxEm = 200;
 
 FT_Library Library() {
     static FT_Library library = [] {
