@@ -52,7 +52,8 @@ TEST(X11DisplayOpen, RefusesAScreenWithoutTrueColour) {
 TEST(X11DisplayOpen, ParsesPresentationNames) {
     platform::X11Present present = platform::X11Present::Whole;
     EXPECT_TRUE(platform::ParseX11Present("changed", &present));
-    EXPECT_EQ(present, platform::X11Present::Changed);
+    EXPECT_EQ(present, platform::X11Options{}.present) << "changed names the default";
+    EXPECT_EQ(present, platform::X11Present::Points);
     EXPECT_TRUE(platform::ParseX11Present("whole", &present));
     EXPECT_EQ(present, platform::X11Present::Whole);
     EXPECT_TRUE(platform::ParseX11Present("points", &present));
