@@ -124,6 +124,7 @@ typedef LRESULT(CALLBACK* HOOKPROC)(int16_t code, WPARAM wParam, LPARAM lParam);
 #define SC_NEXTWINDOW 0xF040
 #define SC_PREVWINDOW 0xF050
 #define SC_CLOSE 0xF060
+#define SC_MOUSEMENU 0xF090 // the system menu, opened by a click on its box
 #define SC_KEYMENU 0xF100
 #define SC_RESTORE 0xF120
 #define SC_TASKLIST 0xF130
@@ -144,6 +145,14 @@ typedef LRESULT(CALLBACK* HOOKPROC)(int16_t code, WPARAM wParam, LPARAM lParam);
 #define HTCLIENT 1
 #define HTCAPTION 2
 #define HTSYSMENU 3
+#define HTLEFT 10
+#define HTRIGHT 11
+#define HTTOP 12
+#define HTTOPLEFT 13
+#define HTTOPRIGHT 14
+#define HTBOTTOM 15
+#define HTBOTTOMLEFT 16
+#define HTBOTTOMRIGHT 17
 #define HTBORDER 18
 
 // ---------------------------------------------------------------------------------------------
