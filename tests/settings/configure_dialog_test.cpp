@@ -47,7 +47,7 @@ TEST_P(ProtectionList, ShowsTheStoredModeAndOkHandsTheSelectionOn) {
             EXPECT_EQ(ListText(ID_PROTECTION, 2), "Network Password");
         EXPECT_EQ(ListSelection(ID_PROTECTION), c.selected);
         EXPECT_EQ(IsWindowEnabled(Item(ID_SETPASSWORD)) != 0, c.setPasswordEnabled);
-        Press(0, VK_RETURN);
+        Keys(0, "enter");
     });
     EXPECT_EQ(RunEntry("/c"), 1);
     EXPECT_FALSE(IsWindow(Dialog()));
@@ -88,7 +88,7 @@ TEST_F(ConfigureDialogTest, PickingSaverPasswordAloneEnablesSetPassword) {
         SendMessage(list, CB_SETCURSEL, 1, 0);
         SendMessage(Dialog(), WM_COMMAND, ID_PROTECTION, MAKELPARAM(list, CBN_DROPDOWN));
         EXPECT_FALSE(IsWindowEnabled(Item(ID_SETPASSWORD)));
-        Press(0, VK_ESCAPE);
+        Keys(0, "escape");
     });
     EXPECT_EQ(RunEntry("/c"), 1);
 }
@@ -129,7 +129,7 @@ TEST_F(ConfigureDialogTest, ShowsTheLoadedSettings) {
             SendDlgItemMessage(Dialog(), r.id, SPIN_SETVALUE, (WPARAM)r.set, 0);
             EXPECT_EQ(SpinValue(r.id), r.reads) << r.id;
         }
-        Press(0, VK_ESCAPE);
+        Keys(0, "escape");
     });
     EXPECT_EQ(RunEntry("/c"), 1);
     EXPECT_EQ(ReadControlIni(), ini) << "Escape writes nothing";
@@ -137,7 +137,7 @@ TEST_F(ConfigureDialogTest, ShowsTheLoadedSettings) {
 
 TEST_F(ConfigureDialogTest, StyleTwoSavedUnchangedIsWrittenAsTwo) {
     WriteControlIni(Section + "Style=2\n");
-    At(50, [&] { Press(0, VK_RETURN); });
+    At(50, [&] { Keys(0, "enter"); });
     EXPECT_EQ(RunEntry("/c"), 1);
     EXPECT_NE(ReadControlIni().find("\nStyle=2\n"), std::string::npos) << ReadControlIni();
 }
@@ -148,15 +148,15 @@ TEST_F(ConfigureDialogTest, StyleTwoSavedUnchangedIsWrittenAsTwo) {
 TEST_F(ConfigureDialogTest, OkWritesTheProtectionThenAllFourteenKeys) {
     WriteControlIni("[Desktop]\nWallpaper=sand.bmp\n" + Section + "Color2=255\nPWProtected=0\n");
     At(50, [&] {
-        TypeText(0, "9");    // Density 1, which has the focus
-        Press(0, VK_TAB);    // Speed 1
-        Press(0, VK_UP);     // 5 to 6
-        Press(0, VK_UP);     // to 7
-        Press(0, 'K', true); // Erase background
-        Press(0, 'N', true); // Sand Patterns
-        Press(0, VK_END);    // Wide Sources
-        Press(0, 'W', true); // Password Options
-        Press(0, VK_DOWN);   // Saver Password
+        TypeText(0, "9"); // Density 1, which has the focus
+        Keys(0, "tab");   // Speed 1
+        Keys(0, "up");    // 5 to 6
+        Keys(0, "up");    // to 7
+        Keys(0, "alt+k"); // Erase background
+        Keys(0, "alt+n"); // Sand Patterns
+        Keys(0, "end");   // Wide Sources
+        Keys(0, "alt+w"); // Password Options
+        Keys(0, "down");  // Saver Password
     });
     At(100, [&] {
         EXPECT_EQ(SpinValue(ID_DENSITY1), 9);
@@ -164,7 +164,7 @@ TEST_F(ConfigureDialogTest, OkWritesTheProtectionThenAllFourteenKeys) {
         EXPECT_EQ(ListSelection(ID_PATTERN), 4);
         EXPECT_EQ(ListSelection(ID_PROTECTION), 1);
         EXPECT_TRUE(IsWindowEnabled(Item(ID_SETPASSWORD)));
-        Press(0, VK_RETURN);
+        Keys(0, "enter");
     });
     EXPECT_EQ(RunEntry("/c"), 1);
     EXPECT_EQ(ReadControlIni(), "[Desktop]\nWallpaper=sand.bmp\n" + Section +
@@ -177,7 +177,7 @@ TEST_F(ConfigureDialogTest, OkWritesTheProtectionThenAllFourteenKeys) {
 }
 
 TEST_F(ConfigureDialogTest, IntoAnEmptyProfileTheProtectionComesFirst) {
-    At(50, [&] { Press(0, VK_RETURN); });
+    At(50, [&] { Keys(0, "enter"); });
     EXPECT_EQ(RunEntry(""), 1);
     EXPECT_EQ(ReadControlIni(), Section + "PWProtected=0\n"
                                           "Color1=0\nColor2=4227200\nColor3=33023\nColor4=8454143\n"
@@ -202,10 +202,10 @@ class CancelWay : public ConfigureDialogTest, public ::testing::WithParamInterfa
             Click(0, p.x, p.y);
             break;
         }
-        case Cancelling::Escape: Press(0, VK_ESCAPE); break;
-        case Cancelling::AltF4: Press(0, VK_F4, true); break;
+        case Cancelling::Escape: Keys(0, "escape"); break;
+        case Cancelling::AltF4: Keys(0, "alt+f4"); break;
         case Cancelling::SystemMenuClose:
-            Press(0, VK_SPACE, true);
+            Keys(0, "alt+space");
             TypeText(10, "c");
             break;
         }
@@ -216,10 +216,10 @@ TEST_P(CancelWay, WritesNothing) {
     const std::string ini = Section + "Density1=3\nEraseBackground=0\nPWProtected=1\n";
     WriteControlIni(ini);
     At(50, [&] {
-        TypeText(0, "20");   // Density 1
-        Press(0, 'K', true); // Erase background
-        Press(0, 'W', true); // Password Options
-        Press(0, VK_UP);     // No Password
+        TypeText(0, "20"); // Density 1
+        Keys(0, "alt+k");  // Erase background
+        Keys(0, "alt+w");  // Password Options
+        Keys(0, "up");     // No Password
     });
     At(100, [&] {
         EXPECT_EQ(SpinValue(ID_DENSITY1), 20);
@@ -269,7 +269,7 @@ TEST_F(ConfigureDialogTest, SetPasswordWithoutItsProcedureInstanceDoesNothing) {
         EXPECT_FALSE(SendMessage(Dialog(), WM_COMMAND, ID_SETPASSWORD,
                                  MAKELPARAM(Item(ID_SETPASSWORD), BN_CLICKED)));
         EXPECT_EQ(GetActiveWindow(), Dialog());
-        Press(20, VK_ESCAPE);
+        Keys(20, "escape");
     });
     EXPECT_EQ(RunEntry("/c"), 1);
     EXPECT_EQ(ReadControlIni(), ini);
