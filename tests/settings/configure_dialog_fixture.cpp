@@ -46,6 +46,11 @@ void ConfigureDialogTest::SetUp() {
     ASSERT_NE(RegisterClass(&cls), 0);
     actions = CreateWindowEx(0, ActionsClass, "", WS_POPUP, 0, 0, 1, 1, 0, 0, instance, 0);
     ASSERT_NE(actions, 0);
+    // The help engine finds the help file in the Windows directory, as on a machine where the
+    // program is installed without it beside.
+    std::ifstream built(ORV_BUILT_HELP_FILE, std::ios::binary);
+    ASSERT_TRUE(built.good()) << ORV_BUILT_HELP_FILE;
+    std::ofstream(windowsDir + "/tovrik.hlp", std::ios::binary) << built.rdbuf();
 }
 
 void ConfigureDialogTest::TearDown() {

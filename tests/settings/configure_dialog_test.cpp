@@ -2,6 +2,7 @@
 // it shows for the stored settings, what OK stores and what the ways of cancelling leave alone.
 #include "tests/settings/configure_dialog_fixture.h"
 
+#include "platform/help/help_window.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/modules.h"
 #include "platform/tovrik2/tovrik2.h"
@@ -236,6 +237,105 @@ TEST_P(CancelWay, WritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Ways, CancelWay,
                          ::testing::Values(Cancelling::CancelButton, Cancelling::Escape,
                                            Cancelling::AltF4, Cancelling::SystemMenuClose));
+
+// ---------------------------------------------------------------------------------------------
+// Help: the button and F1 anywhere open the dialog's topic, then OK has the focus.
+
+const uint32_t ConfigureTopic = 1040;
+
+// The dialog's focus once the user comes back to it from the help window.
+HWND FocusBackInDialog(HWND dialog) {
+    SetActiveWindow(dialog);
+    return GetFocus();
+}
+
+TEST_F(ConfigureDialogTest, FOneOnAnyControlOpensTheTopicAndLeavesTheFocusOnOk) {
+    const int16_t controls[] = {ID_DENSITY1, ID_SPEED3,     ID_COLOR2, ID_ERASE,
+                                ID_PATTERN,  ID_PROTECTION, IDCANCEL,  ID_HELP};
+    uint32_t when = 50;
+    for (int16_t id : controls) {
+        At(when, [&, id] {
+            platform::help::CloseHelpWindow();
+            SetActiveWindow(Dialog());
+            SetFocus(Item(id));
+            Keys(0, "f1");
+        });
+        At(when + 20, [&, id] {
+            EXPECT_NE(platform::help::HelpWindow(), 0) << "F1 on " << id;
+            EXPECT_EQ(platform::help::HelpWindowTopic(), ConfigureTopic) << "F1 on " << id;
+            EXPECT_EQ(FocusBackInDialog(Dialog()), Item(IDOK)) << "F1 on " << id;
+        });
+        when += 50;
+    }
+    At(when, [&] {
+        // The button itself, clicked.
+        platform::help::CloseHelpWindow();
+        SetActiveWindow(Dialog());
+        SetFocus(Item(ID_DENSITY2));
+        POINT p = CentreOf(ID_HELP);
+        Click(0, p.x, p.y);
+    });
+    At(when + 20, [&] {
+        EXPECT_EQ(platform::help::HelpWindowTopic(), ConfigureTopic);
+        EXPECT_EQ(FocusBackInDialog(Dialog()), Item(IDOK));
+        Keys(0, "escape");
+    });
+    const std::string ini = Section + "Density1=4\n";
+    WriteControlIni(ini);
+    EXPECT_EQ(RunEntry("/c"), 1);
+    EXPECT_EQ(ReadControlIni(), ini) << "help stores nothing";
+}
+
+TEST_F(ConfigureDialogTest, WithoutAHelpMessageFOneDoesNothing) {
+    platform::FailNthCall("RegisterWindowMessage",
+                          platform::CallCount("RegisterWindowMessage") + 1);
+    At(50, [&] { Keys(0, "f1"); });
+    At(100, [&] {
+        EXPECT_EQ(platform::help::HelpWindow(), 0);
+        EXPECT_EQ(GetFocus(), Item(ID_DENSITY1));
+        Keys(0, "escape");
+    });
+    EXPECT_EQ(RunEntry("/c"), 1);
+}
+
+// The child of `box` whose text is `text`, 0 when there is none.
+HWND ChildWithText(HWND box, const char* text) {
+    for (HWND child = GetWindow(box, GW_CHILD); child != 0; child = GetWindow(child, GW_HWNDNEXT)) {
+        char buffer[256] = "";
+        GetWindowText(child, buffer, sizeof buffer);
+        if (std::string(buffer) == text)
+            return child;
+    }
+    return 0;
+}
+
+TEST_F(ConfigureDialogTest, HelpThatCannotStartSaysSoThenOkHasTheFocus) {
+    At(50, [&] {
+        platform::FailNthCall("WinHelp", platform::CallCount("WinHelp") + 1);
+        Keys(0, "f1");
+    });
+    At(100, [&] {
+        HWND box = GetActiveWindow();
+        ASSERT_NE(box, Dialog()) << "no message box";
+        char caption[64] = "";
+        GetWindowText(box, caption, sizeof caption);
+        EXPECT_STREQ(caption, "Orv Grainfall");
+        EXPECT_NE(ChildWithText(box, "Not enough memory to start Help.\n\nQuit one or more "
+                                     "applications to increase available memory, and then try "
+                                     "again."),
+                  0);
+        EXPECT_NE(ChildWithText(box, "OK"), 0);
+        EXPECT_EQ(ChildWithText(box, "Cancel"), 0) << "an OK button only";
+        EXPECT_EQ(platform::help::HelpWindow(), 0);
+        Keys(0, "enter");
+    });
+    At(150, [&] {
+        EXPECT_EQ(GetActiveWindow(), Dialog());
+        EXPECT_EQ(GetFocus(), Item(IDOK));
+        Keys(0, "escape");
+    });
+    EXPECT_EQ(RunEntry("/c"), 1);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Failures and the exit code.
