@@ -5,6 +5,7 @@
 #include "platform/kernel/faults.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/tick.h"
+#include "platform/launcher/dialog_preview.h"
 #include "platform/launcher/launcher_options.h"
 #include "platform/tovrik2/tovrik2.h"
 #include "platform/user/window_system.h"
@@ -12,6 +13,9 @@
 #if __has_include("platform/kernel/windows_directory.h")
 #include "platform/kernel/windows_directory.h"
 #define ORV_HAVE_WINDOWS_DIRECTORY 1
+#endif
+#ifdef ORV_HAVE_TOVRIK2
+#include "platform/tovrik2/tovrik2.h"
 #endif
 #if defined(ORV_HAVE_X11) && __has_include("platform/display/x11/x11_display.h")
 #include "platform/display/x11/x11_display.h"
@@ -158,14 +162,25 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
 
     std::vector<char> commandLine(o.commandLine.begin(), o.commandLine.end());
     commandLine.push_back(0);
-    int16_t code =
-        module.entry ? module.entry(instance, previous, commandLine.data(), SW_SHOWNORMAL) : 0;
+    int16_t code = 0;
+    bool previewFailed = false;
+    if (!o.showDialog.empty()) {
+#ifdef ORV_HAVE_TOVRIK2
+        // The templates name the support library's spin control, which its attach would
+        // register; the preview attaches nothing.
+        RegisterSpinControlClass();
+#endif
+        previewFailed = !RunDialogPreview(instance, o.showDialog, &error);
+    } else if (module.entry)
+        code = module.entry(instance, previous, commandLine.data(), SW_SHOWNORMAL);
 
     bool forced = TerminateRequested();
     StopWindowSystem();
     ReleaseInstanceLock();
     SetTickSource(nullptr, nullptr, GetTickCount());
     display.reset();
+    if (previewFailed)
+        return Fail(error);
     return forced ? kForcedEndExitCode : (int)code;
 }
 

@@ -176,30 +176,6 @@ void DiscardSaveBitsUnder(const Window& changed, const Region& area) {
     }
 }
 
-// The frame: a border line in the frame colour, a dialog or sizing frame in the border colour,
-// and the caption bar in the active or inactive caption colour.
-void DrawFrame(Window& w) {
-    int frame, caption;
-    FrameThickness(w.style, w.exStyle, &frame, &caption);
-    if (frame == 0 && caption == 0)
-        return;
-    DamageRect r = WindowScreenRect(w);
-    Region visible = VisibleWindowRegion(w);
-    Region nonClient = SubtractRect(visible, ClientScreenRect(w));
-    bool active = S().active == TopLevelOf(w.handle) && S().appActive;
-    FillRegion(nonClient, SysColorPixel(COLOR_WINDOWFRAME));
-    if (frame > 1) {
-        DamageRect inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-        FillRegion(IntersectRegion(nonClient, inner),
-                   SysColorPixel(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
-    }
-    if (caption) {
-        DamageRect bar{r.left + frame, r.top + frame, r.right - frame, r.top + frame + caption - 1};
-        FillRegion(IntersectRegion(nonClient, bar),
-                   SysColorPixel(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
-    }
-}
-
 bool FillDCArea(HDC dc, const RECT& rc, uint32_t rgb) {
     auto it = S().dcs.find(dc);
     if (it == S().dcs.end())
