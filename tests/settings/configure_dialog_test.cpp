@@ -2,11 +2,14 @@
 // it shows for the stored settings, what OK stores and what the ways of cancelling leave alone.
 #include "tests/settings/configure_dialog_fixture.h"
 
+#include "password/encoding.h"
+#include "platform/commdlg/colour_grid.h"
 #include "platform/help/help_window.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/modules.h"
 #include "platform/tovrik2/tovrik2.h"
 #include "resources/resource_ids.h"
+#include "settings/configure_dialog.h"
 
 #include <ostream>
 #include <string>
@@ -239,6 +242,140 @@ INSTANTIATE_TEST_SUITE_P(Ways, CancelWay,
                                            Cancelling::AltF4, Cancelling::SystemMenuClose));
 
 // ---------------------------------------------------------------------------------------------
+// Colours: the chooser opens on the sand's colour with the dialog's custom colours; a confirmed
+// colour is kept until OK stores it or the dialog is cancelled.
+
+// The chooser's colour grids, in the order of its template.
+std::vector<HWND> ColourGrids(HWND chooser) {
+    std::vector<HWND> grids;
+    for (HWND child = GetWindow(chooser, GW_CHILD); child != 0;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[32] = "";
+        GetClassName(child, name, sizeof name);
+        if (std::string(name) == platform::kColourGridClass)
+            grids.push_back(child);
+    }
+    return grids;
+}
+
+// The colour chosen in the chooser: the chosen box of whichever grid has one.
+COLORREF ChosenColour(HWND chooser) {
+    for (HWND grid : ColourGrids(chooser)) {
+        LRESULT box = SendMessage(grid, platform::CGM_GETSELECTION, 0, 0);
+        if (box >= 0)
+            return (COLORREF)SendMessage(grid, platform::CGM_GETCOLOR, (WPARAM)box, 0);
+    }
+    return 0xFFFFFFFFu;
+}
+
+// The colour of the box to the right of the chosen one, where Right then Space goes.
+COLORREF ColourRightOfChosen(HWND chooser) {
+    for (HWND grid : ColourGrids(chooser)) {
+        LRESULT box = SendMessage(grid, platform::CGM_GETSELECTION, 0, 0);
+        if (box >= 0)
+            return (COLORREF)SendMessage(grid, platform::CGM_GETCOLOR, (WPARAM)(box + 1), 0);
+    }
+    return 0xFFFFFFFFu;
+}
+
+class ColourChoice : public ConfigureDialogTest {
+  protected:
+    // The chooser that is up, owned by the dialog.
+    HWND Chooser() {
+        HWND chooser = GetActiveWindow();
+        EXPECT_NE(chooser, Dialog()) << "no chooser came up";
+        EXPECT_EQ((HWND)GetWindowWord(chooser, GWW_HWNDPARENT), Dialog());
+        return chooser;
+    }
+    void ClickOk() {
+        POINT p = CentreOf(IDOK);
+        Click(0, p.x, p.y);
+    }
+    std::string ColorLine(int sand, COLORREF colour) {
+        return "Color" + std::to_string(sand) + "=" + std::to_string((LONG)colour) + "\n";
+    }
+};
+
+TEST_F(ColourChoice, AConfirmedColourOpensTheNextChooserAndOkStoresIt) {
+    CustomColors[3] = RGB(9, 8, 7);
+    COLORREF picked = 0;
+    At(50, [&] { Keys(0, "alt+c"); }); // 1st Sand's Color...
+    At(80, [&] {
+        HWND chooser = Chooser();
+        EXPECT_EQ(ChosenColour(chooser), RGB(0, 0, 0)) << "opens on the sand's colour";
+        std::vector<HWND> grids = ColourGrids(chooser);
+        ASSERT_EQ(grids.size(), 2u);
+        EXPECT_EQ((COLORREF)SendMessage(grids[1], platform::CGM_GETCOLOR, 3, 0), RGB(9, 8, 7))
+            << "the custom boxes are CustomColors";
+        EXPECT_EQ((COLORREF)SendMessage(grids[1], platform::CGM_GETCOLOR, 0, 0), RGB(0, 0, 0));
+        picked = ColourRightOfChosen(chooser);
+        Keys(0, "right");
+        Keys(0, "space");
+        Keys(0, "enter");
+    });
+    At(120, [&] {
+        EXPECT_EQ(GetActiveWindow(), Dialog());
+        EXPECT_EQ(GetFocus(), Item(ID_COLOR1)) << "back on the button after the chooser";
+        Keys(0, "alt+c");
+    });
+    At(150, [&] {
+        EXPECT_EQ(ChosenColour(Chooser()), picked) << "the kept colour";
+        Keys(0, "escape");
+    });
+    At(200, [&] { ClickOk(); });
+    EXPECT_EQ(RunEntry("/c"), 1);
+    EXPECT_NE(picked, RGB(0, 0, 0));
+    EXPECT_NE(ReadControlIni().find(ColorLine(1, picked)), std::string::npos) << ReadControlIni();
+    EXPECT_EQ(CustomColors[3], RGB(9, 8, 7));
+}
+
+TEST_F(ColourChoice, AConfirmedColourThenCancelStoresNothing) {
+    const std::string ini = Section + "Color2=255\n";
+    WriteControlIni(ini);
+    At(50, [&] { Keys(0, "alt+o"); }); // 2nd Sand's Color...
+    At(80, [&] {
+        EXPECT_EQ(ChosenColour(Chooser()), RGB(255, 0, 0));
+        Keys(0, "right");
+        Keys(0, "space");
+        Keys(0, "enter");
+    });
+    At(120, [&] { Keys(0, "escape"); });
+    EXPECT_EQ(RunEntry("/c"), 1);
+    EXPECT_EQ(ReadControlIni(), ini);
+}
+
+TEST_F(ColourChoice, ACancelledOrFailedChooserKeepsTheColour) {
+    At(50, [&] { Keys(0, "alt+l"); }); // 3rd Sand's Color...
+    At(80, [&] {
+        EXPECT_EQ(ChosenColour(Chooser()), (COLORREF)33023);
+        Keys(0, "right");
+        Keys(0, "space");
+        Keys(0, "escape");
+    });
+    At(120, [&] {
+        EXPECT_EQ(GetFocus(), Item(ID_COLOR3)) << "back on the button after a cancelled chooser";
+        Keys(0, "alt+l");
+    });
+    At(150, [&] {
+        EXPECT_EQ(ChosenColour(Chooser()), (COLORREF)33023) << "the colour as it was";
+        Keys(0, "escape");
+    });
+    At(200, [&] {
+        platform::FailNthCall("ChooseColor", platform::CallCount("ChooseColor") + 1);
+        SetFocus(Item(ID_DENSITY1));
+        Keys(0, "alt+r"); // 4th Sand's Color...: the chooser cannot come up
+    });
+    At(250, [&] {
+        EXPECT_EQ(GetActiveWindow(), Dialog());
+        EXPECT_EQ(GetFocus(), Item(ID_COLOR4)) << "the library is told all the same";
+        ClickOk();
+    });
+    EXPECT_EQ(RunEntry("/c"), 1);
+    EXPECT_NE(ReadControlIni().find(ColorLine(3, 33023)), std::string::npos) << ReadControlIni();
+    EXPECT_NE(ReadControlIni().find(ColorLine(4, 8454143)), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Help: the button and F1 anywhere open the dialog's topic, then OK has the focus.
 
 const uint32_t ConfigureTopic = 1040;
@@ -335,6 +472,43 @@ TEST_F(ConfigureDialogTest, HelpThatCannotStartSaysSoThenOkHasTheFocus) {
         Keys(0, "escape");
     });
     EXPECT_EQ(RunEntry("/c"), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set Password: the Change Password dialog, owned by the configuration dialog.
+
+TEST_F(ConfigureDialogTest, SetPasswordOpensChangePasswordWhichStoresThePassword) {
+    WriteControlIni(Section + "PWProtected=1\n");
+    At(50, [&] { Keys(0, "alt+a"); });
+    At(80, [&] {
+        HWND change = GetActiveWindow();
+        ASSERT_NE(change, Dialog()) << "Change Password did not come up";
+        char caption[40] = "";
+        GetWindowText(change, caption, sizeof caption);
+        EXPECT_STREQ(caption, "Change Password");
+        EXPECT_EQ((HWND)GetWindowWord(change, GWW_HWNDPARENT), Dialog());
+        EXPECT_FALSE(IsWindowEnabled(Dialog())) << "modal over the configuration dialog";
+        Keys(0, "f1");
+    });
+    At(110, [&] {
+        EXPECT_EQ(platform::help::HelpWindowTopic(), 9000u) << "F1 in Change Password";
+        platform::help::CloseHelpWindow();
+        // No old password is stored: the new one, twice, in different letter case.
+        Keys(0, "tab");
+        TypeText(0, "Sesame");
+        Keys(0, "tab");
+        TypeText(0, "SESAME");
+        Keys(0, "enter");
+    });
+    At(150, [&] {
+        EXPECT_EQ(GetActiveWindow(), Dialog());
+        EXPECT_EQ(GetFocus(), Item(ID_SETPASSWORD)) << "back on the button after the dialog";
+        Keys(0, "escape"); // the password is stored already; the settings are not
+    });
+    EXPECT_EQ(RunEntry("/c"), 1);
+    char encoded[] = "sesame";
+    EncodePassword(encoded);
+    EXPECT_EQ(ReadControlIni(), Section + "PWProtected=1\n[]\nPassword=" + encoded + "\n");
 }
 
 // ---------------------------------------------------------------------------------------------
