@@ -299,4 +299,33 @@ TEST(ConfigureMode, TheSaverShowsWhatTheDialogStored) {
     EXPECT_EQ(fromDialog.Count(0x808040), 0) << "sand 2 is left out";
 }
 
+TEST(ConfigureMode, ThePasswordSetInTheDialogProtectsTheNextSaver) {
+    e2e::SaverRun run;
+    e2e::RunResult result = run.Run("at 300 key alt+w\n" // Password Options
+                                    "at 310 key down\n"  // Saver Password
+                                    "at 320 key alt+a\n" // Set Password...
+                                    "at 400 key tab\n"   // no old password: to New Password
+                                    "at 410 type Sesame\n"
+                                    "at 420 key tab\n"
+                                    "at 430 type sesame\n"
+                                    "at 440 key enter\n"
+                                    "at 500 key tab\n" // from Set Password to OK
+                                    "at 510 key space\n",
+                                    Screen, {"/c"});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    const std::string ini = run.ReadControlIni();
+    EXPECT_NE(ini.find("PWProtected=1\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("\nPassword="), std::string::npos) << ini;
+
+    result = run.Run("at 500 key a\n"
+                     "at 700 screenshot asked.png\n"
+                     "at 800 type SESAME\n"
+                     "at 900 key enter\n"
+                     "at 1500 screenshot still-running.png\n",
+                     {}, {"/s"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(Exists(run.Path("asked.png"))) << "the key alone ended the saver";
+    EXPECT_FALSE(Exists(run.Path("still-running.png"))) << "the password did not end it";
+}
+
 } // namespace
