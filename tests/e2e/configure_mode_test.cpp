@@ -301,11 +301,10 @@ TEST(ConfigureMode, TheSaverShowsWhatTheDialogStored) {
 
 TEST(ConfigureMode, ThePasswordSetInTheDialogProtectsTheNextSaver) {
     e2e::SaverRun run;
-    e2e::RunResult result = run.Run("at 300 key alt+w\n" // Password Options
-                                    "at 310 key down\n"  // Saver Password
-                                    "at 320 key alt+a\n" // Set Password...
-                                    "at 400 key tab\n"   // no old password: to New Password
-                                    "at 410 type Sesame\n"
+    e2e::RunResult result = run.Run("at 300 key alt+w\n"   // Password Options
+                                    "at 310 key down\n"    // Saver Password
+                                    "at 320 key alt+a\n"   // Set Password...
+                                    "at 410 type Sesame\n" // no old password: on New
                                     "at 420 key tab\n"
                                     "at 430 type sesame\n"
                                     "at 440 key enter\n"

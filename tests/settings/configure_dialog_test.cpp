@@ -493,8 +493,8 @@ TEST_F(ConfigureDialogTest, SetPasswordOpensChangePasswordWhichStoresThePassword
     At(110, [&] {
         EXPECT_EQ(platform::help::HelpWindowTopic(), 9000u) << "F1 in Change Password";
         platform::help::CloseHelpWindow();
-        // No old password is stored: the new one, twice, in different letter case.
-        Keys(0, "tab");
+        // No old password is stored: the focus is on New; the password twice, in different
+        // letter case.
         TypeText(0, "Sesame");
         Keys(0, "tab");
         TypeText(0, "SESAME");
@@ -508,7 +508,33 @@ TEST_F(ConfigureDialogTest, SetPasswordOpensChangePasswordWhichStoresThePassword
     EXPECT_EQ(RunEntry("/c"), 1);
     char encoded[] = "sesame";
     EncodePassword(encoded);
-    EXPECT_EQ(ReadControlIni(), Section + "PWProtected=1\n[]\nPassword=" + encoded + "\n");
+    EXPECT_EQ(ReadControlIni(), Section + "PWProtected=1\n\n[]\nPassword=" + encoded + "\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The owner: the active window for the configuration switches, none otherwise.
+
+TEST_F(ConfigureDialogTest, TheSwitchesGiveTheActiveWindowAsOwnerAnythingElseNone) {
+    const struct {
+        const char* commandLine;
+        bool owned;
+    } cases[] = {{"/c", true}, {"-C", true},   {"c", true},
+                 {"", false},  {"/c ", false}, {"/x", false}};
+    for (const auto& c : cases) {
+        HWND other = CreateOtherWindow();
+        ASSERT_NE(other, 0);
+        SetActiveWindow(other);
+        ASSERT_EQ(GetActiveWindow(), other);
+        At(50, [&] {
+            EXPECT_EQ((HWND)GetWindowWord(Dialog(), GWW_HWNDPARENT), c.owned ? other : 0)
+                << '"' << c.commandLine << '"';
+            EXPECT_EQ(IsWindowEnabled(other) == 0, c.owned) << "an owner is disabled meanwhile";
+            Keys(0, "escape");
+        });
+        EXPECT_EQ(RunEntry(c.commandLine), 1) << '"' << c.commandLine << '"';
+        EXPECT_TRUE(IsWindowEnabled(other));
+        DestroyWindow(other);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
