@@ -4,6 +4,8 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
+# The project's own builds treat warnings as errors (ORV_WERROR); a plain cmake build does not.
+CMAKE_FLAGS ?= -DORV_WERROR=ON
 
 # Debian packages the build, the tests and the X11 display need.
 PACKAGES := build-essential cmake pkg-config libgtest-dev libbenchmark-dev \
@@ -11,7 +13,7 @@ PACKAGES := build-essential cmake pkg-config libgtest-dev libbenchmark-dev \
             libpng-dev libx11-dev libxext-dev xvfb xauth xdotool x11-utils x11-apps \
             clang libclang-rt-14-dev
 
-.PHONY: all deps build test asan test-asan fuzz bench run configure clean format
+.PHONY: all deps build program test asan test-asan fuzz bench run configure clean format
 
 all: build
 
@@ -33,14 +35,14 @@ deps:
 	fi
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON -DORV_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON -DORV_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 test-asan: asan
@@ -50,14 +52,19 @@ test-asan: asan
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 20
 fuzz: deps
-	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++
+	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-run: build
+# The program alone and its help file: what make run needs, without the tests.
+program: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target orvfal orv_help_file
+
+run: program
 	@./scripts/run-saver $(BUILD)
 
 # The configuration dialog; NETWORK=1 lets the support library report a network.
