@@ -4,6 +4,24 @@
 add_library(orv_win16_headers INTERFACE)
 target_include_directories(orv_win16_headers INTERFACE ${PROJECT_SOURCE_DIR}/platform/include)
 
+# orv_add_subdirectories(<folders...>)
+# Adds the folders listed. The build is what the list says, never what happens to exist: a
+# subfolder with a CMakeLists.txt that the list leaves out stops the configuration.
+function(orv_add_subdirectories)
+  foreach(dir ${ARGN})
+    add_subdirectory(${dir})
+  endforeach()
+  file(GLOB present RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(file ${present})
+    get_filename_component(dir ${file} DIRECTORY)
+    if(NOT dir IN_LIST ARGN)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${dir} has a CMakeLists.txt but is not "
+                          "in the list of folders in ${CMAKE_CURRENT_LIST_FILE}")
+    endif()
+  endforeach()
+endfunction()
+
 # orv_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable; its cases are registered with CTest one by one.
 function(orv_add_test name)

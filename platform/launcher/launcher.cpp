@@ -4,16 +4,12 @@
 #include "platform/kernel/faults.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/tick.h"
+#include "platform/kernel/windows_directory.h"
 #include "platform/launcher/dialog_preview.h"
 #include "platform/launcher/display_drivers.h"
 #include "platform/launcher/launcher_options.h"
 #include "platform/tovrik2/tovrik2.h"
 #include "platform/user/window_system.h"
-
-#if __has_include("platform/kernel/windows_directory.h")
-#include "platform/kernel/windows_directory.h"
-#define ORV_HAVE_WINDOWS_DIRECTORY 1
-#endif
 
 #include <win16/user.h>
 
@@ -63,13 +59,8 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
     if (!display)
         return Fail(error);
 
-#ifdef ORV_HAVE_WINDOWS_DIRECTORY
     if (o.windowsDirGiven)
         SetWindowsDirectory(o.windowsDir);
-#else
-    if (o.windowsDirGiven)
-        return Fail("this build cannot choose the Windows directory");
-#endif
 
     // The tick count starts where the display's clock is (0 on the virtual screen) unless a
     // start is given.
@@ -106,11 +97,9 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
     int16_t code = 0;
     bool previewFailed = false;
     if (!o.showDialog.empty()) {
-#ifdef ORV_HAVE_TOVRIK2
         // The templates name the support library's spin control, which its attach would
         // register; the preview attaches nothing.
         RegisterSpinControlClass();
-#endif
         previewFailed = !RunDialogPreview(instance, o.showDialog, &error);
     } else if (module.entry)
         code = module.entry(instance, previous, commandLine.data(), SW_SHOWNORMAL);
