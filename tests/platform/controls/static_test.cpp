@@ -125,7 +125,7 @@ TEST_F(StaticTest, LongTextWrapsUnlessTheStyleSaysNot) {
     const char* text = "The screen saver you are using is password-protected.";
     HWND wraps = Control("STATIC", text, SS_LEFT, 10, 10, 100, 80, 1);
     HWND single = Control("STATIC", text, SS_LEFTNOWORDWRAP, 10, 100, 100, 80, 2);
-    HWND line = Control("STATIC", "Short", SS_LEFT, 120, 10, 100, 80, 3);
+    HWND line = Control("STATIC", "Spy", SS_LEFT, 120, 10, 100, 80, 3); // one line, descenders too
     int oneLine = Ink(line, kWhite).bottom;
     EXPECT_GT(Ink(wraps, kWhite).bottom, 2 * oneLine);
     EXPECT_LE(Ink(single, kWhite).bottom, oneLine + 1);
