@@ -40,6 +40,7 @@ void BindOrvfalResources(HINSTANCE instance) {
 int main(int argc, char** argv) {
     platform::ModuleDefinition module;
     module.name = OrvfalResources().module.name;
+    module.description = OrvfalResources().module.description;
     module.entry = SaverEntry;
     module.exports = OrvfalExports;
     module.exportCount = (int)(sizeof OrvfalExports / sizeof OrvfalExports[0]);
