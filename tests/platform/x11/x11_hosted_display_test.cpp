@@ -70,15 +70,16 @@ TEST_F(HostedDisplayTest, AResizeItCannotFollowEndsTheRun) {
     XResizeWindow(other_, host_, 160, 120);
     XSync(other_, False);
     platform::InputEvent event;
-    bool ended = WaitFor([](const platform::InputEvent& e) {
-        return e.kind == platform::InputKind::Terminate;
-    }, &event);
+    bool ended = WaitFor(
+        [](const platform::InputEvent& e) { return e.kind == platform::InputKind::Terminate; },
+        &event);
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(ended);
     char id[32];
     std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(host_));
-    EXPECT_NE(said.find("X display \"" + server_.Name() + "\": cannot follow the new size of window " +
-                        id + ": cannot create an image of the X screen's format; the run ends\n"),
+    EXPECT_NE(said.find("X display \"" + server_.Name() +
+                        "\": cannot follow the new size of window " + id +
+                        ": cannot create an image of the X screen's format; the run ends\n"),
               std::string::npos)
         << said;
     platform::ResetFaults();

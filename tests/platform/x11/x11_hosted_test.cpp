@@ -66,10 +66,10 @@ class HostedSaver : public ::testing::Test {
         XSetWindowAttributes a = {};
         a.background_pixel = kOlive;
         a.override_redirect = True;
-        Window w = XCreateWindow(dpy_, DefaultRootWindow(dpy_), b.x, b.y,
-                                 static_cast<unsigned>(b.width), static_cast<unsigned>(b.height),
-                                 0, CopyFromParent, InputOutput, CopyFromParent,
-                                 CWBackPixel | CWOverrideRedirect, &a);
+        Window w =
+            XCreateWindow(dpy_, DefaultRootWindow(dpy_), b.x, b.y, static_cast<unsigned>(b.width),
+                          static_cast<unsigned>(b.height), 0, CopyFromParent, InputOutput,
+                          CopyFromParent, CWBackPixel | CWOverrideRedirect, &a);
         XMapRaised(dpy_, w);
         XSync(dpy_, False);
         return w;
@@ -277,7 +277,9 @@ TEST_F(HostedSaver, FollowsTheWindowsNewSize) {
 TEST_F(HostedSaver, EndsWhenTheWindowIsDestroyed) {
     Window w = ClientWindow({50, 50, 100, 80});
     Start({"--window-id", Hex(w)});
-    ASSERT_TRUE(SandIn(ShotWhen([&](const Screenshot& s) { return SandIn(s, {50, 50, 100, 80}); }),
+    ASSERT_TRUE(SandIn(ShotWhen([&](const Screenshot& s) {
+                           return SandIn(s, {50, 50, 100, 80});
+                       }),
                        {50, 50, 100, 80}));
     XDestroyWindow(dpy_, w);
     XSync(dpy_, False);
@@ -292,9 +294,11 @@ TEST_F(HostedSaver, RefusesAWindowThatIsNotThere) {
         std::vector<std::string> args;
         std::string env, said;
     } cases[] = {
-        {{"--window-id", "0x1ffff00"}, "",
+        {{"--window-id", "0x1ffff00"},
+         "",
          "orvfal: there is no window 0x1ffff00 on X display \"" + server_.Name() + "\"\n"},
-        {{}, "XSCREENSAVER_WINDOW=sixty",
+        {{},
+         "XSCREENSAVER_WINDOW=sixty",
          "orvfal: XSCREENSAVER_WINDOW: expected an X window id, decimal or 0x hexadecimal, not "
          "\"sixty\"\n"},
     };
@@ -311,8 +315,9 @@ TEST_F(HostedSaver, InTheRootWindow) {
     const Box other{150, 100, 100, 80};
     Window w = ClientWindow(other);
     Start({"--root"});
-    Screenshot shot =
-        ShotWhen([&](const Screenshot& s) { return SandIn(s, {0, 0, kWidth, kHeight}); });
+    Screenshot shot = ShotWhen([&](const Screenshot& s) {
+        return SandIn(s, {0, 0, kWidth, kHeight});
+    });
     EXPECT_TRUE(SandIn(shot, {0, 0, kWidth, kHeight})) << Said();
     EXPECT_EQ(CountIn(shot, other, kOlive), static_cast<size_t>(other.width * other.height))
         << "another client's window stays on top, unchanged";
