@@ -12,3 +12,8 @@ extern HINSTANCE AppInstance;
 // String IDS_SECTION_NAME, loaded once at start-up: the profile section of every setting and of
 // the protection mode, and the name under which the help message is registered.
 extern char SectionName[SECTION_NAME_ROOM];
+
+// The message number RegisterWindowMessage(SectionName) gave at start-up, 0 when that failed. The
+// F1 hook posts it to the dialog in which F1 was pressed; the dialogs with a Help button take it
+// as a press of that button.
+extern UINT HelpMessage;

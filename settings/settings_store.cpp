@@ -101,6 +101,7 @@ void ResetSettingsStore(void) {
     SaverSettings = SaverSettingsRecord{};
     AppInstance = 0;
     SectionName[0] = '\0';
+    HelpMessage = 0;
     SaverCaption[0] = '\0';
     ProtectionKey[0] = '\0';
     ProfileFile[0] = '\0';

@@ -3,3 +3,4 @@
 
 HINSTANCE AppInstance;
 char SectionName[SECTION_NAME_ROOM];
+UINT HelpMessage;

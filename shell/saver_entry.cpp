@@ -8,7 +8,6 @@
 #include "shell/pen_registration.h"
 #include "shell/shell_state.h"
 
-UINT HelpMessage;
 HWND SaverWindow;
 FARPROC HelpHookThunk;
 HOOKPROC NextHelpHook;

@@ -1,11 +1,11 @@
-// Process-wide values of the saver shell. AppInstance and SectionName live with the settings
-// store (settings/app_instance.h); these are the shell's own. All zero at start.
+// Process-wide values of the saver shell. AppInstance, SectionName and HelpMessage live with the
+// settings store (settings/app_instance.h), since the dialogs use them too; these are the shell's
+// own. All zero at start.
 #pragma once
 
-#include <win16.h>
+#include "settings/app_instance.h"
 
-// The number RegisterWindowMessage(SectionName) gave; 0 when that failed (no F1 hook then).
-extern UINT HelpMessage;
+#include <win16.h>
 // The full-screen saver window from the moment CreateWindowEx returned; none in configuration
 // mode. Never cleared when the window goes.
 extern HWND SaverWindow;
