@@ -13,7 +13,7 @@ extern HINSTANCE AppInstance;
 // the protection mode, and the name under which the help message is registered.
 extern char SectionName[SECTION_NAME_ROOM];
 
-// The message number RegisterWindowMessage(SectionName) gave at start-up, 0 when that failed. The
-// F1 hook posts it to the dialog in which F1 was pressed; the dialogs with a Help button take it
-// as a press of that button.
+// RegisterWindowMessage(SectionName), registered at start-up; 0 when that failed. The F1 hook
+// posts it to the dialog in which F1 was pressed, and the program's dialogs with a Help button
+// take it as a press of that button.
 extern UINT HelpMessage;

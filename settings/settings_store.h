@@ -33,5 +33,5 @@ void WriteSettingsKeys(void);
 // accumulated in 32 bits with wrap-around; no digits give 0.
 LONG ParseColorText(LPCSTR text);
 
-// SaverSettings, the shared texts, AppInstance, SectionName and HelpMessage back to zero (tests).
+// SaverSettings, the shared texts, AppInstance and SectionName back to zero (tests).
 void ResetSettingsStore(void);

@@ -5,6 +5,7 @@
 #include "shell/pen_registration.h"
 
 void ResetShellState(void) {
+    HelpMessage = 0;
     SaverWindow = 0;
     HelpHookThunk = 0;
     NextHelpHook = 0;

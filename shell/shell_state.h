@@ -1,11 +1,12 @@
-// Process-wide values of the saver shell. AppInstance, SectionName and HelpMessage live with the
-// settings store (settings/app_instance.h), since the dialogs use them too; these are the shell's
-// own. All zero at start.
+// Process-wide values of the saver shell. AppInstance, SectionName and HelpMessage live with
+// the settings store (settings/app_instance.h), since the dialogs read them too; these are the
+// shell's own. All zero at start.
 #pragma once
 
 #include "settings/app_instance.h"
 
 #include <win16.h>
+
 // The full-screen saver window from the moment CreateWindowEx returned; none in configuration
 // mode. Never cleared when the window goes.
 extern HWND SaverWindow;

@@ -2,6 +2,7 @@
 #include "platform/user/window_system.h"
 
 #include "platform/gdi/gdi_internal.h"
+#include "platform/user/controls/controls.h"
 #include "platform/user/user_state.h"
 
 namespace platform {
@@ -20,6 +21,7 @@ void StartWindowSystem(Display* display) {
     ScreenDamage().Clear();
     s.desktop.assign(screen.pixels, screen.pixels + (size_t)screen.stride * (size_t)screen.height);
     display->GetPointer(&s.cursorX, &s.cursorY);
+    RegisterSystemControlClasses();
 }
 
 void StopWindowSystem() {
