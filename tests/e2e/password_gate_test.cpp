@@ -14,7 +14,7 @@
 namespace {
 
 const uint32_t SandGreen = 0x00FF00;
-const uint32_t White = 0xFFFFFF; // the dialogs' faces; the sand field has none
+const uint32_t DialogFace = 0xC0C0C0; // the dialogs' faces; the sand field has none
 
 const char Twenty[] = "abcdefghijklmnopqrst";
 
@@ -53,7 +53,7 @@ void ExpectAnimatingWithoutDialog(const e2e::SaverRun& run, const std::string& f
     e2e::Picture a = e2e::ReadPng(run.Path(first));
     e2e::Picture b = e2e::ReadPng(run.Path(second));
     ASSERT_TRUE(a.Valid() && b.Valid()) << "the saver did not run on";
-    EXPECT_EQ(a.Count(White), 0) << "a dialog is still up";
+    EXPECT_EQ(a.Count(DialogFace), 0) << "a dialog is still up";
     EXPECT_GT(b.Count(SandGreen), 200);
     EXPECT_GT(Differences(a, b), 100) << "the sand stands still";
 }
@@ -134,7 +134,7 @@ TEST(PasswordGateMode, EveryNonZeroModeAsksAndZeroDoesNot) {
             EXPECT_EQ(result.exitCode, 3) << "mode " << mode << ": " << result.output;
             e2e::Picture asked = e2e::ReadPng(run.Path("asked.png"));
             ASSERT_TRUE(asked.Valid()) << "mode " << mode;
-            EXPECT_GT(asked.Count(White), 1000) << "mode " << mode << ": no dialog";
+            EXPECT_GT(asked.Count(DialogFace), 5000) << "mode " << mode << ": no dialog";
         }
     }
 }
@@ -155,7 +155,7 @@ TEST(PasswordGateRetry, AfterAWrongPasswordTheNextInputAsksAfresh) {
     ExpectAnimatingWithoutDialog(run, "first.png", "second.png");
     e2e::Picture asked = e2e::ReadPng(run.Path("asked.png"));
     ASSERT_TRUE(asked.Valid());
-    EXPECT_GT(asked.Count(White), 1000) << "the click did not ask again";
+    EXPECT_GT(asked.Count(DialogFace), 5000) << "the click did not ask again";
     EXPECT_FALSE(Exists(run.Path("after.png")));
 }
 
@@ -170,7 +170,7 @@ TEST(PasswordGateStill, TheSandStandsStillWhileTheDialogIsUp) {
     e2e::Picture a = e2e::ReadPng(run.Path("first.png"));
     e2e::Picture b = e2e::ReadPng(run.Path("second.png"));
     ASSERT_TRUE(a.Valid() && b.Valid()) << result.output;
-    EXPECT_GT(a.Count(White), 1000) << "no dialog";
+    EXPECT_GT(a.Count(DialogFace), 5000) << "no dialog";
     EXPECT_EQ(a.Count(SandGreen), b.Count(SandGreen));
     // Only the edit's caret may change.
     EXPECT_LT(Differences(a, b), 100);
@@ -203,7 +203,7 @@ TEST_P(SwallowedWhileAsking, TheDialogStaysAndKeepsTheInput) {
     e2e::Picture before = e2e::ReadPng(run.Path("before.png"));
     e2e::Picture during = e2e::ReadPng(run.Path("during.png"));
     ASSERT_TRUE(before.Valid() && during.Valid()) << result.output;
-    EXPECT_GT(during.Count(White), 1000) << "the dialog is gone";
+    EXPECT_GT(during.Count(DialogFace), 5000) << "the dialog is gone";
     EXPECT_LT(Differences(before, during), 100) << "something moved or opened";
 }
 
@@ -249,7 +249,7 @@ TEST_P(GateFault, TheSaverGoesOnAndTheNextInputAsksAgain) {
     ExpectAnimatingWithoutDialog(run, "first.png", "second.png");
     e2e::Picture asked = e2e::ReadPng(run.Path("asked.png"));
     ASSERT_TRUE(asked.Valid());
-    EXPECT_GT(asked.Count(White), 1000) << "the next key did not ask again";
+    EXPECT_GT(asked.Count(DialogFace), 5000) << "the next key did not ask again";
     EXPECT_FALSE(Exists(run.Path("after.png")));
 }
 

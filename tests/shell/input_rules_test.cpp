@@ -264,21 +264,23 @@ TEST_F(InputRules, TheGateAsksThroughTheEnterPasswordDialog) {
     } cases[] = {
         {"Enter accepts", VK_RETURN, nullptr, TRUE, true},
         {"Escape cancels", VK_ESCAPE, nullptr, FALSE, true},
-        {"no callable instance", VK_RETURN, "MakeProcInstance", FALSE, false},
-        {"no dialog", VK_RETURN, "DialogBox", FALSE, false},
+        {"no callable instance", 0, "MakeProcInstance", FALSE, false},
+        {"no dialog", 0, "DialogBox", FALSE, false},
     };
     Protect(1);
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         platform::ResetFaults();
         if (c.fault)
             platform::FailNthCall(c.fault, 1);
         ActiveOwner = 0;
         SetTimer(window, 0x5151, 50, RecordActiveOwner); // before the key
-        Input(100, Key(c.key));
-        EXPECT_EQ(VerifySaverPassword(window), c.verified) << c.name;
-        EXPECT_EQ(ActiveOwner == window, c.dialogShown) << c.name;
-        EXPECT_EQ(platform::LiveProcInstanceCount(), 0) << c.name;
-        RunFor(200); // the key, when no dialog took it
+        if (c.key)
+            Input(100, Key(c.key));
+        EXPECT_EQ(VerifySaverPassword(window), c.verified);
+        EXPECT_EQ(ActiveOwner == window, c.dialogShown);
+        EXPECT_EQ(platform::LiveProcInstanceCount(), 0);
+        RunFor(100); // lets the probe ring when no dialog did
     }
 }
 
