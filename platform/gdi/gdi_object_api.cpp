@@ -151,6 +151,8 @@ int16_t WINAPI GetObject(HGDIOBJ hgdiobj, int16_t cbBuffer, void FAR* lpvObject)
         info.lopnColor = p.color;
         return CopyOut(info, cbBuffer, lpvObject);
     }
+    case ObjectKind::Font:
+        return CopyOut(static_cast<const FontObject&>(*object).logfont, cbBuffer, lpvObject);
     default: return 0;
     }
 }

@@ -3,6 +3,7 @@
 
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/screen_state.h"
+#include "platform/gdi/text/font_objects.h"
 #include "win16/gdi.h"
 
 namespace platform {
@@ -32,7 +33,7 @@ HGDIOBJ StockPen(int16_t style, COLORREF color) {
 
 HGDIOBJ StockFont(int16_t index) {
     auto font = std::make_unique<FontObject>();
-    font->stockIndex = index;
+    font->logfont = StockFontLogfont(index);
     return AddStock(std::move(font));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/display/display.h"
 #include "platform/gdi/pending_pixels.h"
 #include "platform/gdi/pixel_storage.h"
+#include "win16/gdi.h"
 #include "win16/types.h"
 
 #include <cstdint>
@@ -55,11 +56,15 @@ struct PenObject : GdiObject {
     int selections = 0;
 };
 
-// Fonts are kept so SelectObject has something to hold; text drawing comes later.
+struct SizedFont;
+
+// A logical font and, once realised, the sized face that measures and draws it. Fonts made by
+// CreateFont are realised at once (no face, no font); stock fonts on their first use.
 struct FontObject : GdiObject {
     static constexpr ObjectKind kKind = ObjectKind::Font;
     FontObject() : GdiObject(kKind) {}
-    int16_t stockIndex = 0;
+    LOGFONT logfont{};
+    SizedFont* realized = nullptr; // shared, owned by the font cache
     int selections = 0;
 };
 

@@ -33,7 +33,8 @@ namespace {
 // Dragging a window by its caption: the window follows the pointer until the button is let
 // go; Escape puts it back. Messages of the loop pass the message-filter hooks with MSGF_MOVE.
 void MoveByCaption(HWND hwnd) {
-    Window* w = Find(hwnd);
+    WindowRef self(hwnd);
+    Window* w = self.Get();
     if (!w)
         return;
     POINT start;
@@ -41,7 +42,7 @@ void MoveByCaption(HWND hwnd) {
     int x0 = w->x, y0 = w->y;
     SetCapture(hwnd);
     MSG msg;
-    while (Find(hwnd) && GetCapture() == hwnd) {
+    while (self.Get() && GetCapture() == hwnd) {
         if (!GetMessage(&msg, 0, 0, 0)) {
             PostQuitMessage((int16_t)msg.wParam);
             break;
@@ -51,7 +52,7 @@ void MoveByCaption(HWND hwnd) {
         if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
             POINT p;
             GetCursorPos(&p);
-            if (Window* m = Find(hwnd))
+            if (Window* m = self.Get())
                 MoveWindow(hwnd, (int16_t)(x0 + p.x - start.x), (int16_t)(y0 + p.y - start.y),
                            (int16_t)m->width, (int16_t)m->height, TRUE);
             if (msg.message == WM_LBUTTONUP)
@@ -59,7 +60,7 @@ void MoveByCaption(HWND hwnd) {
             continue;
         }
         if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-            if (Window* m = Find(hwnd))
+            if (Window* m = self.Get())
                 MoveWindow(hwnd, (int16_t)x0, (int16_t)y0, (int16_t)m->width, (int16_t)m->height,
                            TRUE);
             break;
@@ -67,7 +68,7 @@ void MoveByCaption(HWND hwnd) {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
-    if (GetCapture() == hwnd)
+    if (self.Get() && GetCapture() == hwnd)
         ReleaseCapture();
 }
 
@@ -91,7 +92,8 @@ HWND TopLevel(HWND hwnd) {
 } // namespace
 
 LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* w = Find(hwnd);
+    WindowRef self(hwnd);
+    Window* w = self.Get();
     if (!w)
         return 0;
     switch (message) {
@@ -119,6 +121,8 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         // A child lets its parent choose first; in the client area the class cursor shows.
         if (w->parent && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam))
             return TRUE;
+        if (!(w = self.Get()))
+            return FALSE; // the parent destroyed it
         int16_t hit = (int16_t)LOWORD(lParam);
         if (hit == HTCLIENT) {
             if (w->cls->wc.hCursor) {

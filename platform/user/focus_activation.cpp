@@ -14,10 +14,9 @@ namespace platform::user {
 namespace {
 
 void SendActivateApp(BOOL active, HWND except) {
-    std::vector<HWND> tops = S().topLevels;
-    for (HWND h : tops)
-        if (h != except && Find(h))
-            SendMessage(h, WM_ACTIVATEAPP, active, 0);
+    for (const WindowRef& top : HoldAll(S().topLevels))
+        if (Window* w = top.Get(); w && w->handle != except)
+            SendMessage(w->handle, WM_ACTIVATEAPP, active, 0);
 }
 
 bool Activatable(const Window& w, HWND leaving) {
@@ -25,7 +24,29 @@ bool Activatable(const Window& w, HWND leaving) {
            !(w.style & WS_DISABLED) && !IsDescendant(leaving, w.owner);
 }
 
+bool TakeRefusal() {
+    bool refused = S().deactivationRefused;
+    S().deactivationRefused = false;
+    return refused;
+}
+
+// A deactivation was refused after the window had heard of it: its frame shows it active
+// again (and the application's windows hear that it stays active). False: nothing changed.
+bool KeepActivation(HWND window, bool appToo) {
+    State& s = S();
+    s.appActive = true;
+    if (appToo)
+        SendActivateApp(TRUE, 0);
+    if (Find(window))
+        SendMessage(window, WM_NCACTIVATE, TRUE, 0);
+    return false;
+}
+
 } // namespace
+
+void RefuseDeactivation() {
+    S().deactivationRefused = true;
+}
 
 bool BlockedBySysModal(HWND hwnd) {
     State& s = S();
@@ -41,29 +62,36 @@ bool BlockedBySysModal(HWND hwnd) {
 bool Activate(HWND hwnd, bool forced, int how) {
     State& s = S();
     HWND old = s.active;
-    if (hwnd != 0 && !Find(hwnd))
+    WindowRef gaining(hwnd), losing(old);
+    if (hwnd != 0 && !gaining.Get())
         return false;
     if (!forced && hwnd != 0 && BlockedBySysModal(hwnd))
         return false;
     if (old == hwnd)
         return true;
-    if (old && Find(old)) {
+    if (losing.Get()) {
         LRESULT keep = SendMessage(old, WM_NCACTIVATE, FALSE, 0);
         if (!keep && !forced)
             return false;
-        if (Find(old))
-            SendMessage(old, WM_ACTIVATE, WA_INACTIVE,
-                        MAKELPARAM(hwnd, Find(old) && IsIconic(old)));
+        if (losing.Get()) {
+            s.deactivationRefused = false;
+            SendMessage(old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(hwnd, IsIconic(old)));
+            if (TakeRefusal() && !forced && losing.Get())
+                return KeepActivation(old, false);
+        }
     }
     if (hwnd == 0) {
         // The application loses the activation to another one.
+        if (s.appActive) {
+            s.deactivationRefused = false;
+            s.appActive = false;
+            SendActivateApp(FALSE, 0);
+            if (TakeRefusal() && !forced && losing.Get())
+                return KeepActivation(old, true);
+        }
         s.active = 0;
         if (old)
             s.lastActive = old;
-        if (s.appActive) {
-            s.appActive = false;
-            SendActivateApp(FALSE, 0);
-        }
         if (s.focus) {
             HWND f = s.focus;
             s.focus = 0;
@@ -71,6 +99,16 @@ bool Activate(HWND hwnd, bool forced, int how) {
                 SendMessage(f, WM_KILLFOCUS, 0, 0);
         }
         return true;
+    }
+    if (!gaining.Get()) {
+        // The window losing the activation destroyed the one gaining it: none is active, and
+        // the focus does not stay behind.
+        s.active = 0;
+        if (HWND f = s.focus) {
+            s.focus = 0;
+            SendMessage(f, WM_KILLFOCUS, 0, 0);
+        }
+        return false;
     }
     s.active = hwnd;
     s.lastActive = hwnd;
@@ -80,9 +118,9 @@ bool Activate(HWND hwnd, bool forced, int how) {
         s.appActive = true;
         SendActivateApp(TRUE, 0);
     }
-    if (Find(hwnd))
+    if (gaining.Get())
         SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
-    if (Find(hwnd) && s.active == hwnd)
+    if (gaining.Get() && s.active == hwnd)
         SendMessage(hwnd, WM_ACTIVATE, (WPARAM)how, MAKELPARAM(old, IsIconic(hwnd)));
     // The focus never stays in a window that is not the active one.
     if (s.focus && s.active == hwnd && TopLevelOf(s.focus) != hwnd) {
@@ -138,7 +176,8 @@ HWND WINAPI SetFocus(HWND hwnd) {
         }
         return previous;
     }
-    Window* w = Find(hwnd);
+    WindowRef gaining(hwnd);
+    Window* w = gaining.Get();
     if (!w || w->destroying)
         return 0;
     if (s.focus == hwnd)
@@ -147,16 +186,17 @@ HWND WINAPI SetFocus(HWND hwnd) {
     if (s.active != top || !s.appActive) {
         if (!Activate(top, false))
             return 0;
-        if (!Find(hwnd))
+        if (!gaining.Get())
             return 0;
         if (s.focus == hwnd)
             return previous; // the activation gave it the focus already
     }
     HWND old = s.focus;
+    WindowRef losing(old);
     s.focus = hwnd;
-    if (old && Find(old))
+    if (losing.Get())
         SendMessage(old, WM_KILLFOCUS, hwnd, 0);
-    if (s.focus == hwnd && Find(hwnd))
+    if (s.focus == hwnd && gaining.Get())
         SendMessage(hwnd, WM_SETFOCUS, old, 0);
     return previous;
 }
@@ -184,7 +224,8 @@ HWND WINAPI GetActiveWindow(void) {
 HWND WINAPI SetSysModalWindow(HWND hwnd) {
     State& s = S();
     HWND previous = Find(s.sysModal) ? s.sysModal : 0;
-    Window* w = Find(hwnd);
+    WindowRef self(hwnd);
+    Window* w = self.Get();
     if (!w || w->parent)
         return previous;
     s.sysModal = hwnd;
@@ -199,7 +240,7 @@ HWND WINAPI SetSysModalWindow(HWND hwnd) {
     }
     ChangeGeometry(
         hwnd, [](Window& x, void*) { RaiseWindow(x); }, nullptr, false);
-    if (!(w = Find(hwnd)))
+    if (!(w = self.Get()))
         return previous;
     SyncHost(*w);
     Activate(hwnd, true);

@@ -218,10 +218,11 @@ bool CommitInput(const InputEvent& e, MSG* msg) {
         s.keys[e.button == 3 ? VK_RBUTTON : e.button == 2 ? VK_MBUTTON : VK_LBUTTON] &= 0x7F;
     }
     HWND target = msg->hwnd;
-    if (!Find(target))
+    WindowRef targetRef(target);
+    if (!targetRef.Get())
         return false;
     int hit = s.capture ? HTCLIENT : HitTest(target, e.x, e.y);
-    if (!Find(target))
+    if (!targetRef.Get())
         return false;
     if (e.kind == InputKind::ButtonDown) {
         HWND top = TopLevelOf(target);
@@ -233,9 +234,9 @@ bool CommitInput(const InputEvent& e, MSG* msg) {
                 return false;
         }
     }
-    if (!s.capture && Find(target))
+    if (!s.capture && targetRef.Get())
         SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(hit, msg->message));
-    return Find(target) != nullptr;
+    return targetRef.Get() != nullptr;
 }
 
 void HandleSystemEvent(const InputEvent& e) {
@@ -267,10 +268,9 @@ void HandleTerminate() {
     s.terminateRequested = true;
     if (!s.terminating) {
         s.terminating = true;
-        std::vector<HWND> tops = s.topLevels;
-        for (HWND h : tops)
-            if (Find(h) && !Find(h)->destroying)
-                DestroyWindow(h);
+        for (const WindowRef& top : HoldAll(s.topLevels))
+            if (Window* w = top.Get(); w && !w->destroying)
+                DestroyWindow(w->handle);
         s.terminating = false;
     }
     if (!s.quit) {

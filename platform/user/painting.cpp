@@ -49,7 +49,8 @@ HDC MakeDC(HWND hwnd, DCKind kind, const Region& paintClip = {}) {
 }
 
 void EraseNow(HWND hwnd) {
-    Window* w = Find(hwnd);
+    WindowRef self(hwnd);
+    Window* w = self.Get();
     if (!w || !w->updateErase || RegionEmpty(w->update))
         return;
     DamageRect c = ClientScreenRect(*w);
@@ -58,7 +59,7 @@ void EraseNow(HWND hwnd) {
     if (!dc)
         return;
     LRESULT erased = SendMessage(hwnd, WM_ERASEBKGND, dc, 0);
-    if ((w = Find(hwnd)))
+    if ((w = self.Get()))
         w->eraseRefused = erased == 0;
     S().dcs.erase(dc);
     platform::DeleteScreenDC(dc);
@@ -134,22 +135,24 @@ void PaintPending() {
     std::vector<HWND> order;
     for (Window* w : PaintOrder())
         order.push_back(w->handle);
-    for (HWND h : order) {
-        Window* w = Find(h);
+    for (const WindowRef& ref : HoldAll(order)) {
+        Window* w = ref.Get();
         if (!w || !VisibleChain(*w))
             continue;
+        HWND h = w->handle;
         if (w->frameDirty) {
             w->frameDirty = false;
             SendMessage(h, WM_NCPAINT, 1, 0);
         }
-        EraseNow(h);
+        if (ref.Get())
+            EraseNow(h);
     }
 }
 
 // Saved bits stay good only while nothing beneath the window changes.
 void DiscardSaveBitsUnder(const Window& changed, const Region& area) {
-    for (auto& owned : S().windows) {
-        Window& w = *owned;
+    for (Window* each : PaintOrder()) {
+        Window& w = *each;
         if (!w.hasSavedBits || &w == &changed || IsDescendant(w.handle, changed.handle))
             continue;
         if (!RegionEmpty(IntersectRegion(area, w.savedRect)) && Below(changed, w)) {
@@ -253,7 +256,8 @@ int16_t WINAPI ReleaseDC(HWND hwnd, HDC dc) {
 }
 
 HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT FAR* ps) {
-    Window* w = Find(hwnd);
+    WindowRef self(hwnd);
+    Window* w = self.Get();
     if (!ps)
         return 0;
     *ps = PAINTSTRUCT{};
@@ -262,7 +266,7 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT FAR* ps) {
     if (w->frameDirty) {
         w->frameDirty = false;
         SendMessage(hwnd, WM_NCPAINT, 1, 0);
-        if (!(w = Find(hwnd)))
+        if (!(w = self.Get()))
             return 0;
     }
     DamageRect c = ClientScreenRect(*w);
@@ -276,10 +280,10 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT FAR* ps) {
         return 0;
     if (erase) {
         LRESULT erased = SendMessage(hwnd, WM_ERASEBKGND, dc, 0);
-        if ((w = Find(hwnd)))
+        if ((w = self.Get()))
             w->eraseRefused = erased == 0;
     }
-    w = Find(hwnd);
+    w = self.Get();
     ps->hdc = dc;
     ps->fErase = w && w->eraseRefused ? TRUE : FALSE;
     DamageRect b = Bounds(update);
@@ -337,7 +341,8 @@ void WINAPI ValidateRect(HWND hwnd, LPCRECT rc) {
 }
 
 BOOL WINAPI GetUpdateRect(HWND hwnd, RECT FAR* rc, BOOL erase) {
-    Window* w = Find(hwnd);
+    WindowRef self(hwnd);
+    Window* w = self.Get();
     if (!w) {
         if (rc)
             *rc = RECT{0, 0, 0, 0};
@@ -345,7 +350,7 @@ BOOL WINAPI GetUpdateRect(HWND hwnd, RECT FAR* rc, BOOL erase) {
     }
     if (erase && w->updateErase)
         EraseNow(hwnd);
-    if (!(w = Find(hwnd)))
+    if (!(w = self.Get()))
         return FALSE;
     DamageRect b = Bounds(w->update);
     if (rc)
@@ -355,14 +360,15 @@ BOOL WINAPI GetUpdateRect(HWND hwnd, RECT FAR* rc, BOOL erase) {
 
 // Paints the window (and then its children) now, if they have anything to paint.
 void WINAPI UpdateWindow(HWND hwnd) {
-    Window* w = Find(hwnd);
+    WindowRef self(hwnd);
+    Window* w = self.Get();
     if (!w || !VisibleChain(*w))
         return;
     if (!RegionEmpty(w->update) || w->internalPaint)
         SendMessage(hwnd, WM_PAINT, 0, 0);
-    if (!(w = Find(hwnd)))
+    if (!(w = self.Get()))
         return;
-    std::vector<HWND> children = w->children;
-    for (HWND c : children)
-        UpdateWindow(c);
+    for (const WindowRef& child : HoldAll(w->children))
+        if (Window* c = child.Get())
+            UpdateWindow(c->handle);
 }

@@ -48,6 +48,9 @@ struct Window {
 
     bool created = false;
     bool destroying = false;
+    // Each window gets WM_DESTROY and WM_NCDESTROY once, however its destruction nests.
+    bool sentDestroy = false;
+    bool sentNcDestroy = false;
 
     bool hasSavedBits = false;
     DamageRect savedRect{0, 0, 0, 0};
@@ -58,6 +61,11 @@ struct Window {
     bool hostCreated = false;
     bool hostVisible = false;
     DamageRect hostRect{0, 0, 0, 0};
+
+    // A destroyed window is dead at once (Find no longer sees it); its memory and its handle
+    // stay taken while a WindowRef still holds it.
+    bool dead = false;
+    int holds = 0;
 };
 
 enum class DCKind { Client, Window, Paint, Screen };
@@ -94,11 +102,8 @@ constexpr size_t kMaxTimers = 32;
 struct State {
     Display* display = nullptr;
 
-    std::vector<Window*> table = std::vector<Window*>(65536, nullptr);
-    std::list<std::unique_ptr<Window>> windows;
-    // Destroyed windows stay allocated a while, so that no frame still on the stack that
-    // refers to one ever reads freed memory; only their handles die at once.
-    std::deque<std::unique_ptr<Window>> graveyard;
+    // Every window by its handle: the live ones, and dead ones that a WindowRef still holds.
+    std::vector<std::unique_ptr<Window>> table = std::vector<std::unique_ptr<Window>>(65536);
     std::list<std::unique_ptr<WindowClass>> classes;
     std::vector<HWND> topLevels; // top first
     std::vector<HWND> hostOrder; // the host's stacking as last told, bottom first
@@ -120,6 +125,7 @@ struct State {
     HWND capture = 0;
     HWND sysModal = 0;
     bool appActive = false;
+    bool deactivationRefused = false; // see RefuseDeactivation
 
     int16_t cursorCount = 0;
     HCURSOR cursor = kFirstSystemCursor;
@@ -149,6 +155,30 @@ State& S();
 
 // Lookups
 Window* Find(HWND hwnd); // null for 0, the desktop and dead handles
+
+// A hold on a window across calls into the program, any of which may destroy it. While the
+// hold lasts the window's memory stays and its handle goes to no new window; Get() is the
+// window while it lives and null once it is destroyed. A Window* or a bare handle kept
+// across such a call is a bug: look the window up through a hold instead.
+class WindowRef {
+  public:
+    WindowRef() = default;
+    explicit WindowRef(HWND hwnd) : WindowRef(Find(hwnd)) {}
+    explicit WindowRef(Window* w);
+    WindowRef(WindowRef&& other) noexcept : w_(other.w_) { other.w_ = nullptr; }
+    WindowRef& operator=(WindowRef&& other) noexcept;
+    WindowRef(const WindowRef&) = delete;
+    WindowRef& operator=(const WindowRef&) = delete;
+    ~WindowRef() { Release(); }
+
+    Window* Get() const { return w_ && !w_->dead ? w_ : nullptr; }
+
+  private:
+    void Release();
+    Window* w_ = nullptr;
+};
+// Holds on each of the windows, in the order given.
+std::vector<WindowRef> HoldAll(const std::vector<HWND>& handles);
 HWND TopLevelOf(HWND hwnd);
 bool IsDescendant(HWND ancestor, HWND hwnd); // hwnd inside ancestor (or equal)
 bool VisibleChain(const Window& w);          // it and every ancestor visible
@@ -190,6 +220,9 @@ bool Activate(HWND hwnd, bool forced, int how = WA_ACTIVE);
 void ActivateNext(HWND leaving);
 void DropFocusFrom(HWND hwnd);     // focus inside hwnd moves to none
 bool BlockedBySysModal(HWND hwnd); // a system-modal window is up and hwnd is not in it
+// Called while a window handles its WM_ACTIVATE or WM_ACTIVATEAPP of a deactivation: the
+// window keeps the activation (the dialog manager, for a procedure that handled it).
+void RefuseDeactivation();
 
 // Queue
 bool TakeMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove, bool mayTerminate);
@@ -209,6 +242,8 @@ LRESULT HitTestAt(const Window& w, int x, int y);
 
 // Window lifetime
 WindowClass* FindClass(LPCSTR name, HINSTANCE instance);
+// A global class of the system itself (the dialog class): no fault point, never refused.
+void RegisterSystemClass(const WNDCLASS& wc);
 void RaiseWindow(Window& w); // to the top of its band, its owned windows above it
 void ChangeGeometry(HWND hwnd, void (*change)(Window&, void*), void* context, bool invalidateSelf);
 void ReleaseClassUse(WindowClass* cls);

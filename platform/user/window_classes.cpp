@@ -24,6 +24,17 @@ WindowClass* FindClass(LPCSTR name, HINSTANCE instance) {
     return global;
 }
 
+void RegisterSystemClass(const WNDCLASS& wc) {
+    auto cls = std::make_unique<WindowClass>();
+    cls->name = wc.lpszClassName;
+    cls->wc = wc;
+    cls->wc.style |= CS_GLOBALCLASS;
+    cls->wc.lpszClassName = nullptr;
+    cls->wc.lpszMenuName = nullptr;
+    cls->extra.assign((size_t)wc.cbClsExtra, 0);
+    S().classes.push_back(std::move(cls));
+}
+
 void ReleaseClassUse(WindowClass* cls) {
     if (cls && cls->windows > 0)
         --cls->windows;

@@ -12,7 +12,7 @@ HWND AllocateHandle() {
     for (int tries = 0; tries < kLastWindow - kFirstWindow + 1; ++tries) {
         HWND h = s.nextHandle;
         s.nextHandle = h >= kLastWindow ? kFirstWindow : (HWND)(h + 1);
-        if (s.table[h] == nullptr)
+        if (!s.table[h])
             return h;
     }
     return 0;
@@ -38,20 +38,6 @@ void Link(Window& w) {
 void Unlink(Window& w) {
     auto& list = w.parent && Find(w.parent) ? Find(w.parent)->children : S().topLevels;
     list.erase(std::remove(list.begin(), list.end(), w.handle), list.end());
-}
-
-void SendDestroyMessages(HWND hwnd) {
-    SendMessage(hwnd, WM_DESTROY, 0, 0);
-    Window* w = Find(hwnd);
-    if (!w)
-        return;
-    std::vector<HWND> children = w->children;
-    for (HWND c : children)
-        if (Window* cw = Find(c)) {
-            cw->destroying = true;
-            SendDestroyMessages(c);
-        }
-    SendMessage(hwnd, WM_NCDESTROY, 0, 0);
 }
 
 void FreeTree(HWND hwnd) {
@@ -80,14 +66,37 @@ void FreeTree(HWND hwnd) {
         s.capture = 0;
     if (s.sysModal == hwnd)
         s.sysModal = 0;
-    s.table[hwnd] = nullptr;
-    auto it = std::find_if(s.windows.begin(), s.windows.end(),
-                           [&](const auto& p) { return p.get() == w; });
-    if (it != s.windows.end()) {
-        s.graveyard.push_back(std::move(*it));
-        s.windows.erase(it);
-        while (s.graveyard.size() > 1024)
-            s.graveyard.pop_front();
+    // A window whose own destruction was already under way when its owner went outlives it
+    // for a moment: it names no dead owner meanwhile.
+    for (HWND h : s.topLevels)
+        if (Window* o = Find(h); o && o->owner == hwnd)
+            o->owner = 0;
+    w->dead = true;
+    if (w->holds == 0)
+        s.table[hwnd].reset();
+}
+
+// WM_NCDESTROY is a window's last message: its handle dies right after it, children before
+// their parent. A window whose destruction is already under way further out (its procedure
+// destroyed its parent) is not told again.
+void SendDestroyMessages(HWND hwnd) {
+    WindowRef self(hwnd);
+    Window* w = self.Get();
+    if (w && !w->sentDestroy) {
+        w->sentDestroy = true;
+        SendMessage(hwnd, WM_DESTROY, 0, 0);
+    }
+    if (!(w = self.Get()))
+        return;
+    for (const WindowRef& child : HoldAll(w->children))
+        if (Window* cw = child.Get()) {
+            cw->destroying = true;
+            SendDestroyMessages(cw->handle);
+        }
+    if ((w = self.Get()) && !w->sentNcDestroy) {
+        w->sentNcDestroy = true;
+        SendMessage(hwnd, WM_NCDESTROY, 0, 0);
+        FreeTree(hwnd);
     }
 }
 
@@ -110,9 +119,12 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
     if (!cls)
         return 0;
     bool child = (style & WS_CHILD) != 0;
-    if (child && !Find(parent))
+    // A window on its way out takes no new children or owned windows: they would outlive it.
+    Window* above = Find(parent);
+    if (child && (!above || above->destroying))
         return 0;
-    if (!child && parent != 0 && parent != kDesktopWindow && !Find(parent))
+    if (!child && parent != 0 && parent != kDesktopWindow &&
+        (!above || above->destroying || Find(TopLevelOf(parent))->destroying))
         return 0;
     HWND handle = AllocateHandle();
     if (handle == 0)
@@ -158,11 +170,11 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
     w.height = std::max(icy, 0);
     w.extra.assign((size_t)cls->wc.cbWndExtra, 0);
 
-    State& s = S();
-    s.table[handle] = &w;
-    s.windows.push_back(std::move(owned));
+    S().table[handle] = std::move(owned);
     ++cls->windows;
     Link(w);
+    // The creation messages may destroy the window: every look after one goes through this.
+    WindowRef self(&w);
 
     CREATESTRUCT cs{};
     cs.lpCreateParams = createParams;
@@ -179,27 +191,29 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
     cs.dwExStyle = exStyle;
 
     if (!SendMessage(handle, WM_NCCREATE, 0, (LPARAM)&cs)) {
-        if (Find(handle)) {
-            Find(handle)->destroying = true;
+        if (Window* refused = self.Get()) {
+            refused->destroying = true;
+            refused->sentDestroy = refused->sentNcDestroy = true;
             SendMessage(handle, WM_NCDESTROY, 0, 0);
-            FreeTree(handle);
+            if (self.Get())
+                FreeTree(handle);
         }
         return 0;
     }
     // The host's window comes once the window has its text.
-    if (!child && Find(handle))
-        SyncHost(*Find(handle));
+    if (!child && self.Get())
+        SyncHost(*self.Get());
     if (SendMessage(handle, WM_CREATE, 0, (LPARAM)&cs) == -1) {
         DestroyWindow(handle);
         return 0;
     }
-    Window* made = Find(handle);
+    Window* made = self.Get();
     if (!made)
         return 0; // destroyed during its own creation
     made->created = true;
     DamageRect c = ClientScreenRect(*made);
     SendMessage(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right - c.left, c.bottom - c.top));
-    if ((made = Find(handle))) {
+    if ((made = self.Get())) {
         POINT origin{(int16_t)c.left, (int16_t)c.top};
         if (Window* p = Find(made->parent)) {
             DamageRect pc = ClientScreenRect(*p);
@@ -208,11 +222,11 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
         }
         SendMessage(handle, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
     }
-    if (child && !(exStyle & WS_EX_NOPARENTNOTIFY) && Find(handle))
+    if (child && !(exStyle & WS_EX_NOPARENTNOTIFY) && self.Get())
         SendMessage(parent, WM_PARENTNOTIFY, WM_CREATE, MAKELPARAM(handle, (WORD)menu));
-    if ((style & WS_VISIBLE) && Find(handle))
+    if ((style & WS_VISIBLE) && self.Get())
         ShowWindow(handle, SW_SHOW);
-    return Find(handle) ? handle : 0;
+    return self.Get() ? handle : 0;
 }
 
 HWND WINAPI CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int16_t x, int16_t y,
@@ -225,7 +239,8 @@ HWND WINAPI CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int16
 // Owned windows go first; then the window is hidden (the activation and the focus move on),
 // gets WM_DESTROY (before its children) and WM_NCDESTROY (after them), and its handle dies.
 BOOL WINAPI DestroyWindow(HWND hwnd) {
-    Window* w = Find(hwnd);
+    WindowRef self(hwnd);
+    Window* w = self.Get();
     if (!w || w->destroying)
         return FALSE;
     w->destroying = true;
@@ -234,26 +249,28 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     for (HWND h : s.topLevels)
         if (Find(h) && Find(h)->owner == hwnd)
             owned.push_back(h);
-    for (HWND h : owned)
-        DestroyWindow(h);
+    for (const WindowRef& o : HoldAll(owned))
+        if (Window* ow = o.Get())
+            DestroyWindow(ow->handle);
 
-    if (s.focus && IsDescendant(hwnd, s.focus))
+    if (s.focus && self.Get() && IsDescendant(hwnd, s.focus))
         DropFocusFrom(hwnd);
-    if (s.active == hwnd)
+    if (s.active == hwnd && self.Get())
         ActivateNext(hwnd);
-    if (s.capture && IsDescendant(hwnd, s.capture))
+    if (s.capture && self.Get() && IsDescendant(hwnd, s.capture))
         s.capture = 0;
-    if ((w = Find(hwnd)) && (w->style & WS_VISIBLE)) {
+    if ((w = self.Get()) && (w->style & WS_VISIBLE)) {
         ChangeGeometry(hwnd, ApplyHide, nullptr, false);
-        if ((w = Find(hwnd)))
+        if ((w = self.Get()))
             SyncHost(*w);
         UpdateGrab();
     }
-    if ((w = Find(hwnd)) && w->parent && !(w->exStyle & WS_EX_NOPARENTNOTIFY))
+    if ((w = self.Get()) && w->parent && !(w->exStyle & WS_EX_NOPARENTNOTIFY))
         SendMessage(w->parent, WM_PARENTNOTIFY, WM_DESTROY, MAKELPARAM(hwnd, w->id));
-    if (Find(hwnd))
+    if (self.Get())
         SendDestroyMessages(hwnd);
-    FreeTree(hwnd);
+    if (self.Get())
+        FreeTree(hwnd);
     UpdateDCGeometry();
     UpdateGrab();
     return TRUE;

@@ -239,7 +239,8 @@ void SaveBitsBeneath(Window& w) {
 }
 
 void SendMoveSize(HWND hwnd, bool moved, bool sized) {
-    Window* w = Find(hwnd);
+    WindowRef self(hwnd);
+    Window* w = self.Get();
     if (!w)
         return;
     DamageRect c = ClientScreenRect(*w);
@@ -252,14 +253,15 @@ void SendMoveSize(HWND hwnd, bool moved, bool sized) {
         }
         SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(c.left - ox, c.top - oy));
     }
-    if (sized && Find(hwnd))
+    if (sized && self.Get())
         SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right - c.left, c.bottom - c.top));
 }
 
 } // namespace
 
 BOOL WINAPI ShowWindow(HWND hwnd, int16_t cmd) {
-    Window* w = Find(hwnd);
+    WindowRef self(hwnd);
+    Window* w = self.Get();
     if (!w)
         return FALSE;
     bool wasVisible = (w->style & WS_VISIBLE) != 0;
@@ -268,7 +270,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int16_t cmd) {
                     cmd != SW_SHOWMINNOACTIVE && cmd != SW_MINIMIZE;
     if (show != wasVisible) {
         SendMessage(hwnd, WM_SHOWWINDOW, show, 0);
-        if (!(w = Find(hwnd)))
+        if (!(w = self.Get()))
             return wasVisible;
         State& s = S();
         if (!show) {
@@ -276,24 +278,25 @@ BOOL WINAPI ShowWindow(HWND hwnd, int16_t cmd) {
                 DropFocusFrom(hwnd);
             if (s.active == hwnd)
                 ActivateNext(hwnd);
-            if (!(w = Find(hwnd)))
+            if (!(w = self.Get()))
                 return wasVisible;
         } else {
             SaveBitsBeneath(*w);
         }
         ChangeGeometry(hwnd, ApplyShow, &show, show);
-        if ((w = Find(hwnd)))
+        if ((w = self.Get()))
             SyncHost(*w);
         UpdateGrab();
     }
-    if (activate && Find(hwnd) && EnabledChain(*Find(hwnd)))
+    if (activate && (w = self.Get()) && EnabledChain(*w))
         Activate(hwnd, false);
     return wasVisible;
 }
 
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int16_t x, int16_t y, int16_t cx, int16_t cy,
                          UINT flags) {
-    Window* w = Find(hwnd);
+    WindowRef self(hwnd);
+    Window* w = self.Get();
     if (!w)
         return FALSE;
     Placement p{x, y, cx, cy, flags, after};
@@ -305,7 +308,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int16_t x, int16_t y, int16_t cx
             DropFocusFrom(hwnd);
         if (s.active == hwnd)
             ActivateNext(hwnd);
-        if (!(w = Find(hwnd)))
+        if (!(w = self.Get()))
             return FALSE;
     }
     if (showing)
@@ -319,13 +322,13 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int16_t x, int16_t y, int16_t cx
         }
     }
     ChangeGeometry(hwnd, ApplyPlacement, &p, !(flags & SWP_NOREDRAW));
-    if (!(w = Find(hwnd)))
+    if (!(w = self.Get()))
         return TRUE;
     SyncHost(*w);
     UpdateGrab();
     SendMoveSize(hwnd, p.moved, p.sized);
-    if (!(flags & SWP_NOACTIVATE) && Find(hwnd) && !Find(hwnd)->parent &&
-        (Find(hwnd)->style & WS_VISIBLE) && EnabledChain(*Find(hwnd)))
+    if (!(flags & SWP_NOACTIVATE) && (w = self.Get()) && !w->parent && (w->style & WS_VISIBLE) &&
+        EnabledChain(*w))
         Activate(hwnd, false);
     return TRUE;
 }
@@ -414,7 +417,8 @@ BOOL WINAPI IsIconic(HWND hwnd) {
 
 // Disabling a window takes the focus from it (and from its children) and ends its capture.
 BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
-    Window* w = Find(hwnd);
+    WindowRef self(hwnd);
+    Window* w = self.Get();
     if (!w)
         return FALSE;
     bool wasDisabled = (w->style & WS_DISABLED) != 0;
@@ -430,7 +434,7 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
         if (s.capture && IsDescendant(hwnd, s.capture))
             s.capture = 0;
     }
-    if (Find(hwnd))
+    if (self.Get())
         SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled;
 }

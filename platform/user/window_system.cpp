@@ -3,6 +3,7 @@
 
 #include "platform/gdi/gdi_internal.h"
 #include "platform/user/controls/controls.h"
+#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/user/user_state.h"
 
 namespace platform {
@@ -22,14 +23,14 @@ void StartWindowSystem(Display* display) {
     s.desktop.assign(screen.pixels, screen.pixels + (size_t)screen.stride * (size_t)screen.height);
     display->GetPointer(&s.cursorX, &s.cursorY);
     RegisterSystemControlClasses();
+    dialogs::RegisterDialogClass();
 }
 
 void StopWindowSystem() {
     State& s = S();
-    std::vector<HWND> tops = s.topLevels;
-    for (HWND h : tops)
-        if (Find(h))
-            DestroyWindow(h);
+    for (const WindowRef& top : HoldAll(s.topLevels))
+        if (Window* w = top.Get())
+            DestroyWindow(w->handle);
     if (s.display) {
         PresentScreen();
         if (s.grabbed)
@@ -67,6 +68,7 @@ void ResetUser() {
     for (auto& [dc, entry] : s.dcs)
         DeleteScreenDC(dc);
     s = State();
+    dialogs::ResetDialogs();
 }
 
 } // namespace platform

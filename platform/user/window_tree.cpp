@@ -12,7 +12,38 @@ State& S() {
 }
 
 Window* Find(HWND hwnd) {
-    return S().table[hwnd];
+    Window* w = S().table[hwnd].get();
+    return w && !w->dead ? w : nullptr;
+}
+
+WindowRef::WindowRef(Window* w) : w_(w) {
+    if (w_)
+        ++w_->holds;
+}
+
+WindowRef& WindowRef::operator=(WindowRef&& other) noexcept {
+    if (this != &other) {
+        Release();
+        w_ = other.w_;
+        other.w_ = nullptr;
+    }
+    return *this;
+}
+
+// The last hold on a dead window frees it, and with it its handle.
+void WindowRef::Release() {
+    Window* w = w_;
+    w_ = nullptr;
+    if (w && --w->holds == 0 && w->dead)
+        S().table[w->handle].reset();
+}
+
+std::vector<WindowRef> HoldAll(const std::vector<HWND>& handles) {
+    std::vector<WindowRef> out;
+    out.reserve(handles.size());
+    for (HWND h : handles)
+        out.emplace_back(h);
+    return out;
 }
 
 HWND TopLevelOf(HWND hwnd) {

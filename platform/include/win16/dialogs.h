@@ -24,6 +24,13 @@ typedef BOOL(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define DM_SETDEFID (WM_USER + 1)
 #define DC_HASDEFID 0x534B // DM_GETDEFID's high word when there is a default push button
 
+// The dialog class's window extra bytes. A dialog procedure that answers a message with a
+// result of its own puts it at DWL_MSGRESULT (SetWindowLong) and returns TRUE.
+#define DLGWINDOWEXTRA 30
+#define DWL_MSGRESULT 0
+#define DWL_DLGPROC 4
+#define DWL_USER 8
+
 // WM_GETDLGCODE results
 #define DLGC_WANTARROWS 0x0001
 #define DLGC_WANTTAB 0x0002
@@ -49,12 +56,13 @@ typedef BOOL(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 // Runs the dialog template `lpszTemplate` of hInstance modally, owned by hwndOwner (disabled
 // while the dialog runs). Returns what EndDialog was given; -1 when the dialog could not be
 // created (no such template, a control class that does not exist, a failed creation).
-int16_t WINAPI DialogBox(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner,
-                         DLGPROC dlgprc);
+int16_t WINAPI DialogBox(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc);
 int16_t WINAPI DialogBoxParam(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner,
                               DLGPROC dlgprc, LPARAM lParamInit);
 // Modeless: the dialog window, or 0.
 HWND WINAPI CreateDialog(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc);
+HWND WINAPI CreateDialogParam(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner,
+                              DLGPROC dlgprc, LPARAM lParamInit);
 // Ends the modal loop once the current message has been handled.
 void WINAPI EndDialog(HWND hwndDlg, int16_t nResult);
 LRESULT WINAPI DefDlgProc(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPARAM lParam);
@@ -66,8 +74,7 @@ LRESULT WINAPI SendDlgItemMessage(HWND hwndDlg, int16_t idDlgItem, UINT uMsg, WP
 // The number of characters copied, at most cbMax - 1 and a terminating zero.
 int16_t WINAPI GetDlgItemText(HWND hwndDlg, int16_t idDlgItem, LPSTR lpsz, int16_t cbMax);
 void WINAPI SetDlgItemText(HWND hwndDlg, int16_t idDlgItem, LPCSTR lpsz);
-UINT WINAPI GetDlgItemInt(HWND hwndDlg, int16_t idDlgItem, BOOL FAR* lpfTranslated,
-                          BOOL fSigned);
+UINT WINAPI GetDlgItemInt(HWND hwndDlg, int16_t idDlgItem, BOOL FAR* lpfTranslated, BOOL fSigned);
 void WINAPI SetDlgItemInt(HWND hwndDlg, int16_t idDlgItem, UINT uValue, BOOL fSigned);
 void WINAPI CheckDlgButton(HWND hwndDlg, int16_t idButton, UINT uCheck);
 UINT WINAPI IsDlgButtonChecked(HWND hwndDlg, int16_t idButton);
@@ -158,8 +165,8 @@ DWORD WINAPI GetDialogBaseUnits(void);
 #define ES_OEMCONVERT 0x0400L
 #define ES_READONLY 0x0800L
 
-#define EM_GETSEL (WM_USER + 0)   // start in the low word, end in the high word
-#define EM_SETSEL (WM_USER + 1)   // lParam MAKELONG(start, end); end -1: to the end
+#define EM_GETSEL (WM_USER + 0) // start in the low word, end in the high word
+#define EM_SETSEL (WM_USER + 1) // lParam MAKELONG(start, end); end -1: to the end
 #define EM_GETRECT (WM_USER + 2)
 #define EM_REPLACESEL (WM_USER + 18)
 #define EM_LIMITTEXT (WM_USER + 21) // wParam the most characters, 0 for the default
@@ -260,6 +267,14 @@ int16_t WINAPI MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UI
 #define MF_DISABLED 0x0002
 #define MF_CHECKED 0x0008
 #define MF_SEPARATOR 0x0800
+#define MF_STRING 0x0000
+
+#define WM_INITMENU 0x0116
+#define WM_INITMENUPOPUP 0x0117
+#define WM_MENUSELECT 0x011F
+
+// WM_SYSCOMMAND: the system menu opened by a click on its box
+#define SC_MOUSEMENU 0xF090
 
 // FALSE: the window's own copy of the system menu, made on first use, to change. TRUE: the
 // window goes back to the default system menu (its copy is dropped); returns 0.
@@ -279,5 +294,10 @@ UINT WINAPI GetMenuState(HMENU hmenu, UINT idItem, UINT fuFlags);
 #define HELP_SETINDEX 0x0005
 #define HELP_CONTEXTPOPUP 0x0008
 
+// The platform's help window shows help files of its own format (see platform/help). Built:
+// HELP_CONTEXT (the topic of context dwData), HELP_CONTENTS / HELP_INDEX (the file's first
+// topic) and HELP_QUIT (closes the help window). HELP_HELPONHELP, HELP_SETINDEX and
+// HELP_CONTEXTPOPUP are left out and return 0. A file named without a folder is looked for next
+// to the program, in the installed data folder and in the Windows directory.
 // Non-zero when help could start (HELP_CONTEXT) or was told to quit (HELP_QUIT); 0 otherwise.
 BOOL WINAPI WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData);

@@ -121,7 +121,7 @@ HPEN WINAPI CreatePen(int16_t fnPenStyle, int16_t nWidth, COLORREF clrref);
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ hgdiobj);
 // FALSE for objects selected into a DC, stock objects and unknown handles.
 BOOL WINAPI DeleteObject(HGDIOBJ hgdiobj);
-// Bytes copied into lpvObject (BITMAP, LOGBRUSH or LOGPEN); 0 for unknown handles.
+// Bytes copied into lpvObject (BITMAP, LOGBRUSH, LOGPEN or LOGFONT); 0 for unknown handles.
 int16_t WINAPI GetObject(HGDIOBJ hgdiobj, int16_t cbBuffer, void FAR* lpvObject);
 
 // ---------------------------------------------------------------------------------------------

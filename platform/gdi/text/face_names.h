@@ -1,0 +1,17 @@
+// The period's face names, and which host face stands in for each.
+#pragma once
+
+#include "platform/gdi/text/font_lookup.h"
+#include "win16/gdi.h"
+
+namespace platform {
+
+// The kind of face a logical font asks for: by its name when the name is known, else by its
+// pitch and family bits (fixed pitch or FF_MODERN: mono; FF_ROMAN: serif; anything else: sans).
+FaceKind FaceKindOf(const LOGFONT& logfont);
+
+// The face name GetTextFace reports: the name asked for (the stand-in answers to it), or for an
+// empty name the period's face of that kind.
+const char* ReportedFaceName(const LOGFONT& logfont);
+
+} // namespace platform

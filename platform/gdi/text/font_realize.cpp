@@ -1,0 +1,167 @@
+// Logical fonts to sized FreeType faces.
+//
+// Sizes follow the platform: a negative lfHeight is the character height (the em) in pixels, a
+// positive one the cell height (ascent plus descent), 0 the system font's cell of 16 pixels.
+// The cell is the face's Windows ascent and descent scaled to the em, each rounded, and the
+// average width the face's own average (OS/2 xAvgCharWidth) scaled likewise, as the platform
+// reports them for outline faces. With DejaVu Sans an 8-point dialog font (em 11 at 96 dpi)
+// comes out 6 x 13 and the bold system font 8 x 16, as the period's fonts measured. lfWidth is
+// not honoured: every face keeps its own proportions.
+#include "platform/gdi/text/face_names.h"
+#include "platform/gdi/text/font_lookup.h"
+#include "platform/gdi/text/sized_font.h"
+#include "platform/kernel/faults.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SIZES_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+namespace platform {
+
+namespace {
+
+constexpr int kDefaultCellHeight = 16;
+// Beyond any text a dialog shows; keeps a silly request from rendering huge glyphs.
+constexpr int kMaxEm = 400;
+
+FT_Library Library() {
+    static FT_Library library = [] {
+        FT_Library l = nullptr;
+        return FT_Init_FreeType(&l) == 0 ? l : nullptr;
+    }();
+    return library;
+}
+
+// One FT_Face per file, kept open; every size of it is an FT_Size of that face.
+FT_Face FaceOfFile(const FontFile& file) {
+    static std::map<std::pair<std::string, int>, FT_Face> faces;
+    auto key = std::make_pair(file.path, file.index);
+    auto it = faces.find(key);
+    if (it != faces.end())
+        return it->second;
+    FT_Face face = nullptr;
+    if (Library() == nullptr || FT_New_Face(Library(), file.path.c_str(), file.index, &face) != 0)
+        face = nullptr;
+    if (face != nullptr && !FT_IS_SCALABLE(face)) {
+        FT_Done_Face(face);
+        face = nullptr;
+    }
+    faces.emplace(key, face);
+    return face;
+}
+
+struct VerticalUnits {
+    int ascent;
+    int descent;
+};
+
+VerticalUnits UnitsOf(FT_Face face) {
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 != nullptr && os2->usWinAscent + os2->usWinDescent > 0)
+        return {os2->usWinAscent, os2->usWinDescent};
+    return {face->ascender, -face->descender};
+}
+
+int Scale(int units, int em, int unitsPerEm) {
+    return (int)std::lround((double)units * em / unitsPerEm);
+}
+
+int EmFor(int16_t lfHeight, FT_Face face) {
+    VerticalUnits v = UnitsOf(face);
+    int cell = lfHeight == 0 ? kDefaultCellHeight : lfHeight;
+    int em = lfHeight < 0 ? -lfHeight
+                          : (int)std::lround((double)cell * face->units_per_EM /
+                                             std::max(v.ascent + v.descent, 1));
+    return std::clamp(em, 1, kMaxEm);
+}
+
+int HintedAdvance(FT_Face face, uint32_t codePoint) {
+    FT_UInt index = FT_Get_Char_Index(face, codePoint);
+    if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0)
+        return 0;
+    return (int)((face->glyph->advance.x + 32) >> 6);
+}
+
+bool FillMetrics(SizedFont& font, FT_Face face) {
+    VerticalUnits v = UnitsOf(face);
+    int upem = face->units_per_EM;
+    font.ascent = Scale(v.ascent, font.em, upem);
+    font.descent = Scale(v.descent, font.em, upem);
+    font.fixedPitch = FT_IS_FIXED_WIDTH(face);
+    int bolder = font.emboldened ? 1 : 0;
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (font.fixedPitch)
+        font.aveCharWidth = HintedAdvance(face, '0') + bolder;
+    else if (os2 != nullptr && os2->xAvgCharWidth > 0)
+        font.aveCharWidth = Scale(os2->xAvgCharWidth, font.em, upem) + bolder;
+    else
+        font.aveCharWidth = HintedAdvance(face, 'x') + bolder;
+    font.maxCharWidth = (int)((face->size->metrics.max_advance + 32) >> 6) + bolder;
+    if (font.fixedPitch)
+        font.maxCharWidth = font.aveCharWidth;
+    return font.ascent + font.descent > 0;
+}
+
+std::unique_ptr<SizedFont> MakeSizedFont(FT_Face face, const FontFile& file, FaceKind kind, int em,
+                                         bool bold, bool italic, bool oem) {
+    FT_Size size = nullptr;
+    if (FT_New_Size(face, &size) != 0)
+        return nullptr;
+    FT_Activate_Size(size);
+    if (FT_Set_Pixel_Sizes(face, 0, (FT_UInt)em) != 0) {
+        FT_Done_Size(size);
+        return nullptr;
+    }
+    auto font = std::make_unique<SizedFont>();
+    font->kind = kind;
+    font->em = em;
+    font->emboldened = bold && !file.bold;
+    font->slanted = italic && !file.italic;
+    font->oem = oem;
+    font->face = face;
+    font->size = size;
+    if (!FillMetrics(*font, face)) {
+        FT_Done_Size(size);
+        return nullptr;
+    }
+    return font;
+}
+
+} // namespace
+
+SizedFont* RealizeFont(const LOGFONT& logfont) {
+    if (ShouldFail("CreateFont"))
+        return nullptr;
+    FaceKind kind = FaceKindOf(logfont);
+    bool bold = logfont.lfWeight >= FW_BOLD;
+    bool italic = logfont.lfItalic != 0;
+    bool oem = logfont.lfCharSet == OEM_CHARSET;
+    FontFile file;
+    if (!FindFontFile(kind, bold, italic, &file))
+        return nullptr;
+    FT_Face face = FaceOfFile(file);
+    if (face == nullptr)
+        return nullptr;
+    int em = EmFor(logfont.lfHeight, face);
+
+    using Key = std::tuple<std::string, int, int, bool, bool, bool>;
+    static std::map<Key, std::unique_ptr<SizedFont>> fonts;
+    Key key{file.path, file.index, em, bold, italic, oem};
+    auto it = fonts.find(key);
+    if (it != fonts.end())
+        return it->second.get();
+    std::unique_ptr<SizedFont> font = MakeSizedFont(face, file, kind, em, bold, italic, oem);
+    if (font == nullptr)
+        return nullptr;
+    return fonts.emplace(key, std::move(font)).first->second.get();
+}
+
+} // namespace platform
