@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <unistd.h>
@@ -264,3 +266,76 @@ INSTANTIATE_TEST_SUITE_P(Saver, GateFault, ::testing::ValuesIn(FaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+const uint32_t ActiveCaption = 0x006070;
+const uint32_t CaptionText = 0xFFFFFF;
+
+// The smallest rectangle holding every pixel of the colours.
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool Empty() const { return right < left; }
+};
+
+Box BoxOf(const e2e::Picture& p, std::initializer_list<uint32_t> colours) {
+    Box b;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            for (uint32_t c : colours)
+                if (p.At(x, y) == c) {
+                    b.left = std::min(b.left, x);
+                    b.top = std::min(b.top, y);
+                    b.right = std::max(b.right, x);
+                    b.bottom = std::max(b.bottom, y);
+                }
+    return b;
+}
+
+int CountIn(const e2e::Picture& p, const Box& b, uint32_t rgb) {
+    int n = 0;
+    for (int y = b.top; y <= b.bottom; ++y)
+        for (int x = b.left; x <= b.right; ++x)
+            n += p.At(x, y) == rgb ? 1 : 0;
+    return n;
+}
+
+// The Enter Password dialog over the sand, `typed` in its edit.
+e2e::Picture AskedPicture(const std::string& typed, const std::string& name) {
+    e2e::SaverRun run;
+    run.WriteControlIni(ProtectedIni(Encoded("grain").c_str()));
+    e2e::RunResult result = run.Run("at 1000 key space\nat 1100 type " + typed +
+                                        "\nat 1200 screenshot asked.png\nat 1300 quit\n",
+                                    {}, {"/s"});
+    e2e::Picture picture = e2e::ReadPng(run.Path("asked.png"));
+    if (!name.empty() && picture.Valid())
+        e2e::WritePng(std::string(ORVFAL_E2E_OUTPUT_DIR) + "/" + name, picture);
+    EXPECT_EQ(result.exitCode, 3) << result.output;
+    return picture;
+}
+
+} // namespace
+
+// What the user sees: the dialog centred above the sand, with a title, the saver's icon at its top
+// left, and the typed characters masked.
+TEST(PasswordGatePicture, TheDialogAboveTheSandCentredTitledWithTheIconAndMaskedCharacters) {
+    e2e::Picture asked = AskedPicture("grain", "enter_password.png");
+    ASSERT_TRUE(asked.Valid());
+    Box dialog = BoxOf(asked, {DialogFace, ActiveCaption});
+    ASSERT_FALSE(dialog.Empty());
+    EXPECT_NEAR((dialog.left + dialog.right) / 2.0, asked.width / 2.0, 2.0);
+    EXPECT_NEAR((dialog.top + dialog.bottom) / 2.0, asked.height / 2.0, 2.0);
+    EXPECT_GT(asked.Count(SandGreen), 200) << "no sand around the dialog";
+
+    Box caption = BoxOf(asked, {ActiveCaption});
+    EXPECT_GT(CountIn(asked, caption, CaptionText), 30) << "no title in the caption";
+    // The hourglass of the saver's icon (yellow sand) at the top left of the client area.
+    Box corner{dialog.left, caption.bottom, dialog.left + 48, caption.bottom + 48};
+    EXPECT_GT(CountIn(asked, corner, 0xFFFF00), 10) << "no saver's icon";
+
+    // Masked: another text of the same length looks the same; a shorter one does not.
+    e2e::Picture other = AskedPicture("dunes", "");
+    e2e::Picture shorter = AskedPicture("grai", "");
+    EXPECT_EQ(Differences(asked, other), 0) << "the typed characters show";
+    EXPECT_GT(Differences(asked, shorter), 0);
+}
