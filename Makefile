@@ -11,7 +11,7 @@ PACKAGES := build-essential cmake pkg-config libgtest-dev libbenchmark-dev \
             libpng-dev libx11-dev libxext-dev libxtst-dev xvfb xauth xdotool x11-utils x11-apps \
             clang libclang-rt-14-dev
 
-.PHONY: all deps build test asan test-asan fuzz bench run clean format
+.PHONY: all deps build program test asan test-asan fuzz bench run configure clean format
 
 all: build
 
@@ -57,8 +57,17 @@ fuzz: deps
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-run: build
+# The program alone and its help file: what make run needs, without the tests.
+program: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target orvfal orv_help_file
+
+run: program
 	@./scripts/run-saver $(BUILD)
+
+# The configuration dialog; NETWORK=1 lets the support library report a network.
+configure: build
+	@./scripts/run-configure $(BUILD) $(if $(NETWORK),--network)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

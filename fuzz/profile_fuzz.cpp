@@ -34,6 +34,13 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
+// What a reader gets back after `value` was written: the value itself, unless blanks around it
+// (which are never kept) left its stored form in a pair of quotes of its own.
+std::string_view ReadBack(std::string_view value) {
+    std::string_view trimmed = Trim(value);
+    return trimmed == value ? value : ProfileDocument::Unquoted(trimmed);
+}
+
 struct Entry {
     std::string section, key, value;
 };
@@ -92,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     set.Set(section, key, value);
     auto got = set.Find(section, key);
     FUZZ_CHECK(got.has_value());
-    FUZZ_CHECK(*got == Trim(value));
+    FUZZ_CHECK(ProfileDocument::Unquoted(*got) == ReadBack(value));
     CheckOthersUnchanged(before, set, section, key, false);
 
     ProfileDocument removed = set;
@@ -106,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(both.Find(section, other).has_value());
         if (!SameName(key, other)) {
             auto first = both.Find(section, key);
-            FUZZ_CHECK(first.has_value() && *first == Trim(value));
+            FUZZ_CHECK(first.has_value() && ProfileDocument::Unquoted(*first) == ReadBack(value));
         }
     }
 

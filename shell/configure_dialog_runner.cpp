@@ -4,9 +4,8 @@
 
 #include "resources/resource_ids.h"
 
-#if __has_include("win16/dialogs.h") && __has_include("settings/configure_dialog.h")
+#ifdef ORV_HAVE_CONFIGURE_DIALOG
 #include "settings/configure_dialog.h"
-#define ORV_HAVE_CONFIGURE_DIALOG 1
 #endif
 
 BOOL PrepareConfigureDialog(HINSTANCE instance) {

@@ -87,7 +87,20 @@ bool ArmFaultsFromSpec(std::string_view spec, std::string* error) {
                 *error = "fault '" + std::string(item) + "' needs a call number of 1 or more";
             return false;
         }
-        arms.push_back({std::string(item.substr(0, colon)), nth, onward});
+        std::string_view name = item.substr(0, colon);
+        if (!IsKnownFaultPoint(name)) {
+            if (error) {
+                *error =
+                    "no fault point is named '" + std::string(name) + "'; the fault points are";
+                const char* separator = " ";
+                for (std::string_view known : KnownFaultPoints()) {
+                    *error += separator + std::string(known);
+                    separator = ", ";
+                }
+            }
+            return false;
+        }
+        arms.push_back({std::string(name), nth, onward});
     }
     for (const Arm& a : arms) {
         if (a.onward)

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -26,7 +27,12 @@ unsigned CallCount(std::string_view point);
 void ResetFaults();
 
 // Arms "name:n[,name:n...]" ("name:n+" fails from the nth call on). False, with a message in
-// *error, when the text is malformed; nothing is armed then.
+// *error, when the text is malformed or names no known fault point (the message lists them);
+// nothing is armed then.
 bool ArmFaultsFromSpec(std::string_view spec, std::string* error);
+
+// Every fault point the platform checks, in alphabetical order (fault_points.cpp).
+std::vector<std::string_view> KnownFaultPoints();
+bool IsKnownFaultPoint(std::string_view name);
 
 } // namespace platform

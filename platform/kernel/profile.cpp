@@ -3,6 +3,7 @@
 #include <win16/profile.h>
 
 #include "platform/kernel/faults.h"
+#include "platform/kernel/profile_cache.h"
 #include "platform/kernel/profile_document.h"
 #include "platform/kernel/profile_file.h"
 #include "platform/kernel/windows_directory.h"
@@ -15,18 +16,19 @@ namespace {
 
 // The document of a profile file: empty when it is absent or unreadable, so that every read
 // falls back to its default.
-ProfileDocument LoadDocument(LPCSTR fileName) {
-    std::string text;
-    bool truncated = false;
-    std::string path = fileName ? ResolveProfilePath(fileName) : std::string();
-    if (path.empty() || ReadProfileFile(path, &text, &truncated) != ProfileRead::Ok)
-        text.clear();
-    return ProfileDocument(std::move(text));
+const ProfileDocument& LoadDocument(LPCSTR fileName) {
+    return ProfileDocumentOf(fileName ? ResolveProfilePath(fileName) : std::string());
 }
 
 // The text up to its first zero byte: what a zero-terminated caller can see of it.
 std::string_view AsCText(std::string_view s) {
     return s.substr(0, s.find('\0'));
+}
+
+std::string_view WithoutTrailingBlanks(std::string_view s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
 }
 
 int16_t CopyText(std::string_view text, LPSTR buffer, int16_t room) {
@@ -90,11 +92,14 @@ UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int16_t n
     const UINT fallback = static_cast<UINT>(nDefault);
     if (ShouldFail("GetPrivateProfileInt") || !lpszSection || !lpszEntry)
         return fallback;
-    ProfileDocument doc = LoadDocument(lpszFilename);
+    const ProfileDocument& doc = LoadDocument(lpszFilename);
     std::optional<std::string_view> value = doc.Find(lpszSection, lpszEntry);
-    if (!value || AsCText(*value).empty())
+    if (!value)
         return fallback;
-    return ParseProfileInt(AsCText(*value));
+    std::string_view text = ProfileDocument::Unquoted(AsCText(*value));
+    if (text.empty())
+        return fallback;
+    return ParseProfileInt(text);
 }
 
 int16_t WINAPI GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault,
@@ -103,15 +108,16 @@ int16_t WINAPI GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPC
     if (!lpszReturnBuffer || cbReturnBuffer <= 0)
         return 0;
     // A failing read sees the file as unreadable: nothing in it, so the default.
-    ProfileDocument doc =
-        ShouldFail("GetPrivateProfileString") ? ProfileDocument() : LoadDocument(lpszFilename);
+    static const ProfileDocument kUnreadable;
+    const ProfileDocument& doc =
+        ShouldFail("GetPrivateProfileString") ? kUnreadable : LoadDocument(lpszFilename);
     if (!lpszSection)
         return CopyList(doc.Sections(), lpszReturnBuffer, cbReturnBuffer);
     if (!lpszEntry)
         return CopyList(doc.KeysOf(lpszSection), lpszReturnBuffer, cbReturnBuffer);
     std::optional<std::string_view> value = doc.Find(lpszSection, lpszEntry);
-    std::string_view text =
-        value ? AsCText(*value) : std::string_view(lpszDefault ? lpszDefault : "");
+    std::string_view text = value ? ProfileDocument::Unquoted(AsCText(*value))
+                                  : WithoutTrailingBlanks(lpszDefault ? lpszDefault : "");
     return CopyText(text, lpszReturnBuffer, cbReturnBuffer);
 }
 

@@ -32,6 +32,14 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool IsQuote(char c) {
+    return c == '"' || c == '\'';
+}
+
+bool InMatchingQuotes(std::string_view s) {
+    return s.size() >= 2 && IsQuote(s.front()) && s.back() == s.front();
+}
+
 bool HasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
@@ -170,11 +178,23 @@ void ProfileDocument::Replace(size_t begin, size_t end, std::string_view with) {
     Parse();
 }
 
-void ProfileDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+std::string_view ProfileDocument::Unquoted(std::string_view stored) {
+    return InMatchingQuotes(stored) ? stored.substr(1, stored.size() - 2) : stored;
+}
+
+std::string ProfileDocument::StoredForm(std::string_view value) {
+    if (!InMatchingQuotes(value))
+        return std::string(value);
+    return value.front() + std::string(value) + value.front();
+}
+
+void ProfileDocument::Set(std::string_view section, std::string_view key,
+                          std::string_view plainValue) {
     section = Trim(section);
     key = Trim(key);
     const std::string eol = LineBreak();
-    std::string entry = std::string(key) + "=" + std::string(value);
+    const std::string value = StoredForm(plainValue);
+    std::string entry = std::string(key) + "=" + value;
 
     size_t header = FindSection(section);
     if (header == npos) {

@@ -30,8 +30,15 @@ class ProfileDocument {
     std::vector<std::string_view> KeysOf(std::string_view section) const;
     std::vector<std::string_view> Sections() const;
 
-    // Sets the first `key` of the first `section` to `value`, adding the key after the section's
-    // last key, or the section at the end of the file, when missing.
+    // A stored value as readers take it: without one pair of matching outer quotes ("..." or
+    // '...'), so "\"255\"" reads as 255 and "''" as the empty text.
+    static std::string_view Unquoted(std::string_view stored);
+    // The form in which `value` is stored so that Unquoted gives it back: a value that begins
+    // and ends with the same quote character goes inside one more pair of it.
+    static std::string StoredForm(std::string_view value);
+
+    // Sets the first `key` of the first `section` to `value` (in its StoredForm), adding the key
+    // after the section's last key, or the section at the end of the file, when missing.
     void Set(std::string_view section, std::string_view key, std::string_view value);
     // Removes every `key` line of the first `section`; every section named `section` with its
     // lines. No change when there is nothing to remove.

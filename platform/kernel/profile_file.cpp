@@ -122,6 +122,8 @@ class FolderLock {
 ProfileRead ReadProfileFile(const std::string& path, std::string* text, bool* truncated) {
     text->clear();
     *truncated = false;
+    if (ShouldFail("ProfileRead"))
+        return ProfileRead::Failed;
     // Non-blocking, so a pipe in the file's place cannot hang the reader.
     Fd fd(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.ok())

@@ -14,7 +14,8 @@ enum class ProfileRead { Ok, Absent, Failed };
 
 // Reads the regular file at `path` into *text. Absent: no such file (or folder on the way).
 // Failed: anything else that keeps it from being read: a folder, a device or pipe in its place,
-// no permission. *truncated tells whether the file was larger than kMaxProfileSize.
+// no permission. *truncated tells whether the file was larger than kMaxProfileSize. Fault point
+// "ProfileRead": the file cannot be read.
 ProfileRead ReadProfileFile(const std::string& path, std::string* text, bool* truncated);
 
 // Read-modify-write of the file at `path` under an exclusive advisory lock (flock on its

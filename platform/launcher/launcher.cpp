@@ -5,12 +5,17 @@
 #include "platform/kernel/faults.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/tick.h"
+#include "platform/launcher/dialog_preview.h"
 #include "platform/launcher/launcher_options.h"
+#include "platform/tovrik2/tovrik2.h"
 #include "platform/user/window_system.h"
 
 #if __has_include("platform/kernel/windows_directory.h")
 #include "platform/kernel/windows_directory.h"
 #define ORV_HAVE_WINDOWS_DIRECTORY 1
+#endif
+#ifdef ORV_HAVE_TOVRIK2
+#include "platform/tovrik2/tovrik2.h"
 #endif
 #if defined(ORV_HAVE_X11) && __has_include("platform/display/x11/x11_display.h")
 #include "platform/display/x11/x11_display.h"
@@ -21,8 +26,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 #include <vector>
 
@@ -48,14 +51,9 @@ std::unique_ptr<Display> OpenHeadless(const LauncherOptions& o, std::string* err
     // first wait, as a run that nothing will ever end must not spin on in virtual time.
     h.endWhenScriptDone = !o.scriptFile.empty() || o.maxTime == 0;
     if (!o.scriptFile.empty()) {
-        std::ifstream in(o.scriptFile, std::ios::binary);
-        if (!in) {
-            *error = "cannot read the script " + o.scriptFile;
-            return nullptr;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!ParseScript(text.str(), o.scriptFile, o.width, o.height, &h.script, error))
+        std::string text;
+        if (!ReadScriptFile(o.scriptFile, &text, error) ||
+            !ParseScript(text, o.scriptFile, o.width, o.height, &h.script, error))
             return nullptr;
     }
     return HeadlessDisplay::Create(h, error);
@@ -107,7 +105,7 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
     ResetFaults();
     for (const std::string& spec : o.faults)
         if (!ArmFaultsFromSpec(spec, &error))
-            return Fail(error);
+            return Fail("--fail: " + error);
 
     std::unique_ptr<Display> display = OpenHost(o, &error);
     if (!display)
@@ -127,6 +125,10 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
     SetTickSource(DisplayClock, display.get(), start);
 
     StartWindowSystem(display.get());
+    // The support library comes up with the program: its spin class must exist before any
+    // dialog names it.
+    SetSupportNetworkAvailable(o.network);
+    RegisterSpinControlClass();
 
     std::vector<ExportedEntry> exports;
     for (int i = 0; i < module.exportCount; ++i)
@@ -153,14 +155,25 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
 
     std::vector<char> commandLine(o.commandLine.begin(), o.commandLine.end());
     commandLine.push_back(0);
-    int16_t code =
-        module.entry ? module.entry(instance, previous, commandLine.data(), SW_SHOWNORMAL) : 0;
+    int16_t code = 0;
+    bool previewFailed = false;
+    if (!o.showDialog.empty()) {
+#ifdef ORV_HAVE_TOVRIK2
+        // The templates name the support library's spin control, which its attach would
+        // register; the preview attaches nothing.
+        RegisterSpinControlClass();
+#endif
+        previewFailed = !RunDialogPreview(instance, o.showDialog, &error);
+    } else if (module.entry)
+        code = module.entry(instance, previous, commandLine.data(), SW_SHOWNORMAL);
 
     bool forced = TerminateRequested();
     StopWindowSystem();
     ReleaseInstanceLock();
     SetTickSource(nullptr, nullptr, GetTickCount());
     display.reset();
+    if (previewFailed)
+        return Fail(error);
     return forced ? kForcedEndExitCode : (int)code;
 }
 

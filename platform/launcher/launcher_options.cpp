@@ -77,6 +77,9 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
         } else if (name == "--headless") {
             if (!flag(&o->headless))
                 return false;
+        } else if (name == "--network") {
+            if (!flag(&o->network))
+                return false;
         } else if (name == "--size") {
             if (!needValue("WxH"))
                 return false;
@@ -145,6 +148,14 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
             if (!needValue("MODE"))
                 return false;
             o->present = value;
+        } else if (name == "--show-dialog") {
+            if (!needValue("ID"))
+                return false;
+            if (value.empty()) {
+                *error = "--show-dialog: the template's number or name is empty";
+                return false;
+            }
+            o->showDialog = value;
         } else {
             *error = "unknown option " + name + " (see --help)";
             return false;
@@ -192,13 +203,20 @@ Host options:
                        APIs: GlobalAlloc, SetTimer, GetDC, CreateCompatibleDC,
                        CreateCompatibleBitmap, SelectObject, CreateSolidBrush, RegisterClass,
                        CreateWindowEx, MakeProcInstance, RegisterWindowMessage, and the other
-                       platform calls that check for faults
+                       platform calls that check for faults (a name that is none of them is
+                       refused with the list of them all)
   --windows-dir DIR    the Windows directory, where control.ini lives
   --max-time MS        a headless run ends at this virtual time at the latest
   --display-name NAME  the display's name: on X11 the X display to open (default $DISPLAY);
                        headless runs see each other as previous instances only when they give
                        the same name (by default every headless run is a display of its own)
   --present MODE       X11 only: how the screen is sent (changed, tiles, points, whole)
+  --show-dialog ID     instead of running the module, show its dialog template ID (a number
+                       or a name) with a default dialog procedure: OK and Cancel end it, and
+                       the run then ends with 0 (2 when there is no such template or it
+                       cannot be made)
+  --network            the support library reports a network, so the configuration dialog
+                       offers "Network Password" (the platform has no network logon of its own)
   --help               this text
   --version            the module's version
 

@@ -22,7 +22,9 @@ struct LauncherOptions {
     bool windowsDirGiven = false;
     uint32_t maxTime = 0;
     std::string displayName;
-    std::string present; // X11 presentation mode
+    std::string present;    // X11 presentation mode
+    bool network = false;   // the support library reports a network, so a network password
+    std::string showDialog; // --show-dialog: the template to preview instead of the entry
     std::string commandLine;
 };
 

@@ -8,9 +8,8 @@
 #include "shell/help_hook.h"
 #include "shell/saver_entry.h"
 
-#if __has_include("settings/configure_dialog.h")
+#ifdef ORV_HAVE_CONFIGURE_DIALOG
 #include "settings/configure_dialog.h"
-#define ORVFAL_HAS_CONFIGURE_DIALOG 1
 #endif
 
 namespace {
@@ -19,7 +18,7 @@ namespace {
 // left out rather than pointed anywhere.
 const platform::ModuleExport OrvfalExports[] = {
     {1, "SCREENSAVERPROC", (FARPROC)SCREENSAVERPROC},
-#ifdef ORVFAL_HAS_CONFIGURE_DIALOG
+#ifdef ORV_HAVE_CONFIGURE_DIALOG
     {2, "SCREENSAVERCONFIGUREDIALOG", (FARPROC)SCREENSAVERCONFIGUREDIALOG},
 #endif
     {3, "DLGCHANGEPASSWORD", (FARPROC)DLGCHANGEPASSWORD},

@@ -55,6 +55,7 @@ const std::set<std::string>& MemoryOptions() {
 constexpr uint32_t kChildVisible = 0x50000000;
 constexpr uint32_t kCaption = 0x00C00000;
 constexpr uint32_t kSetFont = 0x40;
+constexpr int kMaxExpressionDepth = 64;
 
 class Parser {
   public:
@@ -138,7 +139,18 @@ class Parser {
         }
         return Fail(t.kind == TokenKind::End ? "unexpected end of file" : "expected a number");
     }
+    // Every level of parentheses or signs is a level of recursion here: bound it, so that no
+    // input can run the compiler out of stack. Real scripts nest a few levels.
     bool Term(uint32_t* v) {
+        if (depth_ >= kMaxExpressionDepth)
+            return Fail("expression nested deeper than " + std::to_string(kMaxExpressionDepth) +
+                        " levels");
+        ++depth_;
+        bool ok = SignedTerm(v);
+        --depth_;
+        return ok;
+    }
+    bool SignedTerm(uint32_t* v) {
         if (IsPunct("-")) {
             ts_.Next();
             if (!Term(v))
@@ -576,6 +588,7 @@ class Parser {
     const std::vector<std::string>& includeDirs_;
     Script* out_;
     Diagnostic* error_;
+    int depth_ = 0; // levels of Term being parsed
 };
 
 } // namespace

@@ -1,11 +1,21 @@
-// The library's spin control, class "SSAV_CLASS_Spinbox": a small number field with an up and
-// a down arrow at its right end.
+// The library's spin control, class "SSAV_CLASS_Spinbox": a number field with an up and a down
+// arrow at its right end, in the look of the period's edit fields.
 //
 // The value always stays within the range: SPIN_SETRANGE pulls it in, SPIN_SETVALUE is clamped.
-// The user changes it with the arrows (a click on the upper or lower half of the arrow column),
-// the Up and Down keys (Home and End for the ends of the range), or by typing digits: a digit
-// is appended while the number stays in range and otherwise starts a new number.
+// The user changes it
+// - with the mouse on the arrows: one step on the press, and while the button stays down over
+//   the arrow, a step after a pause and then steadily, until the button comes up;
+// - with Up and Down (one step; the keyboard's own repeat repeats it), Page Up and Page Down
+//   (five steps), Home and End (the ends of the range);
+// - by typing digits, which replace the shown number as in an edit whose text is selected: the
+//   digits typed since the control last showed its value form the new number, a digit that would
+//   take it past the maximum starts a new one, and Backspace takes the last digit back. While
+//   typing, the field shows the digits as typed and the value is that number brought within the
+//   range; leaving the field, or any other way of changing the value, shows the value again.
+// Each change the user makes is reported to the parent as WM_COMMAND with EN_CHANGE.
+#include "platform/tovrik2/spin_state.h"
 #include "platform/tovrik2/tovrik2.h"
+#include "platform/user/user_state.h"
 
 #include <initializer_list>
 
@@ -14,179 +24,234 @@ namespace platform {
 namespace {
 
 const char SpinClassName[] = "SSAV_CLASS_Spinbox";
+const UINT RepeatTimer = 1;
+const UINT FirstRepeatDelay = 400; // ms the button is held before the arrow repeats
+const UINT RepeatInterval = 75;    // ms between repeated steps
+const int PageStep = 5;
 
-// Window extra bytes: the value, then the range.
-const int16_t ValueOffset = 0;
-const int16_t MinimumOffset = 2;
-const int16_t MaximumOffset = 4;
-const int16_t ExtraBytes = 6;
-
-const int ArrowColumn = 10; // pixels at the right end for the two arrows
-const COLORREF FieldColour = RGB(255, 255, 255);
-const COLORREF InkColour = RGB(0, 0, 0);
-const COLORREF FaceColour = RGB(192, 192, 192);
-
-int16_t Word(HWND spin, int16_t offset) {
-    return (int16_t)GetWindowWord(spin, offset);
-}
-
-int16_t Clamp(HWND spin, int value) {
-    int minimum = Word(spin, MinimumOffset);
-    int maximum = Word(spin, MaximumOffset);
-    if (value > maximum)
-        value = maximum;
-    if (value < minimum)
-        value = minimum;
+int16_t Clamp(const SpinState& s, int value) {
+    if (value > s.maximum)
+        value = s.maximum;
+    if (value < s.minimum)
+        value = s.minimum;
     return (int16_t)value;
 }
 
-void SetValue(HWND spin, int value) {
-    int16_t clamped = Clamp(spin, value);
-    if (clamped == Word(spin, ValueOffset))
-        return;
-    SetWindowWord(spin, ValueOffset, (WORD)clamped);
-    InvalidateRect(spin, 0, TRUE);
+void Notify(HWND spin) {
+    HWND parent = GetParent(spin);
+    if (parent != 0)
+        SendMessage(parent, WM_COMMAND, (WPARAM)GetWindowWord(spin, GWW_ID),
+                    MAKELPARAM(spin, EN_CHANGE));
 }
 
-// Digits of a 3 x 5 cell font, one row of three bits per entry, top row first.
-const unsigned char DigitRows[10][5] = {
-    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
-    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
-};
-
-void FillCells(HDC dc, int left, int top, int width, int height, HBRUSH brush) {
-    RECT r;
-    SetRect(&r, (int16_t)left, (int16_t)top, (int16_t)(left + width), (int16_t)(top + height));
-    FillRect(dc, &r, brush);
+// Stores `s` with its value brought within the range, repaints when what shows changed, and
+// reports a change that the user made.
+void Update(HWND spin, SpinState s, bool byUser) {
+    SpinState old = ReadSpinState(spin);
+    s.value = Clamp(s, s.value);
+    WriteSpinState(spin, s);
+    if (s.value != old.value || s.typed != old.typed || s.pressed != old.pressed ||
+        s.pressedShown != old.pressedShown || s.minimum != old.minimum || s.maximum != old.maximum)
+        InvalidateRect(spin, 0, FALSE);
+    if (byUser && s.value != old.value)
+        Notify(spin);
 }
 
-void DrawNumber(HDC dc, const RECT& field, int value, HBRUSH ink) {
-    char text[8];
-    wsprintf(text, "%d", value);
-    int cell = (field.bottom - field.top - 4) / 5;
-    if (cell < 1)
-        cell = 1;
-    int x = field.left + 3;
-    int y = field.top + (field.bottom - field.top - 5 * cell) / 2;
-    for (const char* c = text; *c; ++c) {
-        if (*c == '-') {
-            FillCells(dc, x, y + 2 * cell, 3 * cell, cell, ink);
-        } else {
-            const unsigned char* rows = DigitRows[*c - '0'];
-            for (int row = 0; row < 5; ++row)
-                for (int bit = 0; bit < 3; ++bit)
-                    if (rows[row] & (4 >> bit))
-                        FillCells(dc, x + bit * cell, y + row * cell, cell, cell, ink);
-        }
-        x += 4 * cell;
+void Step(HWND spin, int by) {
+    SpinState s = ReadSpinState(spin);
+    s.typed = -1;
+    s.value = Clamp(s, s.value + by);
+    Update(spin, s, true);
+}
+
+void SetTo(HWND spin, int value, bool byUser) {
+    SpinState s = ReadSpinState(spin);
+    s.typed = -1;
+    s.value = Clamp(s, value);
+    Update(spin, s, byUser);
+}
+
+void SetRange(HWND spin, LPARAM range) {
+    SpinState s = ReadSpinState(spin);
+    s.minimum = (int16_t)LOWORD(range);
+    s.maximum = (int16_t)HIWORD(range);
+    Update(spin, s, false);
+}
+
+SpinArrow ArrowAt(HWND spin, int x, int y) {
+    for (SpinArrow arrow : {SpinArrow::Up, SpinArrow::Down}) {
+        RECT r = SpinArrowRect(spin, arrow);
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+            return arrow;
     }
+    return SpinArrow::None;
 }
 
-// A small filled triangle pointing up or down, centred in `box`.
-void DrawArrow(HDC dc, const RECT& box, bool up, HBRUSH ink) {
-    int middle = (box.left + box.right) / 2;
-    int height = (box.bottom - box.top) / 2;
-    int top = box.top + (box.bottom - box.top - height) / 2;
-    for (int row = 0; row < height; ++row) {
-        int half = up ? row : height - 1 - row;
-        FillCells(dc, middle - half, top + row, 2 * half + 1, 1, ink);
-    }
+int StepOf(SpinArrow arrow) {
+    return arrow == SpinArrow::Up ? 1 : -1;
 }
 
-void Paint(HWND spin) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(spin, &ps);
-    if (dc == 0)
-        return;
-    RECT client;
-    GetClientRect(spin, &client);
-    HBRUSH ink = CreateSolidBrush(InkColour);
-    HBRUSH field = CreateSolidBrush(FieldColour);
-    HBRUSH face = CreateSolidBrush(FaceColour);
-    if (ink != 0 && field != 0 && face != 0) {
-        FillRect(dc, &client, ink); // the border
-        RECT inner = {(int16_t)(client.left + 1), (int16_t)(client.top + 1),
-                      (int16_t)(client.right - 1 - ArrowColumn), (int16_t)(client.bottom - 1)};
-        FillRect(dc, &inner, field);
-        DrawNumber(dc, inner, Word(spin, ValueOffset), ink);
-        int middle = (client.top + client.bottom) / 2;
-        RECT upper = {(int16_t)(client.right - ArrowColumn), (int16_t)(client.top + 1),
-                      (int16_t)(client.right - 1), (int16_t)middle};
-        RECT lower = {(int16_t)(client.right - ArrowColumn), (int16_t)(middle + 1),
-                      (int16_t)(client.right - 1), (int16_t)(client.bottom - 1)};
-        FillRect(dc, &upper, face);
-        FillRect(dc, &lower, face);
-        DrawArrow(dc, upper, true, ink);
-        DrawArrow(dc, lower, false, ink);
-    }
-    for (HBRUSH brush : {ink, field, face})
-        if (brush != 0)
-            DeleteObject(brush);
-    EndPaint(spin, &ps);
-}
-
-void Click(HWND spin, int x, int y) {
-    SetFocus(spin);
-    RECT client;
-    GetClientRect(spin, &client);
-    if (x < client.right - ArrowColumn)
+void ButtonDown(HWND spin, int x, int y) {
+    if (GetFocus() != spin)
+        SetFocus(spin);
+    SpinArrow arrow = ArrowAt(spin, x, y);
+    if (arrow == SpinArrow::None)
         return; // on the number: only the focus
-    int value = Word(spin, ValueOffset);
-    SetValue(spin, y < (client.top + client.bottom) / 2 ? value + 1 : value - 1);
+    SpinState s = ReadSpinState(spin);
+    s.pressed = arrow;
+    s.pressedShown = true;
+    Update(spin, s, false);
+    SetCapture(spin);
+    Step(spin, StepOf(arrow));
+    SetTimer(spin, RepeatTimer, FirstRepeatDelay, 0);
+}
+
+// The pressed arrow shows pushed in only while the pointer is over it, and repeats only then.
+void PointerMoved(HWND spin, int x, int y) {
+    SpinState s = ReadSpinState(spin);
+    if (s.pressed == SpinArrow::None)
+        return;
+    s.pressedShown = ArrowAt(spin, x, y) == s.pressed;
+    Update(spin, s, false);
+}
+
+void EndPress(HWND spin) {
+    SpinState s = ReadSpinState(spin);
+    if (s.pressed == SpinArrow::None)
+        return;
+    KillTimer(spin, RepeatTimer);
+    s.pressed = SpinArrow::None;
+    s.pressedShown = false;
+    Update(spin, s, false);
+    if (GetCapture() == spin)
+        ReleaseCapture();
+}
+
+void RepeatTick(HWND spin) {
+    SpinState s = ReadSpinState(spin);
+    if (s.pressed == SpinArrow::None) {
+        KillTimer(spin, RepeatTimer);
+        return;
+    }
+    if (s.pressedShown)
+        Step(spin, StepOf(s.pressed));
+    SetTimer(spin, RepeatTimer, RepeatInterval, 0);
 }
 
 void Key(HWND spin, WPARAM key) {
-    int value = Word(spin, ValueOffset);
+    SpinState s = ReadSpinState(spin);
     switch (key) {
-    case VK_UP: SetValue(spin, value + 1); break;
-    case VK_DOWN: SetValue(spin, value - 1); break;
-    case VK_HOME: SetValue(spin, Word(spin, MinimumOffset)); break;
-    case VK_END: SetValue(spin, Word(spin, MaximumOffset)); break;
+    case VK_UP: Step(spin, 1); break;
+    case VK_DOWN: Step(spin, -1); break;
+    case VK_PRIOR: Step(spin, PageStep); break;
+    case VK_NEXT: Step(spin, -PageStep); break;
+    case VK_HOME: SetTo(spin, s.minimum, true); break;
+    case VK_END: SetTo(spin, s.maximum, true); break;
     }
 }
 
 void Digit(HWND spin, int digit) {
-    int value = Word(spin, ValueOffset);
-    int appended = value * 10 + digit;
-    SetValue(spin, appended <= Word(spin, MaximumOffset) && value >= 0 ? appended : digit);
+    SpinState s = ReadSpinState(spin);
+    int typed = s.typed >= 0 ? s.typed * 10 + digit : digit;
+    if (typed > s.maximum)
+        typed = digit;
+    s.typed = (int16_t)typed;
+    s.value = Clamp(s, typed);
+    Update(spin, s, true);
+}
+
+void Backspace(HWND spin) {
+    SpinState s = ReadSpinState(spin);
+    if (s.typed < 0)
+        return;
+    if (s.typed < 10) {
+        s.typed = -1; // nothing typed is left: the value shows again
+    } else {
+        s.typed = (int16_t)(s.typed / 10);
+        s.value = Clamp(s, s.typed);
+    }
+    Update(spin, s, true);
+}
+
+void EndTyping(HWND spin) {
+    SpinState s = ReadSpinState(spin);
+    s.typed = -1;
+    Update(spin, s, false);
+}
+
+void SetFont(HWND spin, WPARAM font, LPARAM redraw) {
+    SpinState s = ReadSpinState(spin);
+    s.font = (HFONT)font;
+    WriteSpinState(spin, s);
+    if (redraw)
+        InvalidateRect(spin, 0, FALSE);
 }
 
 LRESULT CALLBACK SpinProc(HWND spin, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case SPIN_SETRANGE:
-        SetWindowWord(spin, MinimumOffset, LOWORD(lParam));
-        SetWindowWord(spin, MaximumOffset, HIWORD(lParam));
-        SetWindowWord(spin, ValueOffset, (WORD)Clamp(spin, Word(spin, ValueOffset)));
-        InvalidateRect(spin, 0, TRUE);
+    case WM_CREATE: WriteSpinState(spin, SpinState()); return 0;
+    case SPIN_SETRANGE: SetRange(spin, lParam); return 0;
+    case SPIN_SETVALUE: SetTo(spin, (int16_t)wParam, false); return 0;
+    case SPIN_GETVALUE: return (LRESULT)(WORD)ReadSpinState(spin).value;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFONT: SetFont(spin, wParam, lParam); return 0;
+    case WM_GETFONT: return (LRESULT)ReadSpinState(spin).font;
+    case WM_PAINT: PaintSpin(spin); return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        ButtonDown(spin, (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam));
         return 0;
-    case SPIN_SETVALUE: SetValue(spin, (int16_t)wParam); return 0;
-    case SPIN_GETVALUE: return (LRESULT)(WORD)Word(spin, ValueOffset);
-    case WM_PAINT: Paint(spin); return 0;
-    case WM_LBUTTONDOWN: Click(spin, (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)); return 0;
+    case WM_MOUSEMOVE:
+        PointerMoved(spin, (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_CANCELMODE: EndPress(spin); return 0;
+    case WM_TIMER:
+        if (wParam == RepeatTimer)
+            RepeatTick(spin);
+        return 0;
     case WM_KEYDOWN: Key(spin, wParam); return 0;
     case WM_CHAR:
         if (wParam >= '0' && wParam <= '9') {
             Digit(spin, (int)(wParam - '0'));
             return 0;
         }
+        if (wParam == VK_BACK) {
+            Backspace(spin);
+            return 0;
+        }
         break;
+    case WM_SETFOCUS: InvalidateRect(spin, 0, FALSE); return 0;
+    case WM_KILLFOCUS:
+        EndPress(spin);
+        EndTyping(spin);
+        InvalidateRect(spin, 0, FALSE);
+        return 0;
+    case WM_ENABLE:
+        if (!wParam)
+            EndPress(spin);
+        InvalidateRect(spin, 0, FALSE);
+        return 0;
+    case WM_DESTROY: KillTimer(spin, RepeatTimer); return 0;
     }
     return DefWindowProc(spin, message, wParam, lParam);
 }
 
 } // namespace
 
-bool RegisterSpinControlClass() {
+// The library's class is there before any program runs, so no fault armed for the program's
+// RegisterClass calls reaches it.
+void RegisterSpinControlClass() {
     WNDCLASS existing;
     if (GetClassInfo(0, SpinClassName, &existing))
-        return true;
+        return;
     WNDCLASS spin = {};
-    spin.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
+    spin.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
     spin.lpfnWndProc = SpinProc;
-    spin.cbWndExtra = ExtraBytes;
+    spin.cbWndExtra = kSpinExtraBytes;
     spin.hInstance = 0; // the library's own, for every module
     spin.lpszClassName = SpinClassName;
-    return RegisterClass(&spin) != 0;
+    user::RegisterSystemClass(spin);
 }
 
 } // namespace platform

@@ -21,9 +21,8 @@ void WINAPI SupportAfterCommand(HWND dialog, int16_t commandId, int16_t flag); /
 namespace platform {
 
 // Registers the spin control's class for every module, once; the launcher calls it before the
-// program runs, since dialogs name the class without registering it. False when RegisterClass
-// failed.
-bool RegisterSpinControlClass();
+// program runs, since dialogs name the class without registering it.
+void RegisterSpinControlClass();
 
 // SupportAttach answers 0 ("go on") to every live window, or what SetSupportAttachAnswer last
 // chose (tests: 2 asks a dialog for SupportDialogMode). It refuses (1) a handle that is not a

@@ -21,8 +21,12 @@ LRESULT HitTestAt(const Window& w, int x, int y) {
         return HTCLIENT;
     int frame, caption;
     FrameThickness(w.style, w.exStyle, &frame, &caption);
-    if (caption && y >= r.top + frame && y < r.top + frame + caption)
+    if (caption && y >= r.top + frame && y < r.top + frame + caption) {
+        DamageRect box = SystemMenuBox(w);
+        if (x >= box.left && x < box.right && y >= box.top && y < box.bottom)
+            return HTSYSMENU;
         return HTCAPTION;
+    }
     return HTBORDER;
 }
 
@@ -104,7 +108,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return TRUE;
     }
     case WM_NCPAINT: DrawFrame(*w); return 0;
-    case WM_NCACTIVATE: DrawFrame(*w); return TRUE;
+    case WM_NCACTIVATE: DrawFrame(*w, wParam ? 1 : 0); return TRUE;
     case WM_NCHITTEST: return HitTestAt(*w, (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam));
     case WM_ACTIVATE:
         if (wParam != WA_INACTIVE && !HIWORD(lParam))

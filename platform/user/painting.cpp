@@ -87,6 +87,20 @@ void InvalidateWindowArea(Window& w, const Region& screenArea, bool erase) {
     AddRegion(w.update, OffsetRegion(part, -c.left, -c.top));
     if (erase)
         w.updateErase = true;
+    // A transparent window over what repaints here shows it, so it repaints after it.
+    auto overlay = [&](HWND h) {
+        Window* t = Find(h);
+        if (t && t != &w && (t->style & WS_VISIBLE) && (t->exStyle & WS_EX_TRANSPARENT))
+            InvalidateWindowArea(*t, part, false);
+    };
+    for (HWND h : w.children)
+        overlay(h);
+    if (Window* p = Find(w.parent))
+        for (HWND h : p->children) {
+            if (h == w.handle)
+                break;
+            overlay(h);
+        }
 }
 
 // Whatever shows in `area` now repaints: windows get it added to their update region (and
@@ -159,30 +173,6 @@ void DiscardSaveBitsUnder(const Window& changed, const Region& area) {
             w.hasSavedBits = false;
             w.savedPixels.clear();
         }
-    }
-}
-
-// The frame: a border line in the frame colour, a dialog or sizing frame in the border colour,
-// and the caption bar in the active or inactive caption colour.
-void DrawFrame(Window& w) {
-    int frame, caption;
-    FrameThickness(w.style, w.exStyle, &frame, &caption);
-    if (frame == 0 && caption == 0)
-        return;
-    DamageRect r = WindowScreenRect(w);
-    Region visible = VisibleWindowRegion(w);
-    Region nonClient = SubtractRect(visible, ClientScreenRect(w));
-    bool active = S().active == TopLevelOf(w.handle) && S().appActive;
-    FillRegion(nonClient, SysColorPixel(COLOR_WINDOWFRAME));
-    if (frame > 1) {
-        DamageRect inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-        FillRegion(IntersectRegion(nonClient, inner),
-                   SysColorPixel(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
-    }
-    if (caption) {
-        DamageRect bar{r.left + frame, r.top + frame, r.right - frame, r.top + frame + caption - 1};
-        FillRegion(IntersectRegion(nonClient, bar),
-                   SysColorPixel(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     }
 }
 

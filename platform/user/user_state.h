@@ -203,7 +203,12 @@ void ExposeArea(const Region& screenArea, HWND except); // repaint what shows th
 void UpdateDCGeometry();
 void PaintPending(); // WM_NCPAINT and WM_ERASEBKGND that geometry changes left due
 void DiscardSaveBitsUnder(const Window& changed, const Region& area);
-void DrawFrame(Window& w);
+// The non-client area: frame, caption with its text, system-menu box. `active` -1 takes the
+// window's state; 0 or 1 say how to show it (WM_NCACTIVATE's wParam, before the state moves).
+void DrawFrame(Window& w, int active = -1);
+// Where the system-menu box of a window with WS_SYSMENU lies (screen coordinates); empty
+// when it has none.
+DamageRect SystemMenuBox(const Window& w);
 void FreeWindowDCs(HWND hwnd);
 // Fills rc (the DC's own coordinates) within the clip of a DC of the window system.
 bool FillDCArea(HDC dc, const RECT& rc, uint32_t rgb);

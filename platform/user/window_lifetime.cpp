@@ -1,5 +1,6 @@
 // Creating and destroying windows.
 #include "platform/kernel/faults.h"
+#include "platform/user/menus/system_menu.h"
 #include "platform/user/user_state.h"
 
 #include <algorithm>
@@ -51,6 +52,7 @@ void FreeTree(HWND hwnd) {
     KillTimersOf(hwnd);
     RemoveMessagesFor(hwnd);
     FreeWindowDCs(hwnd);
+    menus::ForgetSystemMenu(hwnd);
     Unlink(*w);
     if (w->hostCreated && s.display)
         s.display->DestroyHostWindow(hwnd);

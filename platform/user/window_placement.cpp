@@ -78,10 +78,14 @@ void RaiseWindow(Window& w) {
     }
     auto& tops = s.topLevels;
     tops.erase(std::remove(tops.begin(), tops.end(), w.handle), tops.end());
-    // Bands from the top: the system-modal window, topmost windows, the others.
+    // Bands from the top: the system-modal window, topmost windows, the others. An owned
+    // window is in its owner's band at least, so that a popup of a system-modal dialog (a
+    // combo box's list) shows above it.
     auto band = [&](HWND h) {
-        Window* x = Find(h);
-        return h == s.sysModal ? 0 : (x->exStyle & WS_EX_TOPMOST) ? 1 : 2;
+        int b = 2;
+        for (Window* x = Find(h); x; x = Find(x->owner))
+            b = std::min(b, x->handle == s.sysModal ? 0 : (x->exStyle & WS_EX_TOPMOST) ? 1 : 2);
+        return b;
     };
     size_t at = 0;
     while (at < tops.size() && band(tops[at]) < band(w.handle))

@@ -4,6 +4,7 @@
 #include "platform/gdi/gdi_internal.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/dialogs/dialog_manager.h"
+#include "platform/user/menus/system_menu.h"
 #include "platform/user/user_state.h"
 
 namespace platform {
@@ -69,6 +70,7 @@ void ResetUser() {
         DeleteScreenDC(dc);
     s = State();
     dialogs::ResetDialogs();
+    menus::ResetMenus();
 }
 
 } // namespace platform

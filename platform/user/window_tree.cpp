@@ -130,14 +130,15 @@ static void SubtractSiblingsAbove(Region& region, const Window& w) {
         if (h == w.handle)
             break;
         Window* s = Find(h);
-        if (s && (s->style & WS_VISIBLE))
+        if (s && (s->style & WS_VISIBLE) && !(s->exStyle & WS_EX_TRANSPARENT))
             region = SubtractRect(region, WindowScreenRect(*s));
     }
 }
 
 // Siblings and children always clip one another here (as if every window had
 // WS_CLIPSIBLINGS and WS_CLIPCHILDREN): nothing ever draws over a window that lies above it,
-// and windows that become uncovered are repainted.
+// and windows that become uncovered are repainted. A WS_EX_TRANSPARENT window (a group box)
+// hides nothing: what lies beneath it shows through, and it paints after it.
 static Region Visible(const Window& w, DamageRect start, bool clipChildren = true) {
     if (!VisibleChain(w))
         return {};
@@ -149,7 +150,7 @@ static Region Visible(const Window& w, DamageRect start, bool clipChildren = tru
     if (clipChildren)
         for (HWND h : w.children) {
             Window* c = Find(h);
-            if (c && (c->style & WS_VISIBLE))
+            if (c && (c->style & WS_VISIBLE) && !(c->exStyle & WS_EX_TRANSPARENT))
                 region = SubtractRect(region, WindowScreenRect(*c));
         }
     region.erase(std::remove_if(region.begin(), region.end(), RectEmpty), region.end());
@@ -198,7 +199,9 @@ HWND WindowAt(int x, int y, bool skipDisabled) {
             if (inside(ClientScreenRect(*w)))
                 for (HWND ch : w->children) {
                     Window* c = Find(ch);
-                    if (c && (c->style & WS_VISIBLE) && inside(WindowScreenRect(*c)) &&
+                    // The mouse passes through a transparent window to what lies beneath.
+                    if (c && (c->style & WS_VISIBLE) && !(c->exStyle & WS_EX_TRANSPARENT) &&
+                        inside(WindowScreenRect(*c)) &&
                         !(skipDisabled && (c->style & WS_DISABLED))) {
                         hit = c;
                         break;

@@ -48,6 +48,14 @@ struct ScriptAction {
 bool ParseScript(const std::string& text, const std::string& fileName, int width, int height,
                  std::vector<ScriptAction>* actions, std::string* error);
 
+// The largest script file read; a script is a few hundred lines.
+constexpr size_t kMaxScriptBytes = size_t{4} << 20;
+
+// Reads the script file at `path` into *text. False, with a one-line reason in *error, when it
+// cannot be opened or read, is not a regular file (a folder, a device, a pipe) or is larger
+// than kMaxScriptBytes. Never blocks on a pipe.
+bool ReadScriptFile(const std::string& path, std::string* text, std::string* error);
+
 struct HeadlessOptions {
     int width = 640;
     int height = 480;

@@ -5,6 +5,8 @@
 
 #include <X11/XKBlib.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <sys/shm.h>
@@ -27,7 +29,7 @@ int OnXIOError(::Display*) {
     return 0;
 }
 void OnXIOErrorExit(::Display*, void* self) {
-    static_cast<X11Display*>(self)->ConnectionLost();
+    static_cast<X11Display*>(self)->ConnectionLost("the connection to the X server was lost");
 }
 
 XErrorHandler gPreviousErrorHandler = nullptr;
@@ -118,6 +120,7 @@ bool X11Display::Init(std::string* error) {
     gPreviousIOErrorHandler = XSetIOErrorHandler(OnXIOError);
     XSetIOErrorExitHandler(dpy_, OnXIOErrorExit, this);
 
+    name_ = DisplayString(dpy_);
     screen_ = DefaultScreen(dpy_);
     root_ = RootWindow(dpy_, screen_);
     width_ = DisplayWidth(dpy_, screen_);
@@ -197,9 +200,15 @@ X11Display::~X11Display() {
     }
 }
 
-void X11Display::ConnectionLost() {
+void X11Display::ConnectionLost(const std::string& why) {
+    if (!dead_)
+        Say("X display \"" + name_ + "\": " + why + "; the run ends");
     dead_ = true;
     keyboardGrabbed_ = pointerGrabbed_ = false;
+}
+
+void X11Display::Say(const std::string& line) const {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line.c_str());
 }
 
 uint32_t X11Display::Now() {

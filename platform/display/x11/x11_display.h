@@ -9,16 +9,18 @@
 //   Other windows are managed, with Motif hints asking for no decoration (the platform draws
 //   its own frames) and WM_TRANSIENT_FOR naming their owner.
 // - Keyboard and pointer are grabbed while a full-screen topmost window is shown (showing it
-//   asks for the grab, GrabInput(false) gives it up), retried for about a second while another
-//   client holds a grab.
+//   asks for the grab, GrabInput(false) gives it up). While another client holds a grab, the
+//   waits for input try again every 100 ms for as long as the window is up, and stderr says
+//   once what is missing and once that all is taken.
 // - Activation: once one of the program's windows has had the X focus, the focus moving to a
 //   window of another client is Deactivated, and its coming back Activated.
 // - Present sends only the damage: rectangles as images; scattered pixels as points batched by
 //   colour, or, when one Present has more than 4096 colours, as runs of dirty 16x16 tiles (one
 //   image of the whole screen once they cover half of it). This
 //   measured cheapest for the program and the server (bench/x11/measure.sh).
-// - After a lost connection no X call is made again: PollInput reports Terminate once, and every
-//   WaitForInput reports it, so the program can never wait for ever.
+// - After a lost connection no X call is made again: stderr says what happened in one line,
+//   PollInput reports Terminate once, and every WaitForInput reports it, so the program can
+//   never wait for ever.
 #pragma once
 
 #include "platform/display/display.h"

@@ -53,8 +53,9 @@ class X11Display : public Display {
     void SetPointerVisible(bool visible) override;
     void GrabInput(bool grab) override;
 
-    // Called by Xlib's fatal-error path: from here on no X call is made.
-    void ConnectionLost();
+    // Called by Xlib's fatal-error path: from here on no X call is made. Says once, on
+    // stderr, what happened.
+    void ConnectionLost(const std::string& why);
 
   private:
     struct HostWindow {
@@ -73,6 +74,11 @@ class X11Display : public Display {
     void HandFocusOn(const HostWindow& leaving);
     void UpdateGrab();
     void ReleaseGrab();
+    bool GrabMissing() const;
+    void RetryGrabWhenDue();
+    void SayGrabState();
+    // One line on stderr, after the program's name.
+    void Say(const std::string& line) const;
 
     // Input (x11_input.cpp).
     void ReadEvents();
@@ -94,6 +100,7 @@ class X11Display : public Display {
     void Repaint(const HostWindow& w, int x, int y, int width, int height);
 
     ::Display* dpy_;
+    std::string name_; // the display's name, for messages
     X11Options options_;
     int screen_ = 0;
     Window root_ = 0;
@@ -112,7 +119,10 @@ class X11Display : public Display {
     bool pointerHidden_ = false;
     bool grabWanted_ = false;
     bool keyboardGrabbed_ = false, pointerGrabbed_ = false;
-    Window grabWindow_ = 0;
+    Window grabWindow_ = 0; // the window the grabs are for, 0 while none is wanted
+    static constexpr uint32_t kGrabRetryMs = 100;
+    uint32_t nextGrabTry_ = 0;
+    int grabMissingSaid_ = 0; // what was last said missing: 1 the keyboard, 2 the pointer
 
     // Activation: the program counts as active while the X input focus is on one of its
     // windows; Deactivated/Activated report the changes once it has had the focus.

@@ -7,7 +7,9 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <poll.h>
 
 namespace platform {
@@ -149,6 +151,7 @@ bool X11Display::Pop(InputEvent* event) {
 }
 
 bool X11Display::PollInput(InputEvent* event) {
+    RetryGrabWhenDue();
     if (signals_.Drain()) {
         InputEvent terminate;
         terminate.kind = InputKind::Terminate;
@@ -184,6 +187,12 @@ bool X11Display::WaitForInput(uint32_t deadline, InputEvent* event) {
                 return false;
             timeout = left;
         }
+        if (GrabMissing()) {
+            // Wake up for the next try of the grab; PollInput makes it.
+            int32_t untilTry = static_cast<int32_t>(nextGrabTry_ - Now());
+            int retry = untilTry > 0 ? untilTry : 0;
+            timeout = timeout < 0 ? retry : std::min(timeout, retry);
+        }
         XFlush(dpy_);
         // Flushing may have read events into Xlib's queue; poll() would not see those.
         if (dead_ || XEventsQueued(dpy_, QueuedAlready) > 0)
@@ -191,10 +200,10 @@ bool X11Display::WaitForInput(uint32_t deadline, InputEvent* event) {
         pollfd fds[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
         int ready = poll(fds, 2, timeout);
         if (ready < 0 && errno != EINTR)
-            return false;
+            ConnectionLost(std::string("waiting for its events failed: ") + std::strerror(errno));
         if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) &&
             !(fds[0].revents & POLLIN)) {
-            ConnectionLost();
+            ConnectionLost("the connection to the X server was lost");
         }
     }
 }

@@ -182,7 +182,8 @@ void X11Display::SendArea(const HostWindow& w, const DamageRect& screenRect) {
 }
 
 void X11Display::SendPoints(const HostWindow& w, const FrameBuffer& view) {
-    static_assert(sizeof(Point16) == sizeof(XPoint) && offsetof(Point16, x) == offsetof(XPoint, x) &&
+    static_assert(sizeof(Point16) == sizeof(XPoint) &&
+                  offsetof(Point16, x) == offsetof(XPoint, x) &&
                   offsetof(Point16, y) == offsetof(XPoint, y));
     // A window at the origin that covers the screen (the saver's) takes the planned points as
     // they are: Xlib only copies them into its buffer.

@@ -4,19 +4,12 @@
 
 #include <algorithm>
 
-#include <unistd.h>
-
 namespace platform {
 namespace {
 
 constexpr long kWindowEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                                PointerMotionMask | ExposureMask | FocusChangeMask;
 constexpr unsigned kGrabPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-
-// Another client (a menu, a screen locker) may hold a grab for a moment: try this often, this
-// far apart, before giving up.
-constexpr int kGrabAttempts = 50;
-constexpr useconds_t kGrabRetryMicros = 20000;
 
 } // namespace
 
@@ -196,21 +189,48 @@ void X11Display::UpdateGrab() {
     if (grabWindow_ != target->xid)
         ReleaseGrab();
     grabWindow_ = target->xid;
-    for (int attempt = 0; attempt < kGrabAttempts; ++attempt) {
-        if (!keyboardGrabbed_) {
-            keyboardGrabbed_ = XGrabKeyboard(dpy_, target->xid, True, GrabModeAsync, GrabModeAsync,
-                                             CurrentTime) == GrabSuccess;
-        }
-        if (!pointerGrabbed_) {
-            pointerGrabbed_ =
-                XGrabPointer(dpy_, target->xid, True, kGrabPointerEvents, GrabModeAsync,
-                             GrabModeAsync, None, pointerHidden_ ? invisibleCursor_ : None,
-                             CurrentTime) == GrabSuccess;
-        }
-        if ((keyboardGrabbed_ && pointerGrabbed_) || dead_)
-            break;
-        usleep(kGrabRetryMicros);
+    if (!keyboardGrabbed_) {
+        keyboardGrabbed_ = XGrabKeyboard(dpy_, target->xid, True, GrabModeAsync, GrabModeAsync,
+                                         CurrentTime) == GrabSuccess;
     }
+    if (!pointerGrabbed_) {
+        pointerGrabbed_ =
+            XGrabPointer(dpy_, target->xid, True, kGrabPointerEvents, GrabModeAsync, GrabModeAsync,
+                         None, pointerHidden_ ? invisibleCursor_ : None,
+                         CurrentTime) == GrabSuccess;
+    }
+    // Another client (a menu, a screen locker) holds a grab: the waits try again until it lets
+    // go, for as long as the saver is up (see WaitForInput).
+    if (GrabMissing())
+        nextGrabTry_ = Now() + kGrabRetryMs;
+    SayGrabState();
+}
+
+bool X11Display::GrabMissing() const {
+    return grabWindow_ != 0 && (!keyboardGrabbed_ || !pointerGrabbed_);
+}
+
+void X11Display::RetryGrabWhenDue() {
+    if (!dead_ && GrabMissing() && static_cast<int32_t>(Now() - nextGrabTry_) >= 0)
+        UpdateGrab();
+}
+
+void X11Display::SayGrabState() {
+    // Once per change, not once per try: what is missing, and that all is taken again.
+    const int missing =
+        grabWindow_ == 0 ? 0 : (keyboardGrabbed_ ? 0 : 1) | (pointerGrabbed_ ? 0 : 2);
+    if (missing == grabMissingSaid_)
+        return;
+    static const char* const kWhat[] = {"", "the keyboard", "the pointer",
+                                        "the keyboard and the pointer"};
+    if (missing != 0) {
+        Say(std::string("cannot grab ") + kWhat[missing] +
+            " (another client holds it); input may reach other windows; trying again every " +
+            std::to_string(kGrabRetryMs) + " ms");
+    } else {
+        Say("keyboard and pointer grabbed");
+    }
+    grabMissingSaid_ = missing;
 }
 
 void X11Display::ReleaseGrab() {
@@ -224,6 +244,7 @@ void X11Display::ReleaseGrab() {
     }
     keyboardGrabbed_ = pointerGrabbed_ = false;
     grabWindow_ = 0;
+    grabMissingSaid_ = 0; // nothing is wanted now, so nothing is missing
 }
 
 } // namespace platform

@@ -2,7 +2,8 @@
 //
 // The text is taken a paragraph (up to a line break) at a time: its prefixes are resolved into
 // the characters shown, each marked when it is a mnemonic; the shown characters are then cut
-// into lines at blanks and drawn line by line. The buffers grow to the longest paragraph seen
+// into lines at blanks (a word wider than the rectangle stays whole and sticks out, as on the
+// platform) and drawn line by line. The buffers grow to the longest paragraph seen
 // and are kept, so repainting the same text allocates nothing.
 #include "platform/gdi/dc_state.h"
 #include "platform/gdi/gdi_internal.h"
@@ -55,6 +56,7 @@ bool IsBlank(uint8_t c) {
 
 struct Layout {
     SizedFont& font;
+    const LOGFONT& logfont; // for its underline and strike-out
     UINT format;
     int tabStop;   // pixels between tab stops; 0: tabs are characters
     int wrapWidth; // DT_WORDBREAK: the rectangle's width
@@ -98,15 +100,17 @@ struct Layout {
             bool blank = IsBlank(p.shown[j]);
             int a = Advance(p, j, width);
             if (wrap && !blank && width + a > wrapWidth && j > start) {
-                if (lastBreak > start) {
-                    *end = lastBreak;
-                    int k = lastBreak;
-                    while (k < p.n && IsBlank(p.shown[k]))
-                        ++k;
-                    *next = k;
-                } else {
-                    *end = *next = j;
+                // A word wider than the line is not cut: it runs on to its end.
+                if (lastBreak <= start) {
+                    lastBreak = j;
+                    while (lastBreak < p.n && !IsBlank(p.shown[lastBreak]))
+                        ++lastBreak;
                 }
+                *end = lastBreak;
+                int k = lastBreak;
+                while (k < p.n && IsBlank(p.shown[k]))
+                    ++k;
+                *next = k;
                 return;
             }
             if (blank && j > start && !IsBlank(p.shown[j - 1]))
@@ -155,6 +159,7 @@ void DrawLine(const Layout& layout, Paragraph& p, int start, int end, Drawing& d
             d.painter->Fill(DamageRect{dx, dy, dx + width, dy + layout.font.Height()},
                             d.background);
         d.painter->Run(dx, dy, p.shown.data() + start, end - start, p.advance.data() + start);
+        d.painter->Decorations(layout.logfont, dx, dy, width);
         int pen = dx;
         for (int j = start; j < end; ++j) {
             if (p.kind[j] == kMnemonic) {
@@ -201,19 +206,22 @@ int16_t WINAPI DrawText(HDC hdc, LPCSTR lpsz, int16_t cb, RECT FAR* lprc, UINT f
     DeviceContextObject* dc = Lookup<DeviceContextObject>(hdc);
     if (dc == nullptr || lprc == nullptr || lpsz == nullptr)
         return 0;
-    SizedFont* font = FontOfDC(*dc);
-    if (font == nullptr)
-        return 0;
-    int n = cb < 0 ? (int)std::strlen(lpsz) : cb;
-    const auto* text = reinterpret_cast<const uint8_t*>(lpsz);
-
     int tabChars = kDefaultTabChars;
     if (fuFormat & DT_TABSTOP) {
         // The high byte is the tab size then, and the flags that live there do not apply.
         tabChars = (fuFormat >> 8) & 0xFF;
         fuFormat &= 0x00FF;
     }
+    SizedFont* font = (fuFormat & DT_INTERNAL) ? SystemFontFace() : FontOfDC(*dc);
+    if (font == nullptr)
+        return 0;
+    int n = cb < 0 ? (int)std::strlen(lpsz) : cb;
+    const auto* text = reinterpret_cast<const uint8_t*>(lpsz);
+    const LOGFONT& logfont = (fuFormat & DT_INTERNAL)
+                                 ? Peek<FontObject>(Table().stock[SYSTEM_FONT])->logfont
+                                 : FontObjectOfDC(*dc)->logfont;
     Layout layout{*font,
+                  logfont,
                   fuFormat,
                   (fuFormat & DT_EXPANDTABS) ? tabChars * font->aveCharWidth : 0,
                   lprc->right - lprc->left,

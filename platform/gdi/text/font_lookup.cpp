@@ -3,6 +3,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <map>
 #include <tuple>
 
@@ -29,8 +30,17 @@ const char* GenericOf(FaceKind kind) {
     return "sans-serif";
 }
 
+// fontconfig's own caches go with FcFini at exit, so leak checkers see only what is ours.
 FcConfig* Config() {
-    static FcConfig* config = FcInitLoadConfigAndFonts();
+    static FcConfig* config = [] {
+        FcConfig* c = FcInitLoadConfigAndFonts();
+        if (c != nullptr)
+            std::atexit([] {
+                FcConfigDestroy(Config());
+                FcFini();
+            });
+        return c;
+    }();
     return config;
 }
 

@@ -49,13 +49,25 @@ FontObject* FontObjectOfDC(const DeviceContextObject& dc) {
     return font;
 }
 
-SizedFont* FontOfDC(const DeviceContextObject& dc) {
-    FontObject* font = FontObjectOfDC(dc);
+namespace {
+
+SizedFont* Realized(FontObject* font) {
     if (font == nullptr)
         return nullptr;
     if (font->realized == nullptr)
         font->realized = RealizeFont(font->logfont);
     return font->realized;
+}
+
+} // namespace
+
+SizedFont* FontOfDC(const DeviceContextObject& dc) {
+    return Realized(FontObjectOfDC(dc));
+}
+
+SizedFont* SystemFontFace() {
+    EnsureStockObjects();
+    return Realized(Peek<FontObject>(Table().stock[SYSTEM_FONT]));
 }
 
 } // namespace platform

@@ -15,6 +15,9 @@ LOGFONT StockFontLogfont(int16_t index);
 // had, and every text call then fails.
 SizedFont* FontOfDC(const DeviceContextObject& dc);
 
+// The sized face of the stock system font (DrawText's DT_INTERNAL); null as FontOfDC.
+SizedFont* SystemFontFace();
+
 // The font object selected into dc (never null for a live DC).
 FontObject* FontObjectOfDC(const DeviceContextObject& dc);
 

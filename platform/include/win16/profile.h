@@ -7,18 +7,22 @@
 // Windows-1252 table as lstrcmpi); blanks and tabs around names and values are ignored; the first
 // of duplicate sections, and within it the first of duplicate keys, wins. The empty section name
 // ("[]") is an ordinary section. An absent or unreadable file, section or key gives the default;
-// a present key with an empty value gives the empty text. Lines that are neither a section, nor a
-// key with '=', nor inside a section (and ';' comments) are kept but never read.
+// a present key with an empty value gives the empty text. A value in matching outer quotes
+// ("..." or '...') is read without them, and the quotes inside stay: "\"255\"" reads as 255. Lines
+// that are neither a section, nor a key with '=', nor inside a section (and ';' comments) are kept
+// but never read.
 //
-// Writing creates the folder, the file, the section and the key as needed, changes only the bytes
-// it must and keeps everything else (comments, blank lines, order, line endings, a byte-order
-// mark). A new key goes after the last key of its section; a new section goes at the end of the
-// file, after one blank line. New lines take the file's first line break ("\n" in a new file).
-// A new file is readable by its owner only (it holds the encoded password). The file is replaced
-// atomically (a temporary file in the same folder, flushed, then renamed over it) under an
-// advisory lock on the folder, so concurrent writers lose nothing and a crash never leaves a torn
-// file; a symbolic link is followed and its target replaced. Files are limited to 64 MiB: a larger
-// one is read as far as its first 64 MiB and never rewritten.
+// Writing stores every value so that it reads back as written: one that begins and ends with
+// the same quote character goes inside one more pair of it. Writing creates the folder, the file,
+// the section and the key as needed, changes only the bytes it must and keeps everything else
+// (comments, blank lines, order, line endings, a byte-order mark). A new key goes after the last
+// key of its section; a new section goes at the end of the file, after one blank line. New lines
+// take the file's first line break ("\n" in a new file). A new file is readable by its owner only
+// (it holds the encoded password). The file is replaced atomically (a temporary file in the same
+// folder, flushed, then renamed over it) under an advisory lock on the folder, so concurrent
+// writers lose nothing and a crash never leaves a torn file; a symbolic link is followed and its
+// target replaced. Files are limited to 64 MiB: a larger one is read as far as its first 64 MiB and
+// never rewritten.
 #pragma once
 
 #include "win16/types.h"
@@ -33,11 +37,11 @@
 UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int16_t nDefault,
                                  LPCSTR lpszFilename);
 
-// Copies the value of `key` in `section` (or lpszDefault, 0 meaning "") into the buffer and
-// returns the number of characters copied, without the terminating zero. cbReturnBuffer counts
-// the terminating zero: at most cbReturnBuffer - 1 characters are copied; 0 or less copies
-// nothing. With lpszEntry 0 the buffer receives every key name of the section, each
-// zero-terminated, and one more zero at the end; with lpszSection 0 it receives every section
+// Copies the value of `key` in `section` (or lpszDefault without its trailing blanks and tabs,
+// 0 meaning "") into the buffer and returns the number of characters copied, without the
+// terminating zero. cbReturnBuffer counts the terminating zero: at most cbReturnBuffer - 1
+// characters are copied; 0 or less copies nothing. With lpszEntry 0 the buffer receives every
+// key name of the section, each zero-terminated, and one more zero at the end; with lpszSection 0 it receives every section
 // name the same way. When such a list does not fit it is cut and cbReturnBuffer - 2 is returned.
 int16_t WINAPI GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault,
                                        LPSTR lpszReturnBuffer, int16_t cbReturnBuffer,

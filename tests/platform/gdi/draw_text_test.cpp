@@ -81,15 +81,16 @@ TEST_P(DrawTextCalc, MeasuresLinesAndWidth) {
 INSTANTIATE_TEST_SUITE_P(Layouts, DrawTextCalc, ::testing::ValuesIn(kCalc),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TextTest, AWordLongerThanTheLineIsCutWhereItNoLongerFits) {
+// A word wider than the rectangle is not cut; DT_CALCRECT widens the rectangle to it.
+TEST_F(TextTest, AWordWiderThanTheLineStaysWhole) {
     SelectObject(dc, DialogFont());
-    int width = Width(dc, "Back");
-    RECT r{0, 0, (int16_t)width, 0};
-    int h = DrawText(dc, "Backgroundbackground", -1, &r, DT_WORDBREAK | DT_CALCRECT);
-    EXPECT_GE(h, 4 * LineHeight(dc));
-    EXPECT_EQ(r.right, width); // "Back" fits exactly, so the first line is "Back"
-    r = RECT{0, 0, 1, 0};      // narrower than any letter: one letter a line
-    EXPECT_EQ(DrawText(dc, "abc", -1, &r, DT_WORDBREAK | DT_CALCRECT), 3 * LineHeight(dc));
+    int h = LineHeight(dc);
+    RECT r{0, 0, (int16_t)Width(dc, "Back"), 0};
+    EXPECT_EQ(DrawText(dc, "Backgroundbackground", -1, &r, DT_WORDBREAK | DT_CALCRECT), h);
+    EXPECT_EQ(r.right, Width(dc, "Backgroundbackground"));
+    r = RECT{0, 0, 1, 0}; // narrower than any letter: one word a line
+    EXPECT_EQ(DrawText(dc, "ab cd  ef", -1, &r, DT_WORDBREAK | DT_CALCRECT), 3 * h);
+    EXPECT_EQ(r.right, std::max({Width(dc, "ab"), Width(dc, "cd"), Width(dc, "ef")}));
 }
 
 TEST_F(TextTest, DrawTextCountsTheGivenLength) {
@@ -98,6 +99,15 @@ TEST_F(TextTest, DrawTextCountsTheGivenLength) {
     DrawText(dc, "Speed\nColor", 5, &r, DT_CALCRECT);
     EXPECT_EQ(r.right, Width(dc, "Speed"));
     EXPECT_EQ(r.bottom, LineHeight(dc));
+}
+
+TEST_F(TextTest, InternalMeasuresInTheSystemFont) {
+    int system = Width(dc, "Speed"); // the DC starts with the system font
+    SelectObject(dc, DialogFont());
+    RECT r{0, 0, 200, 0};
+    EXPECT_EQ(DrawText(dc, "Speed", -1, &r, DT_CALCRECT | DT_INTERNAL), 16);
+    EXPECT_EQ(r.right, system);
+    EXPECT_LT(Width(dc, "Speed"), system);
 }
 
 TEST_F(TextTest, TabsExpandToEveryEightAverageWidths) {

@@ -19,7 +19,7 @@ namespace platform {
 namespace {
 
 constexpr int kWidth = 360;
-constexpr int kHeight = 132;
+constexpr int kHeight = 148;
 
 std::string GoldenPath(const char* name) {
     return std::string(ORV_GOLDEN_DIR) + "/" + name;
@@ -53,9 +53,20 @@ void DrawSample(HDC dc) {
     SelectObject(dc, dialog);
     SetTextColor(dc, RGB(128, 128, 128));
     Label(dc, 112, "Disabled-looking grey text, centred", DT_CENTER);
+    SetTextColor(dc, RGB(0, 0, 0));
+    HFONT italic = CreateFont(-11, 0, 0, 0, FW_NORMAL, 1, 1, 0, ANSI_CHARSET, 0, 0, 0,
+                              VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+    HFONT struck = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 1, ANSI_CHARSET, 0, 0, 0,
+                              VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+    SelectObject(dc, italic);
+    TextOut(dc, 8, 130, "Italic and underlined", 21);
+    SelectObject(dc, struck);
+    TextOut(dc, 180, 130, "Struck out", 10);
     SelectObject(dc, old);
     DeleteObject(dialog);
     DeleteObject(bold);
+    DeleteObject(italic);
+    DeleteObject(struck);
 }
 
 TEST(TextGolden, DialogFontSample) {

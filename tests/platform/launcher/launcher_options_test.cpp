@@ -17,9 +17,11 @@ bool Parse(std::vector<std::string> args, platform::LauncherOptions* o, std::str
 TEST(LauncherOptionsTest, HostOptionsThenTheModulesCommandLine) {
     platform::LauncherOptions o;
     std::string error;
-    ASSERT_TRUE(Parse({"--headless", "--size", "800x600", "--clock-start=42", "--script", "s.txt",
-                       "--fail", "SetTimer", "--fail", "GetDC:3", "--windows-dir", "/tmp/w",
-                       "--max-time", "9000", "--display-name", "desk", "/s", "--not-ours", "x"},
+    ASSERT_TRUE(Parse({"--headless", "--size",  "800x600",        "--clock-start=42",
+                       "--script",   "s.txt",   "--fail",         "SetTimer",
+                       "--fail",     "GetDC:3", "--windows-dir",  "/tmp/w",
+                       "--max-time", "9000",    "--display-name", "desk",
+                       "--network",  "/s",      "--not-ours",     "x"},
                       &o, &error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -31,6 +33,7 @@ TEST(LauncherOptionsTest, HostOptionsThenTheModulesCommandLine) {
     EXPECT_EQ(o.windowsDir, "/tmp/w");
     EXPECT_EQ(o.maxTime, 9000u);
     EXPECT_EQ(o.displayName, "desk");
+    EXPECT_TRUE(o.network);
     EXPECT_EQ(o.commandLine, "/s --not-ours x");
 
     platform::LauncherOptions o2;
@@ -39,6 +42,7 @@ TEST(LauncherOptionsTest, HostOptionsThenTheModulesCommandLine) {
     platform::LauncherOptions o3;
     ASSERT_TRUE(Parse({}, &o3, &error));
     EXPECT_EQ(o3.commandLine, "");
+    EXPECT_FALSE(o3.network);
 }
 
 TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {

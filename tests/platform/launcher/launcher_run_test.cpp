@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -103,11 +105,10 @@ TEST_F(LauncherRunTest, FailuresBeforeTheRunExitTwoWithOneLine) {
         {"/s", "env -u DISPLAY",
          "orvfal: no display found (DISPLAY is not set); run with --headless for the virtual "
          "screen\n"},
-        {"--headless --script " + dir + "/missing", "",
-         "orvfal: cannot read the script " + dir + "/missing\n"},
         {"--headless --script " + Write("bad", "at 10 key a\nat 20 fly\n"), "",
          "orvfal: " + dir + "/bad:2: unknown action \"fly\"\n"},
         {"--headless --desktop " + dir + "/none.png", "", ""},
+        {"--headless --fail SetTimr", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -121,6 +122,36 @@ TEST_F(LauncherRunTest, FailuresBeforeTheRunExitTwoWithOneLine) {
     }
 }
 
+// What is not a script file is refused before anything is read from it: a device that never
+// ends, a pipe that nobody writes to, a folder, a file beyond the size a script can have.
+TEST_F(LauncherRunTest, ScriptsThatAreNoRegularFileOrTooLargeExitTwo) {
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = dir + "/large";
+    ASSERT_EQ(truncate(Write("large", "").c_str(), 5 << 20), 0);
+    struct Case {
+        std::string script, says;
+    } cases[] = {
+        {"/dev/zero", "orvfal: the script /dev/zero is not a regular file\n"},
+        {fifo, "orvfal: the script " + fifo + " is not a regular file\n"},
+        {dir, "orvfal: the script " + dir + " is not a regular file\n"},
+        {large, "orvfal: the script " + large + " is larger than 4 MiB\n"},
+        {dir + "/missing",
+         "orvfal: cannot read the script " + dir + "/missing: No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        // The kill is only there so that a hang fails the case instead of the whole suite.
+        Result r = Run("--headless --script " + c.script, "timeout -s KILL 20");
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, c.says);
+        EXPECT_EQ(r.out, "") << "the module never ran";
+    }
+    rusage usage;
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "kilobytes at most, of the largest run";
+}
+
 TEST_F(LauncherRunTest, FaultsFromTheCommandLine) {
     Result r = Run("--headless --fail CreateWindowEx --script " + Write("s", "at 10 key escape\n"));
     EXPECT_EQ(r.exitCode, 4);
@@ -128,6 +159,18 @@ TEST_F(LauncherRunTest, FaultsFromTheCommandLine) {
     EXPECT_EQ(r.exitCode, 4);
     r = Run("--headless --fail CreateWindowEx:2 --script " + Write("u", "at 10 key escape\n"));
     EXPECT_EQ(r.exitCode, 0) << "only the second call would fail";
+}
+
+TEST_F(LauncherRunTest, AnUnknownFaultPointIsRefusedWithTheListOfThem) {
+    Result r = Run("--headless --fail GlobalAlloc:2 --fail SetTimr:1");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "") << "the module never ran";
+    const std::string says = "orvfal: --fail: no fault point is named 'SetTimr'; the fault points "
+                             "are CreateCompatibleBitmap, CreateCompatibleDC, ";
+    EXPECT_EQ(r.err.substr(0, says.size()), says);
+    for (const char* known : {", GlobalAlloc, ", ", SetTimer, ", ", WritePrivateProfileString, "})
+        EXPECT_NE(r.err.find(known), std::string::npos) << known;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 TEST_F(LauncherRunTest, TheClockStartsWhereAsked) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/kernel/faults.h"
+#include "platform/kernel/profile_cache.h"
 #include "platform/kernel/profile_file.h"
 #include "platform/kernel/windows_directory.h"
 
@@ -29,6 +30,7 @@ class ProfileTest : public ::testing::Test {
         dir_ = pattern;
         platform::SetWindowsDirectory(dir_);
         platform::ResetFaults();
+        platform::ForgetProfileDocument();
     }
     void TearDown() override {
         platform::ResetWindowsDirectory();

@@ -41,6 +41,14 @@ const ReadCase kReadCases[] = {
     {"NUL inside a value cuts it", Bytes("[S]\nk=ab\0cd\n"), "S", "k", "ab"},
     {"NUL lines around", Bytes("\0\0\n[S]\n\0=\0\nk=v\n"), "S", "k", "v"},
     {"binary garbage before", "\x01\x02\xFF\xFE[[]]]\n===\n[S]\nk=v\n", "S", "k", "v"},
+    {"outer double quotes", "[S]\nk=\"255\"\n", "S", "k", "255"},
+    {"outer single quotes", "[S]\nk='abc'\n", "S", "k", "abc"},
+    {"empty quotes", "[S]\nk=\"\"\n", "S", "k", ""},
+    {"only one pair goes", "[S]\nk=\"\"x\"\"\n", "S", "k", "\"x\""},
+    {"blanks inside the quotes stay", "[S]\nk=  \" a \"  \n", "S", "k", " a "},
+    {"quotes that do not match stay", "[S]\nk=\"a'\n", "S", "k", "\"a'"},
+    {"a lone quote stays", "[S]\nk='\n", "S", "k", "'"},
+    {"inner quotes stay", "[S]\nk=a\"b\"\n", "S", "k", "a\"b\""},
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) {
@@ -84,7 +92,8 @@ const IntCase kIntCases[] = {
     {"65535", 0, 65535}, {"65536", 0, 65535},  {"99999999999", 0, 65535},
     {"12abc", 0, 12},    {"abc", 7, 0},        {"0x10", 7, 0},
     {"- 5", 7, 0},       {"+-5", 7, 0},        {"1 2", 0, 1},
-    {"007", 0, 7},
+    {"007", 0, 7},       {"\"7\"", 0, 7},      {"'12'", 0, 12},
+    {"\"\"", 5, 5},
 };
 
 void PrintTo(const IntCase& c, std::ostream* os) {
@@ -101,6 +110,18 @@ TEST_P(ProfileIntCases, ReadsTheLeadingNumberAsUnsigned16Bits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profile, ProfileIntCases, ::testing::ValuesIn(kIntCases));
+
+TEST_F(ProfileTest, TheDefaultLosesItsTrailingBlanks) {
+    Put("[S]\nk=v\n");
+    char buffer[16];
+    EXPECT_EQ(
+        GetPrivateProfileString("S", "none", " a b \t ", buffer, sizeof buffer, "control.ini"), 4);
+    EXPECT_STREQ(buffer, " a b");
+    EXPECT_EQ(GetPrivateProfileString("S", "none", "  ", buffer, sizeof buffer, "control.ini"), 0);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(GetPrivateProfileString("Absent", "k", "x ", buffer, sizeof buffer, "none.ini"), 1);
+    EXPECT_STREQ(buffer, "x");
+}
 
 TEST_F(ProfileTest, BufferSizeCountsTheTerminatingZero) {
     Put("[S]\nk=abcdef\n");

@@ -1,5 +1,7 @@
 #include "tests/platform/profile/profile_fixture.h"
 
+#include "platform/kernel/profile_document.h"
+
 #include <win16.h>
 
 #include <sys/wait.h>
@@ -37,6 +39,11 @@ const WriteCase kWriteCases[] = {
     {"byte-order mark stays", "\xEF\xBB\xBF[S]\nk=1\n", "S", "k", "2", "\xEF\xBB\xBF[S]\nk=2\n"},
     {"garbage stays", Bytes("\x01\xFF\0junk\n[S]\nk=1\n"), "S", "k", "2",
      Bytes("\x01\xFF\0junk\n[S]\nk=2\n")},
+    {"a value in matching quotes gets one more pair", "[S]\nk=1\n", "S", "k", "\"x\"",
+     "[S]\nk=\"\"x\"\"\n"},
+    {"single quotes too", "<absent>", "S", "k", "''", "[S]\nk=''''\n"},
+    {"quotes that do not match are written as they are", "<absent>", "S", "k", "'x\"",
+     "[S]\nk='x\"\n"},
     {"remove a key", "[S]\na=1\nk=2\nb=3\n", "S", "k", nullptr, "[S]\na=1\nb=3\n"},
     {"remove a section", "[A]\nx=1\n[S]\nk=2\n; c\n[B]\ny=3\n", "S", nullptr, nullptr,
      "[A]\nx=1\n[B]\ny=3\n"},
@@ -277,6 +284,67 @@ TEST_F(ProfileTest, TwoProcessesWritingDifferentKeysLoseNothing) {
     }
     EXPECT_EQ(Get().rfind("; shared\n", 0), 0u);
     EXPECT_EQ(OtherFiles(), "");
+}
+
+} // namespace
+
+namespace {
+
+// The bytes the password encoding may leave in a value: printable ASCII but the blank, '=', '['
+// and ']'; the two single quotation marks 0x91 and 0x92; the upper half from 0xA0.
+std::vector<char> StorableBytes() {
+    std::vector<char> bytes;
+    for (int b = 0x21; b <= 0xFF; ++b) {
+        bool printable = b <= 0x7E && b != '=' && b != '[' && b != ']';
+        if (printable || b == 0x91 || b == 0x92 || b >= 0xA0)
+            bytes.push_back(static_cast<char>(b));
+    }
+    return bytes;
+}
+
+// The two values tried for each pair of first and last bytes: the pair alone, and with quotes
+// of both kinds between them.
+std::vector<std::string> ValuesBetween(char first, char last) {
+    return {std::string{first, last}, std::string{first, '"', '\'', last}};
+}
+
+// Whatever storable bytes a value begins and ends with (an encoded password may begin and end
+// with a quote), what is written reads back exactly. Every pair goes through the document's
+// write and a fresh parse of the text it wrote; through the files, the pairs of quotes and a
+// plain byte, whose stored forms differ.
+TEST(ProfileQuoting, EveryStorableFirstAndLastByteRoundTrips) {
+    using platform::ProfileDocument;
+    const std::vector<char> bytes = StorableBytes();
+    ASSERT_EQ(bytes.size(), 189u);
+    int checked = 0;
+    for (char first : bytes) {
+        for (char last : bytes) {
+            for (const std::string& value : ValuesBetween(first, last)) {
+                ProfileDocument written("[S]\nk=old\n");
+                written.Set("", "Password", value);
+                ProfileDocument read(written.Text());
+                auto stored = read.Find("", "Password");
+                ASSERT_TRUE(stored.has_value());
+                ASSERT_EQ(ProfileDocument::Unquoted(*stored), value) << written.Text();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 189 * 189 * 2);
+}
+
+TEST_F(ProfileTest, QuotedValuesRoundTripThroughTheFile) {
+    for (char first : {'"', '\'', 'x'}) {
+        for (char last : {'"', '\'', 'x'}) {
+            for (const std::string& value : ValuesBetween(first, last)) {
+                ASSERT_TRUE(
+                    WritePrivateProfileString("", "Password", value.c_str(), "control.ini"));
+                char buffer[16];
+                GetPrivateProfileString("", "Password", "", buffer, sizeof buffer, "control.ini");
+                EXPECT_EQ(std::string(buffer), value) << "as stored: " << Get();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -171,6 +171,34 @@ TEST_F(RcTest, MalformedScriptsReportFileAndLine) {
     }
 }
 
+// Nesting that would take the parser's stack: a hundred thousand parentheses or signs are
+// refused at the line where they start, as any other malformed expression.
+TEST_F(RcTest, DeeplyNestedExpressionsAreRefusedWithFileAndLine) {
+    const std::string deep(100000, '(');
+    const std::string signs(100000, '-');
+    const std::string texts[] = {
+        "1 DIALOG 0,0,1,1\nSTYLE 0|3|" + deep + "0\nBEGIN\nEND\n",
+        "STRINGTABLE\nBEGIN\n " + signs + "1 \"a\"\nEND\n",
+        "1 DIALOG 0,0,1,1\nBEGIN\n LTEXT \"a\", 1, 0, 0, 1, ~" + deep + "1\nEND\n",
+    };
+    const char* expected[] = {"test.rc:2: expression nested deeper than 64 levels",
+                              "test.rc:3: expression nested deeper than 64 levels",
+                              "test.rc:3: expression nested deeper than 64 levels"};
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        rc::Script s;
+        std::string error;
+        EXPECT_FALSE(Parse(texts[i], &s, &error)) << i;
+        EXPECT_EQ(error, expected[i]) << i;
+    }
+    // As deep as real scripts go, and deeper, still parses.
+    rc::Script s;
+    std::string error;
+    EXPECT_TRUE(Parse("1 DIALOG 0,0," + std::string(60, '(') + "1" + std::string(60, ')') +
+                          ",1\nBEGIN\nEND\n",
+                      &s, &error))
+        << error;
+}
+
 TEST_F(RcTest, ModuleDefinition) {
     rc::ModuleDefinition m;
     rc::Diagnostic d;

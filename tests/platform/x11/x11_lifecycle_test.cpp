@@ -130,6 +130,9 @@ TEST_F(X11DisplayTest, WaitsForAnotherClientsGrabToEnd) {
     ASSERT_EQ(byte, 1) << "the other client could not grab";
     EXPECT_EQ(TryGrab(other_).keyboard, AlreadyGrabbed);
     ShowSaver();
+    // The grabs are tried again while the program waits, as long as the saver is up.
+    InputEvent e;
+    WaitFor([](const InputEvent&) { return false; }, &e, 800);
     OthersGrab after = TryGrab(other_);
     EXPECT_EQ(after.keyboard, AlreadyGrabbed) << "the saver took the keyboard once it was free";
     EXPECT_EQ(after.pointer, AlreadyGrabbed);

@@ -8,8 +8,11 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +61,7 @@ class SaverOnX11 : public ::testing::Test {
             setenv("DISPLAY", server_.Name().c_str(), 1);
             setenv("XDG_RUNTIME_DIR", work_.c_str(), 1);
             std::string dir = work_ + "/windows";
+            std::freopen((work_ + "/stderr").c_str(), "w", stderr);
             execl(ORVFAL_BINARY, ORVFAL_BINARY, "--windows-dir", dir.c_str(), "/s",
                   static_cast<char*>(nullptr));
             _exit(127);
@@ -102,6 +106,14 @@ class SaverOnX11 : public ::testing::Test {
             usleep(20000);
         }
         return -1;
+    }
+
+    // What the saver wrote on stderr so far.
+    std::string Said() const {
+        std::ifstream in(work_ + "/stderr");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
     }
 
     int KeyboardGrabByOthers() {
@@ -229,6 +241,46 @@ TEST_F(SaverOnX11, EndsWhenTheServerGoes) {
     dpy_ = nullptr;
     server_.Stop();
     EXPECT_EQ(WaitForExit(5000), 3) << "ended, not hung and not killed";
+    EXPECT_EQ(Said(), "orvfal: X display \"" + server_.Name() +
+                          "\": the connection to the X server was lost; the run ends\n");
+}
+
+// Another client holds the keyboard when the saver starts, and for 3 s: the saver takes the
+// pointer at once, keeps trying for the keyboard without giving up, says so once, and takes it
+// soon after the other client lets go.
+TEST_F(SaverOnX11, TakesTheKeyboardOnceAnotherClientLetsGoOfIt) {
+    WriteSettings(true);
+    ASSERT_EQ(XGrabKeyboard(dpy_, DefaultRootWindow(dpy_), False, GrabModeAsync, GrabModeAsync,
+                            CurrentTime),
+              GrabSuccess);
+    XSync(dpy_, False);
+    ASSERT_TRUE(StartSaver());
+    usleep(3000000);
+    EXPECT_EQ(XGrabPointer(dpy_, DefaultRootWindow(dpy_), False, ButtonPressMask, GrabModeAsync,
+                           GrabModeAsync, None, None, CurrentTime),
+              AlreadyGrabbed)
+        << "the pointer is the saver's";
+    XUngrabKeyboard(dpy_, CurrentTime);
+    XSync(dpy_, False);
+    timespec released, now;
+    clock_gettime(CLOCK_MONOTONIC, &released);
+    long waitedMs = -1;
+    for (int i = 0; i < 150 && waitedMs < 0; ++i) {
+        usleep(20000);
+        if (KeyboardGrabByOthers() == AlreadyGrabbed) {
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            waitedMs =
+                (now.tv_sec - released.tv_sec) * 1000 + (now.tv_nsec - released.tv_nsec) / 1000000;
+        }
+    }
+    ASSERT_GE(waitedMs, 0) << "the saver never took the keyboard";
+    EXPECT_LT(waitedMs, 1000) << "taken within a fraction of a second";
+    std::printf("the saver took the keyboard %ld ms after the other client let go\n", waitedMs);
+    kill(pid_, SIGTERM);
+    EXPECT_EQ(WaitForExit(5000), 3);
+    EXPECT_EQ(Said(), "orvfal: cannot grab the keyboard (another client holds it); input may "
+                      "reach other windows; trying again every 100 ms\n"
+                      "orvfal: keyboard and pointer grabbed\n");
 }
 
 } // namespace

@@ -1,0 +1,54 @@
+#include "platform/launcher/dialog_preview.h"
+
+#include "platform/kernel/resources.h"
+#include "platform/user/dialogs/dialog_box.h"
+
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+// Fills nothing in and answers nothing but the two buttons that end a dialog.
+BOOL CALLBACK PreviewProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: return TRUE;
+    case WM_COMMAND:
+        if (wParam == IDOK || wParam == IDCANCEL) {
+            EndDialog(dialog, (int16_t)wParam);
+            return TRUE;
+        }
+        return FALSE;
+    default: return FALSE;
+    }
+}
+
+// "2003" is the ordinal 2003; anything else is a name.
+bool Ordinal(const std::string& name, uint16_t* ordinal) {
+    if (name.empty() || name.size() > 5 ||
+        name.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    unsigned long n = std::strtoul(name.c_str(), nullptr, 10);
+    if (n == 0 || n > 0xFFFF)
+        return false;
+    *ordinal = (uint16_t)n;
+    return true;
+}
+
+} // namespace
+
+bool RunDialogPreview(HINSTANCE instance, const std::string& name, std::string* error) {
+    uint16_t ordinal = 0;
+    LPCSTR id = Ordinal(name, &ordinal) ? MAKEINTRESOURCE(ordinal) : name.c_str();
+    const DialogTemplateData* t = FindDialogTemplate(instance, id);
+    if (!t) {
+        *error = "--show-dialog: the module has no dialog template " + name;
+        return false;
+    }
+    if (DialogBoxFromTemplate(instance, *t, 0, PreviewProc, 0) == -1) {
+        *error = "--show-dialog: dialog " + name + " cannot be created";
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,122 @@
+// The spin control's look: the period's edit field (a frame line around a window-coloured field,
+// the number at its left in the dialog's font, shown selected while the control has the focus)
+// with two small push buttons stacked at its right end, each with a black arrow that turns grey
+// when the control is disabled and moves in while its button is held down.
+#include "platform/tovrik2/spin_state.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace platform {
+
+namespace {
+
+const int TextMargin = 2; // pixels between the field's frame and the number
+
+void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    if (brush == 0)
+        return;
+    RECT r;
+    SetRect(&r, (int16_t)left, (int16_t)top, (int16_t)right, (int16_t)bottom);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
+// A one-pixel outline of `r`.
+void Frame(HDC dc, const RECT& r, COLORREF colour) {
+    Fill(dc, r.left, r.top, r.right, r.top + 1, colour);
+    Fill(dc, r.left, r.bottom - 1, r.right, r.bottom, colour);
+    Fill(dc, r.left, r.top, r.left + 1, r.bottom, colour);
+    Fill(dc, r.right - 1, r.top, r.right, r.bottom, colour);
+}
+
+// A small filled triangle pointing up or down, centred in `box` and moved by `shift`.
+void DrawArrowGlyph(HDC dc, const RECT& box, bool up, int shift, COLORREF colour) {
+    int width = box.right - box.left;
+    int height = box.bottom - box.top;
+    int rows = std::clamp(std::min(width / 2 - 1, height - 2), 1, 3);
+    int middle = box.left + width / 2 + shift;
+    int top = box.top + (height - rows) / 2 + shift;
+    for (int row = 0; row < rows; ++row) {
+        int half = up ? row : rows - 1 - row;
+        Fill(dc, middle - half, top + row, middle + half + 1, top + row + 1, colour);
+    }
+}
+
+// One arrow button: a black outline around a face with a light edge at its top and left and a
+// shadow at its bottom and right, or only the shadow's line at the top and left while pressed.
+void DrawArrowButton(HDC dc, const RECT& r, bool up, bool pressed, bool enabled) {
+    Frame(dc, r, GetSysColor(COLOR_WINDOWFRAME));
+    RECT face = {(int16_t)(r.left + 1), (int16_t)(r.top + 1), (int16_t)(r.right - 1),
+                 (int16_t)(r.bottom - 1)};
+    Fill(dc, face.left, face.top, face.right, face.bottom, GetSysColor(COLOR_BTNFACE));
+    COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    if (pressed) {
+        Fill(dc, face.left, face.top, face.right, face.top + 1, shadow);
+        Fill(dc, face.left, face.top, face.left + 1, face.bottom, shadow);
+    } else {
+        COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+        Fill(dc, face.left, face.top, face.right - 1, face.top + 1, light);
+        Fill(dc, face.left, face.top, face.left + 1, face.bottom - 1, light);
+        Fill(dc, face.left, face.bottom - 1, face.right, face.bottom, shadow);
+        Fill(dc, face.right - 1, face.top, face.right, face.bottom, shadow);
+    }
+    COLORREF ink = enabled ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT);
+    DrawArrowGlyph(dc, face, up, pressed ? 1 : 0, ink);
+}
+
+// The number at the field's left, vertically centred, in the control's font; while selected,
+// on the highlight colour that covers the text's extent.
+void DrawNumber(HDC dc, const RECT& inner, HFONT font, int number, COLORREF ink, bool selected) {
+    char text[8];
+    int16_t length = wsprintf(text, "%d", number);
+    HGDIOBJ oldFont = SelectObject(dc, font != 0 ? font : GetStockObject(SYSTEM_FONT));
+    RECT where = inner;
+    where.left = (int16_t)(where.left + TextMargin);
+    if (selected) {
+        DWORD extent = GetTextExtent(dc, text, length);
+        int height = HIWORD(extent);
+        int top = inner.top + (inner.bottom - inner.top - height) / 2;
+        Fill(dc, where.left, std::max<int>(top, inner.top), where.left + LOWORD(extent),
+             std::min<int>(top + height, inner.bottom), GetSysColor(COLOR_HIGHLIGHT));
+    }
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ink);
+    DrawText(dc, text, length, &where, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (oldFont != 0)
+        SelectObject(dc, oldFont);
+}
+
+void DrawField(HDC dc, HWND spin, const SpinState& s) {
+    RECT field = SpinFieldRect(spin);
+    Frame(dc, field, GetSysColor(COLOR_WINDOWFRAME));
+    RECT inner = {(int16_t)(field.left + 1), (int16_t)(field.top + 1), (int16_t)(field.right - 1),
+                  (int16_t)(field.bottom - 1)};
+    Fill(dc, inner.left, inner.top, inner.right, inner.bottom, GetSysColor(COLOR_WINDOW));
+    bool enabled = IsWindowEnabled(spin) != 0;
+    bool selected = enabled && GetFocus() == spin && s.typed < 0;
+    int number = s.typed >= 0 ? s.typed : s.value;
+    COLORREF ink = !enabled   ? GetSysColor(COLOR_GRAYTEXT)
+                   : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                              : GetSysColor(COLOR_WINDOWTEXT);
+    DrawNumber(dc, inner, s.font, number, ink, selected);
+}
+
+} // namespace
+
+void PaintSpin(HWND spin) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(spin, &ps);
+    if (dc == 0)
+        return;
+    SpinState s = ReadSpinState(spin);
+    DrawField(dc, spin, s);
+    bool enabled = IsWindowEnabled(spin) != 0;
+    for (SpinArrow arrow : {SpinArrow::Up, SpinArrow::Down})
+        DrawArrowButton(dc, SpinArrowRect(spin, arrow), arrow == SpinArrow::Up,
+                        s.pressed == arrow && s.pressedShown, enabled);
+    EndPaint(spin, &ps);
+}
+
+} // namespace platform
