@@ -1,6 +1,6 @@
 // CreateSaverWindow: the class and the full-screen topmost window of saver mode.
+#include "resources/module_exports.h"
 #include "resources/resource_ids.h"
-#include "sand/window/saver_window_proc.h"
 #include "shell/saver_entry.h"
 #include "shell/shell_state.h"
 

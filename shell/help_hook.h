@@ -2,7 +2,4 @@
 // HelpMessage to that dialog.
 #pragma once
 
-#include <win16.h>
-
-// Exported. lParam points at the MSG being filtered.
-LRESULT CALLBACK HELPMESSAGEFILTERHOOKFUNCTION(int16_t code, WPARAM wParam, LPARAM lParam);
+#include "resources/module_exports.h" // HELPMESSAGEFILTERHOOKFUNCTION

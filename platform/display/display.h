@@ -62,6 +62,7 @@ enum class InputKind {
     Deactivated, // another application took the activation
     Activated,   // the activation came back from another application
     Terminate,   // the host asks the program to end (signal, lost connection, script end)
+    HotKey,      // the host's hot key was pressed (the active window gets SC_HOTKEY)
 };
 
 struct InputEvent {

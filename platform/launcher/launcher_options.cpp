@@ -1,6 +1,7 @@
 #include "platform/launcher/launcher_options.h"
 
 #include "platform/kernel/host_text.h"
+#include "platform/launcher/display_drivers.h"
 
 namespace platform {
 namespace {
@@ -28,6 +29,17 @@ bool ParseFault(const std::string& text, std::string* spec) {
         return false;
     *spec = name + ":" + std::to_string(n);
     return true;
+}
+
+// "  x11        the X11 desktop ..." a line each.
+std::string DisplayList() {
+    std::string out;
+    for (const DisplayDriver& d : DisplayDrivers()) {
+        std::string name = d.name;
+        out += "  " + name + std::string(name.size() < 21 ? 21 - name.size() : 1, ' ') +
+               d.description + "\n";
+    }
+    return out;
 }
 
 } // namespace
@@ -77,6 +89,15 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
         } else if (name == "--headless") {
             if (!flag(&o->headless))
                 return false;
+        } else if (name == "--display") {
+            if (!needValue("NAME"))
+                return false;
+            if (!FindDisplayDriver(value)) {
+                *error = "--display: no display \"" + value + "\" in this build (" +
+                         DisplayDriverNames() + ")";
+                return false;
+            }
+            o->display = value;
         } else if (name == "--network") {
             if (!flag(&o->network))
                 return false;
@@ -168,6 +189,13 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
         line += argv[i];
     }
     o->commandLine = line;
+    if (o->headless && !o->display.empty() && o->display != "headless") {
+        *error = "--headless and --display " + o->display + " contradict each other";
+        return false;
+    }
+    if (o->headless)
+        o->display = "headless";
+    o->headless = o->display == "headless";
     if (!o->headless) {
         const char* headlessOnly = !o->scriptFile.empty()   ? "--script"
                                    : !o->desktopPng.empty() ? "--desktop"
@@ -192,7 +220,9 @@ Host options come first; the remaining arguments, joined by single blanks, are t
 command line (for the saver: /s to run it, /c to configure it).
 
 Host options:
-  --headless           use the virtual screen: virtual time, scripted user, PNG screenshots
+  --display NAME       the display to run on, from the list below (default: the first one
+                       available here)
+  --headless           the same as --display headless
   --size WxH           the virtual screen's size (default 640x480)
   --clock-start MS     what GetTickCount returns at the start (headless default 0; on X11 the
                        host's clock unless given)
@@ -220,6 +250,9 @@ Host options:
   --help               this text
   --version            the module's version
 
+Displays built in:
+)" + DisplayList() +
+           R"(
 Script: one action a line, times in virtual milliseconds from the start, never going back;
 actions at one time run in order; a line starting with # is a comment, and so is the rest of
 a line from a word starting with # (except after "type", whose text runs to the line's end).

@@ -10,7 +10,8 @@ namespace platform {
 struct LauncherOptions {
     bool help = false;
     bool version = false;
-    bool headless = false;
+    bool headless = false; // the headless display runs (--headless, --display headless)
+    std::string display;   // the display driver asked for; empty: the first available
     int width = 640, height = 480;
     bool sizeGiven = false;
     uint32_t clockStart = 0;

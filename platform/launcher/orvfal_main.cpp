@@ -3,9 +3,8 @@
 #include "password/password_dialogs.h"
 #include "platform/kernel/resources.h"
 #include "platform/launcher/launcher.h"
+#include "resources/module_exports.h"
 #include "resources/orvfal_resources.h"
-#include "sand/window/saver_window_proc.h"
-#include "shell/help_hook.h"
 #include "shell/saver_entry.h"
 
 #ifdef ORV_HAVE_CONFIGURE_DIALOG

@@ -34,48 +34,6 @@ LRESULT HitTestAt(const Window& w, int x, int y) {
 
 namespace {
 
-// Dragging a window by its caption: the window follows the pointer until the button is let
-// go; Escape puts it back. Messages of the loop pass the message-filter hooks with MSGF_MOVE.
-void MoveByCaption(HWND hwnd) {
-    WindowRef self(hwnd);
-    Window* w = self.Get();
-    if (!w)
-        return;
-    POINT start;
-    GetCursorPos(&start);
-    int x0 = w->x, y0 = w->y;
-    SetCapture(hwnd);
-    MSG msg;
-    while (self.Get() && GetCapture() == hwnd) {
-        if (!GetMessage(&msg, 0, 0, 0)) {
-            PostQuitMessage((int16_t)msg.wParam);
-            break;
-        }
-        if (CallMsgFilter(&msg, MSGF_MOVE))
-            continue;
-        if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
-            POINT p;
-            GetCursorPos(&p);
-            if (Window* m = self.Get())
-                MoveWindow(hwnd, (int16_t)(x0 + p.x - start.x), (int16_t)(y0 + p.y - start.y),
-                           (int16_t)m->width, (int16_t)m->height, TRUE);
-            if (msg.message == WM_LBUTTONUP)
-                break;
-            continue;
-        }
-        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-            if (Window* m = self.Get())
-                MoveWindow(hwnd, (int16_t)x0, (int16_t)y0, (int16_t)m->width, (int16_t)m->height,
-                           TRUE);
-            break;
-        }
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    if (self.Get() && GetCapture() == hwnd)
-        ReleaseCapture();
-}
-
 // The class brush, or a system colour given as COLOR_* + 1, fills the client area.
 LRESULT EraseBackground(Window& w, HDC dc) {
     HBRUSH brush = w.cls->wc.hbrBackground;
@@ -153,17 +111,19 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_NCLBUTTONDOWN:
-        if (wParam == HTCAPTION && !w->parent)
-            MoveByCaption(hwnd);
+        // The caption moves the window, the system-menu box opens its menu: both as the
+        // system commands they are, which the window may refuse.
+        if (!w->parent && wParam == HTCAPTION)
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+        else if (!w->parent && wParam == HTSYSMENU)
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
         return 0;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE)
-            SendMessage(hwnd, WM_CLOSE, 0, 0);
-        return 0;
-    case WM_SYSKEYDOWN:
-        // Alt+F4 closes the top-level window.
-        if (wParam == VK_F4 && (lParam & (1L << 29)))
-            SendMessage(TopLevel(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+    case WM_SYSCOMMAND: DefaultSysCommand(hwnd, wParam, lParam); return 0;
+    case WM_SYSKEYDOWN: SystemKey(TopLevel(hwnd), wParam, lParam); return 0;
+    case WM_SYSCHAR:
+        // Alt+Space: the system menu.
+        if (wParam == ' ')
+            SendMessage(TopLevel(hwnd), WM_SYSCOMMAND, SC_KEYMENU, ' ');
         return 0;
     case WM_SETTEXT:
         w->text = lParam ? (const char*)lParam : "";

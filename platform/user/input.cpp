@@ -113,7 +113,25 @@ void PumpDisplay(bool force) {
 
 bool IsSystemEvent(const InputEvent& e) {
     return e.kind == InputKind::Deactivated || e.kind == InputKind::Activated ||
-           e.kind == InputKind::Terminate;
+           e.kind == InputKind::Terminate || e.kind == InputKind::HotKey;
+}
+
+// The platform's own keys: Ctrl+Esc (the task list) and Alt+Tab (the task switch) go to the
+// active window as system commands instead of as keys. True when the key was one of them.
+bool SystemShortcut(const MSG& m) {
+    State& s = S();
+    if (!s.active || !Find(s.active))
+        return false;
+    bool alt = (m.lParam & (1L << 29)) != 0;
+    if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE && !alt && (s.keys[VK_CONTROL] & 0x80)) {
+        SendMessage(s.active, WM_SYSCOMMAND, SC_TASKLIST, 0);
+        return true;
+    }
+    if (m.message == WM_SYSKEYDOWN && m.wParam == VK_TAB && alt) {
+        SendMessage(s.active, WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
+        return true;
+    }
+    return false;
 }
 
 // The message a raw event stands for, without changing any state. False when it goes to no
@@ -257,6 +275,10 @@ void HandleSystemEvent(const InputEvent& e) {
         }
         break;
     case InputKind::Terminate: HandleTerminate(); break;
+    case InputKind::HotKey:
+        if (s.active && Find(s.active))
+            SendMessage(s.active, WM_SYSCOMMAND, SC_HOTKEY, 0);
+        break;
     default: break;
     }
 }

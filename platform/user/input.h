@@ -8,6 +8,7 @@
 namespace platform::user {
 
 bool IsSystemEvent(const InputEvent& e);
+bool SystemShortcut(const MSG& m); // handled as a system command: not delivered as a key
 bool ClassifyInput(const InputEvent& e, MSG* msg);
 bool CommitInput(const InputEvent& e, MSG* msg); // false: the message is not delivered
 void HandleSystemEvent(const InputEvent& e);

@@ -69,6 +69,10 @@ bool TakeInput(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove, bool may
         }
         s.input.erase(s.input.begin() + (long)i);
         if (CommitInput(e, &m)) {
+            if (SystemShortcut(m)) {
+                *again = true;
+                return false;
+            }
             *msg = m;
             return true;
         }

@@ -245,6 +245,10 @@ bool NextTimerDue(HWND hwnd, UINT first, UINT last, uint32_t* due);
 // answers WM_NCHITTEST.
 LRESULT HitTestAt(const Window& w, int x, int y);
 
+// DefWindowProc's system commands and the Alt keys that raise them (system_commands.cpp).
+void DefaultSysCommand(HWND hwnd, WPARAM command, LPARAM lParam);
+void SystemKey(HWND topLevel, WPARAM vk, LPARAM lParam);
+
 // Window lifetime
 WindowClass* FindClass(LPCSTR name, HINSTANCE instance);
 // A global class of the system itself (the dialog class): no fault point, never refused.

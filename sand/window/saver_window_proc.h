@@ -4,6 +4,8 @@
 // destruction. Whatever it does not finish goes on to DefaultSaverProc.
 #pragma once
 
+#include "resources/module_exports.h" // SCREENSAVERPROC
+
 #include <win16.h>
 
 #define WM_SAVERFAIL (WM_USER + 1) // the animation cannot run; wParam 0, lParam 0
@@ -12,9 +14,6 @@
 #define ANIMATION_PERIOD 25 // ms: one world tick per expiry
 #define FAILURE_TIMER 1035
 #define FAILURE_PERIOD 10 // ms: one SupportFailureTick per expiry
-
-// Exported.
-LRESULT CALLBACK SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The saver window's own state, one per run.
 struct SaverWindowRecord {

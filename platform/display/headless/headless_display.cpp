@@ -223,6 +223,12 @@ void HeadlessDisplay::Expand(const ScriptAction& a) {
         Push(e);
         break;
     }
+    case K::HotKey: {
+        InputEvent e;
+        e.kind = InputKind::HotKey;
+        Push(e);
+        break;
+    }
     case K::Screenshot: {
         std::string error;
         if (!WriteScreenshot(a.text, &error)) {

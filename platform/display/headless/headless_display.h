@@ -29,6 +29,7 @@ struct ScriptAction {
         Click,
         DoubleClick,
         Deactivate,
+        HotKey,
         Screenshot,
         Quit
     };

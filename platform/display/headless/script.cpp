@@ -142,6 +142,8 @@ bool ParseLine(const std::string& line, int width, int height, ScriptAction* a,
     }
     if (action == "deactivate")
         return noArguments(ScriptAction::Kind::Deactivate);
+    if (action == "hotkey")
+        return noArguments(ScriptAction::Kind::HotKey);
     if (action == "quit")
         return noArguments(ScriptAction::Kind::Quit);
     if (action == "screenshot") {

@@ -48,6 +48,10 @@ FaceKind FaceKindOf(const LOGFONT& logfont) {
     return FaceKind::Sans;
 }
 
+bool NarrowStandIn(const LOGFONT& logfont) {
+    return FaceKindOf(logfont) == FaceKind::Sans && lstrcmpi(logfont.lfFaceName, "System") != 0;
+}
+
 const char* ReportedFaceName(const LOGFONT& logfont) {
     if (logfont.lfFaceName[0] != '\0')
         return logfont.lfFaceName;

@@ -3,10 +3,11 @@
 // Sizes follow the platform: a negative lfHeight is the character height (the em) in pixels, a
 // positive one the cell height (ascent plus descent), 0 the system font's cell of 16 pixels.
 // The cell is the face's Windows ascent and descent scaled to the em, each rounded, and the
-// average width the face's own average (OS/2 xAvgCharWidth) scaled likewise, as the platform
-// reports them for outline faces. With DejaVu Sans an 8-point dialog font (em 11 at 96 dpi)
-// comes out 6 x 13 and the bold system font 8 x 16, as the period's fonts measured. lfWidth is
-// not honoured: every face keeps its own proportions.
+// average width the face's own average (OS/2 xAvgCharWidth) scaled to the horizontal size, as
+// the platform reports them for outline faces. The stand-in for the period's small sans faces
+// is set narrower than square (see NarrowStandIn), so an 8-point bold dialog font (em 11 at
+// 96 dpi) comes out 6 x 13 and the templates' texts fit where they fitted; the bold system
+// font, square, comes out 8 x 16. lfWidth is not honoured: every face keeps its proportions.
 #include "platform/gdi/text/face_names.h"
 #include "platform/gdi/text/font_lookup.h"
 #include "platform/gdi/text/sized_font.h"
@@ -90,7 +91,17 @@ int HintedAdvance(FT_Face face, uint32_t codePoint) {
     return (int)((face->glyph->advance.x + 32) >> 6);
 }
 
-bool FillMetrics(SizedFont& font, FT_Face face) {
+struct SizeRequest {
+    FaceKind kind;
+    int em;  // vertical pixels per em
+    int emX; // horizontal pixels per em
+    bool bold;
+    bool italic;
+    bool oem;
+    auto operator<=>(const SizeRequest&) const = default;
+};
+
+bool FillMetrics(SizedFont& font, FT_Face face, int emX) {
     VerticalUnits v = UnitsOf(face);
     int upem = face->units_per_EM;
     font.ascent = Scale(v.ascent, font.em, upem);
@@ -101,7 +112,7 @@ bool FillMetrics(SizedFont& font, FT_Face face) {
     if (font.fixedPitch)
         font.aveCharWidth = HintedAdvance(face, '0') + bolder;
     else if (os2 != nullptr && os2->xAvgCharWidth > 0)
-        font.aveCharWidth = Scale(os2->xAvgCharWidth, font.em, upem) + bolder;
+        font.aveCharWidth = Scale(os2->xAvgCharWidth, emX, upem) + bolder;
     else
         font.aveCharWidth = HintedAdvance(face, 'x') + bolder;
     font.maxCharWidth = (int)((face->size->metrics.max_advance + 32) >> 6) + bolder;
@@ -110,25 +121,25 @@ bool FillMetrics(SizedFont& font, FT_Face face) {
     return font.ascent + font.descent > 0;
 }
 
-std::unique_ptr<SizedFont> MakeSizedFont(FT_Face face, const FontFile& file, FaceKind kind, int em,
-                                         bool bold, bool italic, bool oem) {
+std::unique_ptr<SizedFont> MakeSizedFont(FT_Face face, const FontFile& file,
+                                         const SizeRequest& request) {
     FT_Size size = nullptr;
     if (FT_New_Size(face, &size) != 0)
         return nullptr;
     FT_Activate_Size(size);
-    if (FT_Set_Pixel_Sizes(face, 0, (FT_UInt)em) != 0) {
+    if (FT_Set_Pixel_Sizes(face, (FT_UInt)request.emX, (FT_UInt)request.em) != 0) {
         FT_Done_Size(size);
         return nullptr;
     }
     auto font = std::make_unique<SizedFont>();
-    font->kind = kind;
-    font->em = em;
-    font->emboldened = bold && !file.bold;
-    font->slanted = italic && !file.italic;
-    font->oem = oem;
+    font->kind = request.kind;
+    font->em = request.em;
+    font->emboldened = request.bold && !file.bold;
+    font->slanted = request.italic && !file.italic;
+    font->oem = request.oem;
     font->face = face;
     font->size = size;
-    if (!FillMetrics(*font, face)) {
+    if (!FillMetrics(*font, face, request.emX)) {
         FT_Done_Size(size);
         return nullptr;
     }
@@ -140,25 +151,27 @@ std::unique_ptr<SizedFont> MakeSizedFont(FT_Face face, const FontFile& file, Fac
 SizedFont* RealizeFont(const LOGFONT& logfont) {
     if (ShouldFail("CreateFont"))
         return nullptr;
-    FaceKind kind = FaceKindOf(logfont);
-    bool bold = logfont.lfWeight >= FW_BOLD;
-    bool italic = logfont.lfItalic != 0;
-    bool oem = logfont.lfCharSet == OEM_CHARSET;
+    SizeRequest request{};
+    request.kind = FaceKindOf(logfont);
+    request.bold = logfont.lfWeight >= FW_BOLD;
+    request.italic = logfont.lfItalic != 0;
+    request.oem = logfont.lfCharSet == OEM_CHARSET;
     FontFile file;
-    if (!FindFontFile(kind, bold, italic, &file))
+    if (!FindFontFile(request.kind, request.bold, request.italic, &file))
         return nullptr;
     FT_Face face = FaceOfFile(file);
     if (face == nullptr)
         return nullptr;
-    int em = EmFor(logfont.lfHeight, face);
+    request.em = EmFor(logfont.lfHeight, face);
+    request.emX = NarrowStandIn(logfont) ? std::max((request.em * 10 + 5) / 11, 1) : request.em;
 
-    using Key = std::tuple<std::string, int, int, bool, bool, bool>;
+    using Key = std::tuple<std::string, int, SizeRequest>;
     static std::map<Key, std::unique_ptr<SizedFont>> fonts;
-    Key key{file.path, file.index, em, bold, italic, oem};
+    Key key{file.path, file.index, request};
     auto it = fonts.find(key);
     if (it != fonts.end())
         return it->second.get();
-    std::unique_ptr<SizedFont> font = MakeSizedFont(face, file, kind, em, bold, italic, oem);
+    std::unique_ptr<SizedFont> font = MakeSizedFont(face, file, request);
     if (font == nullptr)
         return nullptr;
     return fonts.emplace(key, std::move(font)).first->second.get();

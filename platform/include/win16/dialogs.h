@@ -273,9 +273,6 @@ int16_t WINAPI MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UI
 #define WM_INITMENUPOPUP 0x0117
 #define WM_MENUSELECT 0x011F
 
-// WM_SYSCOMMAND: the system menu opened by a click on its box
-#define SC_MOUSEMENU 0xF090
-
 // FALSE: the window's own copy of the system menu, made on first use, to change. TRUE: the
 // window goes back to the default system menu (its copy is dropped); returns 0.
 HMENU WINAPI GetSystemMenu(HWND hwnd, BOOL fRevert);

@@ -241,26 +241,23 @@ typedef struct tagTEXTMETRIC {
 // Face names the period's programs name ("MS Sans Serif", "Helv", "System") are served by the
 // host's sans-serif face; 0 when no face can be loaded at all.
 HFONT WINAPI CreateFontIndirect(const LOGFONT FAR* lplf);
-HFONT WINAPI CreateFont(int16_t nHeight, int16_t nWidth, int16_t nEscapement,
-                        int16_t nOrientation, int16_t fnWeight, BYTE fbItalic, BYTE fbUnderline,
-                        BYTE fbStrikeOut, BYTE fbCharSet, BYTE fbOutputPrecision,
-                        BYTE fbClipPrecision, BYTE fbQuality, BYTE fbPitchAndFamily,
-                        LPCSTR lpszFace);
+HFONT WINAPI CreateFont(int16_t nHeight, int16_t nWidth, int16_t nEscapement, int16_t nOrientation,
+                        int16_t fnWeight, BYTE fbItalic, BYTE fbUnderline, BYTE fbStrikeOut,
+                        BYTE fbCharSet, BYTE fbOutputPrecision, BYTE fbClipPrecision,
+                        BYTE fbQuality, BYTE fbPitchAndFamily, LPCSTR lpszFace);
 BOOL WINAPI GetTextMetrics(HDC hdc, TEXTMETRIC FAR* lptm);
 // Width (low word) and height (high word) of the text in the DC's font.
 DWORD WINAPI GetTextExtent(HDC hdc, LPCSTR lpszString, int16_t cbString);
 int16_t WINAPI GetTextFace(HDC hdc, int16_t cbBuffer, LPSTR lpszFace);
 // Draws at (x, y) (the top of the character cell) in the text colour; the cell's background
 // in the background colour when the mode is OPAQUE.
-BOOL WINAPI TextOut(HDC hdc, int16_t nXStart, int16_t nYStart, LPCSTR lpszString,
-                    int16_t cbString);
+BOOL WINAPI TextOut(HDC hdc, int16_t nXStart, int16_t nYStart, LPCSTR lpszString, int16_t cbString);
 
 #define ETO_GRAYED 0x0001
 #define ETO_OPAQUE 0x0002
 #define ETO_CLIPPED 0x0004
 BOOL WINAPI ExtTextOut(HDC hdc, int16_t nXStart, int16_t nYStart, UINT fuOptions,
-                       const RECT FAR* lprc, LPCSTR lpszString, UINT cbString,
-                       int16_t FAR* lpDx);
+                       const RECT FAR* lprc, LPCSTR lpszString, UINT cbString, int16_t FAR* lpDx);
 
 #define DT_TOP 0x0000
 #define DT_LEFT 0x0000

@@ -124,6 +124,7 @@ typedef LRESULT(CALLBACK* HOOKPROC)(int16_t code, WPARAM wParam, LPARAM lParam);
 #define SC_NEXTWINDOW 0xF040
 #define SC_PREVWINDOW 0xF050
 #define SC_CLOSE 0xF060
+#define SC_MOUSEMENU 0xF090 // the system menu, opened by a click on its box
 #define SC_KEYMENU 0xF100
 #define SC_RESTORE 0xF120
 #define SC_TASKLIST 0xF130

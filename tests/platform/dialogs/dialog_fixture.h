@@ -21,6 +21,14 @@ enum : int16_t {
     kHelpButton = 106,
 };
 
+// A key press for a table of cases.
+struct Stroke {
+    uint16_t vk;
+    bool shift = false;
+    bool alt = false;
+    char ch = 0;
+};
+
 struct ControlEvent {
     int16_t id; // the control's id
     HWND hwnd;

@@ -6,13 +6,6 @@ namespace {
 
 class DialogKeyboardTest : public DialogTest {};
 
-struct Stroke {
-    uint16_t vk;
-    bool shift = false;
-    bool alt = false;
-    char ch = 0;
-};
-
 Stroke Tab() {
     return {VK_TAB};
 }

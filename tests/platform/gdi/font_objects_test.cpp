@@ -21,19 +21,21 @@ struct MetricsCase {
 constexpr MetricsCase kMetrics[] = {
     {"SystemFont", SYSTEM_FONT, 0, 0, 0, "", 16, 8, FW_BOLD, false},
     {"DeviceDefaultFont", DEVICE_DEFAULT_FONT, 0, 0, 0, "", 16, 8, FW_BOLD, false},
-    {"AnsiVarFont", ANSI_VAR_FONT, 0, 0, 0, "", 13, 6, FW_NORMAL, false},
+    {"AnsiVarFont", ANSI_VAR_FONT, 0, 0, 0, "", 13, 5, FW_NORMAL, false},
     {"AnsiFixedFont", ANSI_FIXED_FONT, 0, 0, 0, "", 13, 7, FW_NORMAL, true},
     {"OemFixedFont", OEM_FIXED_FONT, 0, 0, 0, "", 15, 8, FW_NORMAL, true},
     {"SystemFixedFont", SYSTEM_FIXED_FONT, 0, 0, 0, "", 15, 8, FW_NORMAL, true},
-    // 8 points at 96 dpi: -MulDiv(8, 96, 72) = -11, the dialog font: base units 6 x 13.
-    {"DialogFont", -1, -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif", 13, 6, FW_NORMAL,
+    // 8 points at 96 dpi: -MulDiv(8, 96, 72) = -11. The dialog manager's bold dialog font gives
+    // the period's base units, 6 x 13; the regular weight is a pixel narrower.
+    {"BoldDialogFont", -1, -11, FW_BOLD, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif", 13, 6, FW_BOLD,
      false},
-    {"HelvAsDialogFont", -1, -11, FW_NORMAL, 0, "Helv", 13, 6, FW_NORMAL, false},
-    {"CellHeightGivesSameFont", -1, 13, FW_NORMAL, 0, "MS Sans Serif", 13, 6, FW_NORMAL, false},
-    {"ZeroHeightIsTheSystemFontsCell", -1, 0, FW_NORMAL, 0, "MS Sans Serif", 16, 7, FW_NORMAL,
-     false},
-    {"BoldFromFwBold", -1, -11, FW_BOLD, 0, "MS Sans Serif", 13, 6, FW_BOLD, false},
-    {"SemiboldStaysNormal", -1, -11, FW_SEMIBOLD, 0, "MS Sans Serif", 13, 6, FW_NORMAL, false},
+    {"RegularDialogFont", -1, -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif", 13, 5,
+     FW_NORMAL, false},
+    {"HelvAsDialogFont", -1, -11, FW_BOLD, 0, "Helv", 13, 6, FW_BOLD, false},
+    {"UnnamedSansAsDialogFont", -1, -11, FW_BOLD, FF_SWISS, "", 13, 6, FW_BOLD, false},
+    {"CellHeightGivesSameFont", -1, 13, FW_BOLD, 0, "MS Sans Serif", 13, 6, FW_BOLD, false},
+    {"ZeroHeightIsTheSystemFontsCell", -1, 0, FW_BOLD, 0, "System", 16, 8, FW_BOLD, false},
+    {"SemiboldStaysNormal", -1, -11, FW_SEMIBOLD, 0, "MS Sans Serif", 13, 5, FW_NORMAL, false},
     {"CourierIsFixed", -1, -11, FW_NORMAL, 0, "Courier", 13, 7, FW_NORMAL, true},
     {"FixedPitchBitIsFixed", -1, -11, FW_NORMAL, FIXED_PITCH, "", 13, 7, FW_NORMAL, true},
     {"LargeSystemFont", -1, -20, FW_BOLD, 0, "System", 24, 11, FW_BOLD, false},
@@ -68,6 +70,18 @@ TEST_P(FontMetrics, MatchThePeriodsCells) {
 
 INSTANTIATE_TEST_SUITE_P(Fonts, FontMetrics, ::testing::ValuesIn(kMetrics),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The stand-in for the small sans faces is set narrower than the system face, at one height.
+TEST_F(TextTest, SmallSansFacesAreNarrowerThanTheSystemFace) {
+    for (const char* face : {"MS Sans Serif", "Helv", ""}) {
+        SelectObject(dc, CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, face));
+        int narrow = Width(dc, "Set Password...");
+        int height = LineHeight(dc);
+        SelectObject(dc, CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "System"));
+        EXPECT_LT(narrow * 100, Width(dc, "Set Password...") * 95) << face;
+        EXPECT_EQ(height, LineHeight(dc)) << face;
+    }
+}
 
 TEST_F(TextTest, PointSizesFollowLogPixelsY) {
     EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 96);

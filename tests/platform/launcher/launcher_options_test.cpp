@@ -62,12 +62,37 @@ TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
          "--max-time: expected milliseconds from 1 to 4294967295, not \"0\""},
         {{"--script", "s.txt"}, "--script needs --headless"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--display", "vga"}, "--display: no display \"vga\" in this build (x11, headless)"},
+        {{"--headless", "--display", "x11"}, "--headless and --display x11 contradict each other"},
+        {{"--display", "x11", "--size", "8x8"}, "--size needs --headless"},
     };
     for (const Case& c : cases) {
         platform::LauncherOptions o;
         std::string error;
         EXPECT_FALSE(Parse(c.args, &o, &error));
         EXPECT_EQ(error, c.error);
+    }
+}
+
+// --display names the driver; --headless is the same as --display headless.
+TEST(LauncherOptionsTest, DisplayChoice) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* display;
+        bool headless;
+    } cases[] = {
+        {{}, "", false},
+        {{"--display", "x11"}, "x11", false},
+        {{"--display=headless", "--size", "8x8"}, "headless", true},
+        {{"--headless"}, "headless", true},
+        {{"--headless", "--display", "headless"}, "headless", true},
+    };
+    for (const Case& c : cases) {
+        platform::LauncherOptions o;
+        std::string error;
+        ASSERT_TRUE(Parse(c.args, &o, &error)) << error;
+        EXPECT_EQ(o.display, c.display);
+        EXPECT_EQ(o.headless, c.headless);
     }
 }
 

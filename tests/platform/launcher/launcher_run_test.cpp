@@ -95,6 +95,9 @@ TEST_F(LauncherRunTest, AForcedEndDestroysTheWindowsAndExitsThree) {
         EXPECT_EQ(r.exitCode, 3) << r.err;
         EXPECT_EQ(r.out, "destroyed\n");
     }
+    Result named = Run("--display headless");
+    EXPECT_EQ(named.exitCode, 3) << named.err;
+    EXPECT_EQ(named.out, "destroyed\n");
 }
 
 TEST_F(LauncherRunTest, FailuresBeforeTheRunExitTwoWithOneLine) {
@@ -105,6 +108,11 @@ TEST_F(LauncherRunTest, FailuresBeforeTheRunExitTwoWithOneLine) {
         {"/s", "env -u DISPLAY",
          "orvfal: no display found (DISPLAY is not set); run with --headless for the virtual "
          "screen\n"},
+        {"--display x11 /s", "env -u DISPLAY",
+         "orvfal: no display found (DISPLAY is not set); run with --headless for the virtual "
+         "screen\n"},
+        {"--display headless --present whole", "",
+         "orvfal: --present applies to the X11 display only\n"},
         {"--headless --script " + Write("bad", "at 10 key a\nat 20 fly\n"), "",
          "orvfal: " + dir + "/bad:2: unknown action \"fly\"\n"},
         {"--headless --desktop " + dir + "/none.png", "", ""},
@@ -203,6 +211,8 @@ TEST_F(LauncherRunTest, HelpAndVersion) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("--max-time MS"), std::string::npos);
     EXPECT_NE(r.out.find("3 when the host ended the run"), std::string::npos);
+    EXPECT_NE(r.out.find("Displays built in:\n  x11 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n  headless "), std::string::npos) << r.out;
     r = Run("--version");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "TESTWIN 1.0\n");

@@ -1,0 +1,124 @@
+#include "platform/launcher/display_drivers.h"
+
+#include "platform/display/headless/headless_display.h"
+#include "platform/display/x11/x11_display.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+const char* X11Name(const LauncherOptions& o) {
+    return o.displayName.empty() ? std::getenv("DISPLAY") : o.displayName.c_str();
+}
+
+bool X11Available(const LauncherOptions& o, std::string* why) {
+    const char* name = X11Name(o);
+    if (name && *name)
+        return true;
+    *why = "no display found (DISPLAY is not set)";
+    return false;
+}
+
+std::unique_ptr<Display> CreateX11(const LauncherOptions& o, std::string* error) {
+    X11Options x;
+    if (!o.present.empty() && !ParseX11Present(o.present, &x.present)) {
+        *error = "--present: expected changed, tiles, points or whole, not \"" + o.present + "\"";
+        return nullptr;
+    }
+    return CreateX11Display(X11Name(o), x, error);
+}
+
+std::string X11ScreenName(const LauncherOptions& o) {
+    const char* name = X11Name(o);
+    return name ? name : "";
+}
+
+bool HeadlessAvailable(const LauncherOptions&, std::string*) {
+    return true;
+}
+
+std::unique_ptr<Display> CreateHeadless(const LauncherOptions& o, std::string* error) {
+    if (!o.present.empty()) {
+        *error = "--present applies to the X11 display only";
+        return nullptr;
+    }
+    HeadlessOptions h;
+    h.width = o.width;
+    h.height = o.height;
+    h.desktopPng = o.desktopPng;
+    h.maxTime = o.maxTime;
+    // Without a script the run lasts until --max-time; with neither it ends at the program's
+    // first wait, as a run that nothing will ever end must not spin on in virtual time.
+    h.endWhenScriptDone = !o.scriptFile.empty() || o.maxTime == 0;
+    if (!o.scriptFile.empty()) {
+        std::string text;
+        if (!ReadScriptFile(o.scriptFile, &text, error) ||
+            !ParseScript(text, o.scriptFile, o.width, o.height, &h.script, error))
+            return nullptr;
+    }
+    return HeadlessDisplay::Create(h, error);
+}
+
+// Every headless run is a screen of its own unless runs give the same --display-name.
+std::string HeadlessScreenName(const LauncherOptions& o) {
+    return o.displayName.empty() ? "headless-" + std::to_string((long)getpid()) : o.displayName;
+}
+
+constexpr DisplayDriver kDrivers[] = {
+    {"x11", "the X11 desktop named by --display-name or DISPLAY", false, X11Available, CreateX11,
+     X11ScreenName},
+    {"headless", "the virtual screen, only when asked for: virtual time, a scripted user", true,
+     HeadlessAvailable, CreateHeadless, HeadlessScreenName},
+};
+
+} // namespace
+
+std::span<const DisplayDriver> DisplayDrivers() {
+    return kDrivers;
+}
+
+const DisplayDriver* FindDisplayDriver(const std::string& name) {
+    for (const DisplayDriver& d : kDrivers)
+        if (name == d.name)
+            return &d;
+    return nullptr;
+}
+
+std::string DisplayDriverNames() {
+    std::string names;
+    for (const DisplayDriver& d : kDrivers)
+        names += std::string(names.empty() ? "" : ", ") + d.name;
+    return names;
+}
+
+const DisplayDriver* ChooseDisplayDriver(const LauncherOptions& o, std::string* error) {
+    if (!o.display.empty()) {
+        const DisplayDriver* d = FindDisplayDriver(o.display);
+        std::string why;
+        if (d && !d->available(o, &why)) {
+            *error = why + "; run with --headless for the virtual screen";
+            return nullptr;
+        }
+        if (!d)
+            *error = "--display: no display \"" + o.display + "\" in this build (" +
+                     DisplayDriverNames() + ")";
+        return d;
+    }
+    std::string reasons;
+    for (const DisplayDriver& d : kDrivers) {
+        std::string why;
+        if (d.onlyWhenNamed)
+            continue;
+        if (d.available(o, &why))
+            return &d;
+        reasons += (reasons.empty() ? "" : "; ") + why;
+    }
+    *error = (reasons.empty() ? "no display can be opened here" : reasons) +
+             "; run with --headless for the virtual screen";
+    return nullptr;
+}
+
+} // namespace platform
