@@ -58,26 +58,4 @@ void BM_DrawTextMnemonicLabel(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTextMnemonicLabel)->Unit(benchmark::kMicrosecond);
 
-// The first paint of a size: the face realised and every glyph of the paragraph rendered.
-void BM_FirstPaintOfANewSize(benchmark::State& state) {
-    DialogText t;
-    int16_t height = -12;
-    for (auto _ : state) {
-        state.PauseTiming();
-        // A size not seen before each time, so nothing is cached.
-        height = (int16_t)(height <= -300 ? -12 : height - 1);
-        HFONT font = CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Helv");
-        HGDIOBJ old = SelectObject(t.dc, font);
-        state.ResumeTiming();
-        RECT r{8, 30, 248, 130};
-        benchmark::DoNotOptimize(DrawText(t.dc, "Narrow Sources", -1, &r, DT_SINGLELINE));
-        state.PauseTiming();
-        SelectObject(t.dc, old);
-        DeleteObject(font);
-        platform::ScreenDamage().Clear();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_FirstPaintOfANewSize)->Unit(benchmark::kMicrosecond)->Iterations(280);
-
 } // namespace

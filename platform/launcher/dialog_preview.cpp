@@ -3,10 +3,27 @@
 #include "platform/kernel/resources.h"
 #include "platform/user/dialogs/dialog_box.h"
 
+#include <win16.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 namespace platform {
 namespace {
+
+// What the edits hold when OK ends the preview, one line each on standard output, so that a
+// developer (or a test) sees what was typed: "edit 107: text".
+void ReportEdits(HWND dialog) {
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        char cls[16], text[256];
+        GetClassName(c, cls, sizeof cls);
+        if (lstrcmpi(cls, "EDIT") != 0)
+            continue;
+        GetWindowText(c, text, sizeof text);
+        std::printf("edit %d: %s\n", (int)GetDlgCtrlID(c), text);
+    }
+    std::fflush(stdout);
+}
 
 // Fills nothing in and answers nothing but the two buttons that end a dialog.
 BOOL CALLBACK PreviewProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
@@ -14,6 +31,8 @@ BOOL CALLBACK PreviewProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_INITDIALOG: return TRUE;
     case WM_COMMAND:
         if (wParam == IDOK || wParam == IDCANCEL) {
+            if (wParam == IDOK)
+                ReportEdits(dialog);
             EndDialog(dialog, (int16_t)wParam);
             return TRUE;
         }

@@ -242,9 +242,9 @@ Host options:
                        the same name (by default every headless run is a display of its own)
   --present MODE       X11 only: how the screen is sent (changed, tiles, points, whole)
   --show-dialog ID     instead of running the module, show its dialog template ID (a number
-                       or a name) with a default dialog procedure: OK and Cancel end it, and
-                       the run then ends with 0 (2 when there is no such template or it
-                       cannot be made)
+                       or a name) with a default dialog procedure: OK and Cancel end it, OK
+                       printing what its edits hold ("edit 107: text"); the run then ends
+                       with 0 (2 when there is no such template or it cannot be made)
   --network            the support library reports a network, so the configuration dialog
                        offers "Network Password" (the platform has no network logon of its own)
   --help               this text
@@ -264,6 +264,8 @@ a line from a word starting with # (except after "type", whose text runs to the 
   at MS click [left|right|middle] X Y      move there if needed, press and release
   at MS dblclick [left|right|middle] X Y   the same twice
   at MS deactivate       another application takes the activation
+  at MS hotkey           the host's hot key: the active window gets the system command
+                         SC_HOTKEY
   at MS screenshot FILE.png   the screen as shown, after the program took the input before it
   at MS quit             end the run
 A malformed line stops the run before it starts, with the file, line and reason.

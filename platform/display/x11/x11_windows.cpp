@@ -58,8 +58,11 @@ void X11Display::CreateHostWindow(const HostWindowDesc& desc) {
     w.desc = desc;
     // The saver covers everything and must not be moved, framed or stacked by a window
     // manager; a system-modal window has to stay above it, so it is kept out of the window
-    // manager's hands too. Other windows are managed, undecorated.
-    w.overrideRedirect = (desc.fullScreen && desc.topmost) || desc.systemModal;
+    // manager's hands too, and so are topmost windows (the system menu's popup) and the
+    // windows owned by any of these (a dialog or message box of the saver), which a window
+    // manager would stack beneath them. Other windows are managed, undecorated.
+    const HostWindow* owner = Find(desc.owner);
+    w.overrideRedirect = desc.topmost || desc.systemModal || (owner && owner->overrideRedirect);
 
     XSetWindowAttributes attributes = {};
     attributes.background_pixmap = None; // exposures are repainted from the mirror
@@ -75,7 +78,7 @@ void X11Display::CreateHostWindow(const HostWindowDesc& desc) {
                       std::max(desc.height, 1), 0, depth_, InputOutput, visual_, mask, &attributes);
     if (!w.overrideRedirect)
         SetManagedHints(w);
-    if (HostWindow* owner = Find(desc.owner))
+    if (owner)
         XSetTransientForHint(dpy_, w.xid, owner->xid);
     XStoreName(dpy_, w.xid, desc.title.c_str());
     windows_[desc.id] = w;

@@ -14,7 +14,9 @@
 #include "platform/kernel/faults.h"
 
 #include <ft2build.h>
+#include FT_DRIVER_H
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -31,12 +33,18 @@ namespace {
 
 constexpr int kDefaultCellHeight = 16;
 // Beyond any text a dialog shows; keeps a silly request from rendering huge glyphs.
-constexpr int kMaxEm = 400;
+constexpr int kMaxEm = 200;
 
+// The hinting engine is named rather than left to FREETYPE_PROPERTIES in the environment, so
+// that text comes out the same whatever the user's settings.
 FT_Library Library() {
     static FT_Library library = [] {
         FT_Library l = nullptr;
-        return FT_Init_FreeType(&l) == 0 ? l : nullptr;
+        if (FT_Init_FreeType(&l) != 0)
+            return (FT_Library) nullptr;
+        FT_UInt interpreter = TT_INTERPRETER_VERSION_40;
+        FT_Property_Set(l, "truetype", "interpreter-version", &interpreter);
+        return l;
     }();
     return library;
 }

@@ -239,7 +239,10 @@ typedef struct tagTEXTMETRIC {
 } TEXTMETRIC, *LPTEXTMETRIC;
 
 // Face names the period's programs name ("MS Sans Serif", "Helv", "System") are served by the
-// host's sans-serif face; 0 when no face can be loaded at all.
+// host's sans-serif face, "Courier" and fixed pitch by its monospaced one; 0 when no face can be
+// loaded at all. lfHeight < 0 is the character height in pixels, > 0 the cell height, 0 the
+// system font's cell (16); FW_BOLD and up is bold. lfWidth, lfEscapement and lfOrientation are
+// kept (GetObject gives them back) but not honoured.
 HFONT WINAPI CreateFontIndirect(const LOGFONT FAR* lplf);
 HFONT WINAPI CreateFont(int16_t nHeight, int16_t nWidth, int16_t nEscapement, int16_t nOrientation,
                         int16_t fnWeight, BYTE fbItalic, BYTE fbUnderline, BYTE fbStrikeOut,
@@ -248,6 +251,7 @@ HFONT WINAPI CreateFont(int16_t nHeight, int16_t nWidth, int16_t nEscapement, in
 BOOL WINAPI GetTextMetrics(HDC hdc, TEXTMETRIC FAR* lptm);
 // Width (low word) and height (high word) of the text in the DC's font.
 DWORD WINAPI GetTextExtent(HDC hdc, LPCSTR lpszString, int16_t cbString);
+// The face name the font asked for, cut to cbBuffer - 1 bytes and a zero; the bytes copied.
 int16_t WINAPI GetTextFace(HDC hdc, int16_t cbBuffer, LPSTR lpszFace);
 // Draws at (x, y) (the top of the character cell) in the text colour; the cell's background
 // in the background colour when the mode is OPAQUE.

@@ -23,12 +23,13 @@ TEST(ScriptTest, EachActionParses) {
                        "at 40 click right 9 10\n"
                        "at 50 dblclick middle 1 2\n"
                        "at 60 deactivate\n"
+                       "at 65 hotkey\n"
                        "at 70 screenshot out/shot.png\n"
                        "at 4294967295 quit\n";
     std::vector<ScriptAction> a;
     std::string error;
     ASSERT_TRUE(ParseScript(text, "s", 640, 480, &a, &error)) << error;
-    ASSERT_EQ(a.size(), 11u);
+    ASSERT_EQ(a.size(), 12u);
     EXPECT_EQ(a[0].kind, K::Key);
     EXPECT_EQ(a[0].vk, 'A');
     EXPECT_EQ(a[0].ch, 'a');
@@ -48,11 +49,12 @@ TEST(ScriptTest, EachActionParses) {
     EXPECT_EQ(a[7].kind, K::DoubleClick);
     EXPECT_EQ(a[7].button, 2);
     EXPECT_EQ(a[8].kind, K::Deactivate);
-    EXPECT_EQ(a[9].kind, K::Screenshot);
-    EXPECT_EQ(a[9].text, "out/shot.png");
-    EXPECT_EQ(a[10].kind, K::Quit);
-    EXPECT_EQ(a[10].at, 4294967295u);
-    EXPECT_EQ(a[10].line, 13);
+    EXPECT_EQ(a[9].kind, K::HotKey);
+    EXPECT_EQ(a[10].kind, K::Screenshot);
+    EXPECT_EQ(a[10].text, "out/shot.png");
+    EXPECT_EQ(a[11].kind, K::Quit);
+    EXPECT_EQ(a[11].at, 4294967295u);
+    EXPECT_EQ(a[11].line, 14);
 }
 
 TEST(ScriptTest, MalformedLinesNameTheFileTheLineAndTheReason) {

@@ -377,15 +377,23 @@ TEST_F(X11DisplayTest, DescribesEachKindOfWindowToTheServer) {
     owned.height = 50;
     owned.owner = 1;
     owned.title = "owned";
+    platform::HostWindowDesc alone = owned;
+    alone.id = 6;
+    alone.owner = 0;
+    alone.title = "alone";
     ShowSaver(1);
     display_->CreateHostWindow(owned);
     display_->ShowHostWindow(5, true);
+    display_->CreateHostWindow(alone);
+    display_->ShowHostWindow(6, true);
     Sync();
 
     Window saver = WindowTitled(other_, "saver");
     Window dialog = WindowTitled(other_, "owned");
+    Window managed = WindowTitled(other_, "alone");
     ASSERT_NE(saver, 0u);
     ASSERT_NE(dialog, 0u);
+    ASSERT_NE(managed, 0u);
     XWindowAttributes a;
     ASSERT_TRUE(XGetWindowAttributes(other_, saver, &a));
     EXPECT_TRUE(a.override_redirect);
@@ -393,21 +401,27 @@ TEST_F(X11DisplayTest, DescribesEachKindOfWindowToTheServer) {
     EXPECT_EQ(a.width, kScreenWidth);
     EXPECT_EQ(a.height, kScreenHeight);
 
+    // A window of the saver stays in the program's hands like the saver itself, so that no
+    // window manager stacks it beneath the saver.
     ASSERT_TRUE(XGetWindowAttributes(other_, dialog, &a));
-    EXPECT_FALSE(a.override_redirect);
+    EXPECT_TRUE(a.override_redirect);
     EXPECT_EQ(a.x, 11);
     EXPECT_EQ(a.y, 22);
     EXPECT_EQ(a.width, 100);
     Window transientFor = 0;
     EXPECT_TRUE(XGetTransientForHint(other_, dialog, &transientFor));
     EXPECT_EQ(transientFor, saver);
-    // No window-manager decoration: Motif hints with decorations given and none wanted.
+
+    // Other windows are managed, without the window manager's decoration: Motif hints with
+    // decorations given and none wanted.
+    ASSERT_TRUE(XGetWindowAttributes(other_, managed, &a));
+    EXPECT_FALSE(a.override_redirect);
     Atom motif = XInternAtom(other_, "_MOTIF_WM_HINTS", False);
     Atom type;
     int format;
     unsigned long items = 0, after;
     unsigned char* data = nullptr;
-    ASSERT_EQ(XGetWindowProperty(other_, dialog, motif, 0, 5, False, AnyPropertyType, &type,
+    ASSERT_EQ(XGetWindowProperty(other_, managed, motif, 0, 5, False, AnyPropertyType, &type,
                                  &format, &items, &after, &data),
               Success);
     ASSERT_EQ(items, 5u);
