@@ -187,4 +187,25 @@ const LayoutRun* LinkAt(const TopicLayout& layout, int x, int y) {
     return nullptr;
 }
 
+std::vector<LinkStop> LinkStops(const TopicLayout& layout) {
+    std::vector<LinkStop> stops;
+    bool continuing = false; // the last run seen was a link
+    uint32_t target = 0;
+    for (size_t l = 0; l < layout.lines.size(); ++l) {
+        const std::vector<LayoutRun>& runs = layout.lines[l].runs;
+        for (size_t r = 0; r < runs.size(); ++r) {
+            bool link = runs[r].style == TextStyle::Link;
+            if (link && continuing && runs[r].target == target && r == 0)
+                stops.back().push_back({l, r});
+            else if (link)
+                stops.push_back({{l, r}});
+            continuing = link && r + 1 == runs.size();
+            target = runs[r].target;
+        }
+        if (runs.empty())
+            continuing = false;
+    }
+    return stops;
+}
+
 } // namespace platform::help

@@ -51,4 +51,13 @@ TopicLayout LayoutTopic(const Topic& topic, int width, const TextMeasure& measur
 // The link run at (x, y) of the layout, null when there is none.
 const LayoutRun* LinkAt(const TopicLayout& layout, int x, int y);
 
+// The links of a topic in reading order, for the keyboard: each the runs of one link, which
+// are several when it wraps onto the next line.
+struct RunPlace {
+    size_t line;
+    size_t run;
+};
+using LinkStop = std::vector<RunPlace>;
+std::vector<LinkStop> LinkStops(const TopicLayout& layout);
+
 } // namespace platform::help

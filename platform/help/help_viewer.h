@@ -39,6 +39,7 @@ struct Viewer {
     bool buttonShownPressed = false;
     ScrollPart pressedPart = ScrollPart::None;
     int dragOffset = 0; // thumb drags: where in the thumb the pointer took hold
+    int focusLink = -1; // the link Tab has reached (an index of LinkStops), -1 for none
 };
 
 Viewer& TheViewer();

@@ -3,6 +3,7 @@
 #include "platform/help/help_window.h"
 
 #include "platform/help/help_viewer.h"
+#include "platform/help/help_window_sizing.h"
 
 #include <algorithm>
 
@@ -36,6 +37,8 @@ int PageStep(const Viewer& viewer) {
 }
 
 void Show(Viewer& viewer, uint32_t topic, int scroll) {
+    if (topic != viewer.topic)
+        viewer.focusLink = -1;
     viewer.topic = topic;
     ArrangeViewer(viewer);
     viewer.scrollBar.SetPosition(scroll);
@@ -57,6 +60,34 @@ void GoBack(Viewer& viewer) {
     Show(viewer, last.topic, last.scroll);
 }
 
+// Tab and Shift+Tab go from link to link in reading order, scrolling the one reached into
+// view; Enter follows it.
+void MoveLinkFocus(Viewer& viewer, bool backwards) {
+    std::vector<LinkStop> stops = LinkStops(viewer.layout);
+    if (stops.empty())
+        return;
+    int count = (int)stops.size();
+    int next = viewer.focusLink < 0 ? (backwards ? count - 1 : 0)
+                                    : (viewer.focusLink + (backwards ? count - 1 : 1)) % count;
+    viewer.focusLink = next;
+    const LayoutLine& first = viewer.layout.lines[stops[(size_t)next].front().line];
+    const LayoutLine& last = viewer.layout.lines[stops[(size_t)next].back().line];
+    int position = viewer.scrollBar.Position(), view = viewer.scrollBar.View();
+    if (first.y < position)
+        viewer.scrollBar.SetPosition(first.y);
+    else if (last.y + last.height > position + view)
+        viewer.scrollBar.SetPosition(last.y + last.height - view);
+    InvalidateAll(viewer);
+}
+
+void FollowFocusedLink(Viewer& viewer) {
+    std::vector<LinkStop> stops = LinkStops(viewer.layout);
+    if (viewer.focusLink < 0 || viewer.focusLink >= (int)stops.size())
+        return;
+    RunPlace place = stops[(size_t)viewer.focusLink].front();
+    FollowLink(viewer, viewer.layout.lines[place.line].runs[place.run].target);
+}
+
 void OnKeyDown(Viewer& viewer, WPARAM key) {
     int position = viewer.scrollBar.Position();
     switch (key) {
@@ -67,6 +98,8 @@ void OnKeyDown(Viewer& viewer, WPARAM key) {
     case VK_HOME: ScrollTo(viewer, 0); break;
     case VK_END: ScrollTo(viewer, viewer.scrollBar.Maximum()); break;
     case VK_BACK: GoBack(viewer); break;
+    case VK_TAB: MoveLinkFocus(viewer, GetKeyState(VK_SHIFT) < 0); break;
+    case VK_RETURN: FollowFocusedLink(viewer); break;
     case VK_ESCAPE: PostMessage(viewer.window, WM_CLOSE, 0, 0); break;
     default: break;
     }
@@ -188,6 +221,17 @@ LRESULT CALLBACK HelpWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_LBUTTONUP: OnButtonUp(viewer, x, y); return 0;
     case WM_CANCELMODE: OnButtonUp(viewer, -1, -1); return 0;
     case kComeForward: SetActiveWindow(hwnd); return 0;
+    case WM_NCHITTEST:
+        if (LRESULT edge = SizingEdgeAt(hwnd, x, y))
+            return edge;
+        break;
+    case WM_NCLBUTTONDOWN:
+        // The edge is looked up again: the window system fills wParam from its own hit test.
+        if (LRESULT edge = SizingEdgeAt(hwnd, x, y)) {
+            SizeByFrame(hwnd, edge, POINT{(int16_t)x, (int16_t)y});
+            return 0;
+        }
+        break;
     case WM_DESTROY: OnDestroy(viewer); return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);

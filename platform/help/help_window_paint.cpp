@@ -130,6 +130,31 @@ void PaintRun(const Viewer& viewer, HDC dc, const LayoutRun& run, int top) {
         SelectObject(dc, old);
 }
 
+// Every other pixel of the rectangle's edge, in the text colour.
+void DottedFrame(HDC dc, const RECT& r) {
+    COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    for (int x = r.left; x < r.right; x += 2) {
+        SetPixel(dc, (int16_t)x, r.top, ink);
+        SetPixel(dc, (int16_t)x, (int16_t)(r.bottom - 1), ink);
+    }
+    for (int y = r.top; y < r.bottom; y += 2) {
+        SetPixel(dc, r.left, (int16_t)y, ink);
+        SetPixel(dc, (int16_t)(r.right - 1), (int16_t)y, ink);
+    }
+}
+
+void PaintLinkFocus(const Viewer& viewer, HDC dc, int origin) {
+    std::vector<LinkStop> stops = LinkStops(viewer.layout);
+    if (viewer.focusLink < 0 || viewer.focusLink >= (int)stops.size())
+        return;
+    for (const RunPlace& place : stops[(size_t)viewer.focusLink]) {
+        const LayoutLine& line = viewer.layout.lines[place.line];
+        const LayoutRun& run = line.runs[place.run];
+        int x = viewer.text.left + run.x, top = origin + line.y;
+        DottedFrame(dc, Rect(x - 1, top, x + run.width + 1, top + line.height));
+    }
+}
+
 void PaintTopic(const Viewer& viewer, HDC dc) {
     Fill(dc, viewer.text, GetSysColor(COLOR_WINDOW));
     SetBkMode(dc, TRANSPARENT);
@@ -147,6 +172,7 @@ void PaintTopic(const Viewer& viewer, HDC dc) {
         for (const LayoutRun& run : line.runs)
             PaintRun(viewer, dc, run, top);
     }
+    PaintLinkFocus(viewer, dc, origin);
 }
 
 } // namespace

@@ -36,8 +36,9 @@ constexpr std::string_view kFaultPoints[] = {
     "SelectObject",
     "CreateSolidBrush",
     "CreateFont",
-    // Help, the support library.
+    // Help, the common dialogs, the support library.
     "WinHelp",
+    "ChooseColor",
     "SupportAttach",
     // The X11 display.
     "XShmAttach",

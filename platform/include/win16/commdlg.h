@@ -27,6 +27,14 @@ typedef struct tagCHOOSECOLOR {
 #define CC_ENABLETEMPLATE 0x00000020L
 #define CC_ENABLETEMPLATEHANDLE 0x00000040L
 
-// Non-zero after OK, with rgbResult the chosen colour; zero after Cancel, or when the record is
-// wrong or the dialog cannot be made (rgbResult untouched).
+// The short form of the chooser is built: 48 basic colours, the 16 custom colours of
+// lpCustColors (shown, never changed) and a greyed "Define Custom Colors..." button. CC_RGBINIT
+// starts on the first box holding rgbResult (without it, on black). Left out, and ignored:
+// CC_FULLOPEN (no full form; CC_PREVENTFULLOPEN is what the platform always does),
+// CC_SHOWHELP (no Help button), CC_ENABLEHOOK, CC_ENABLETEMPLATE and CC_ENABLETEMPLATEHANDLE
+// (hInstance, lCustData, lpfnHook and lpTemplateName are not used).
+//
+// Non-zero after OK, with rgbResult the chosen colour (the start colour when no box was chosen);
+// zero after Cancel, Escape or closing, and zero with rgbResult untouched when the record is
+// wrong (lStructSize not 32, lpCustColors null) or the dialog cannot be made.
 BOOL WINAPI ChooseColor(CHOOSECOLOR FAR* lpcc);

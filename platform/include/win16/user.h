@@ -145,6 +145,14 @@ typedef LRESULT(CALLBACK* HOOKPROC)(int16_t code, WPARAM wParam, LPARAM lParam);
 #define HTCLIENT 1
 #define HTCAPTION 2
 #define HTSYSMENU 3
+#define HTLEFT 10
+#define HTRIGHT 11
+#define HTTOP 12
+#define HTTOPLEFT 13
+#define HTTOPRIGHT 14
+#define HTBOTTOM 15
+#define HTBOTTOMLEFT 16
+#define HTBOTTOMRIGHT 17
 #define HTBORDER 18
 
 // ---------------------------------------------------------------------------------------------

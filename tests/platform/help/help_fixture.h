@@ -56,12 +56,13 @@ class HelpTest : public ::testing::Test {
         platform::TakeDisplayInput();
         Drain();
     }
-    void Key(uint16_t vk, bool alt = false) {
+    void Key(uint16_t vk, bool alt = false, bool shift = false) {
         for (bool down : {true, false}) {
             platform::InputEvent e;
             e.kind = down ? platform::InputKind::KeyDown : platform::InputKind::KeyUp;
             e.vk = vk;
             e.alt = alt;
+            e.shift = shift;
             Input(e);
         }
     }

@@ -129,3 +129,20 @@ TEST(HelpLayout, ANarrowerWindowGivesATallerTopic) {
         EXPECT_EQ(all, "Titleabcdefghijklmnop") << width; // every letter shows, none twice
     }
 }
+
+TEST(HelpLayout, ALinkThatWrapsIsOneStopForTheKeyboard) {
+    Topic topic =
+        Paragraphs({Block{BlockKind::Paragraph,
+                          {Span{"go ", false, 0}, Span{"there and back", true, 2},
+                           Span{" or ", false, 0}, Span{"here", true, 3}, Span{"more", true, 4}}}});
+    // Room for ten characters a line: "go there", "and back", "or here|more".
+    TopicLayout layout = LayoutTopic(topic, 8 + 60 + 8, kFixed);
+    std::vector<LinkStop> stops = LinkStops(layout);
+    ASSERT_EQ(stops.size(), 3u);
+    EXPECT_EQ(stops[0].size(), 2u) << "\"there and back\" wraps: its two runs are one stop";
+    EXPECT_EQ(layout.lines[stops[0][0].line].runs[stops[0][0].run].text, "there");
+    EXPECT_EQ(layout.lines[stops[0][1].line].runs[stops[0][1].run].text, "and back");
+    EXPECT_EQ(stops[1].size(), 1u);
+    EXPECT_EQ(stops[2].size(), 1u) << "two links side by side stay two stops";
+    EXPECT_EQ(layout.lines[stops[2][0].line].runs[stops[2][0].run].target, 4u);
+}

@@ -4,6 +4,7 @@
 
 #include "platform/help/help_viewer.h"
 #include "platform/kernel/faults.h"
+#include "platform/user/dialogs/dialog_box.h"
 
 using platform::help::HelpWindow;
 using platform::help::HelpWindowHistoryDepth;
@@ -293,4 +294,158 @@ TEST_F(HelpTest, BackReturnsToWhereTheTopicWasScrolled) {
     Key(VK_BACK);
     EXPECT_EQ(HelpWindowTopic(), 5u);
     EXPECT_EQ(HelpWindowScroll(), scrolled);
+}
+
+TEST_F(HelpTest, TheSizingFrameResizesTheWindow) {
+    WriteHelp("long.hlp", LongSource());
+    const struct {
+        const char* where;
+        int dx, dy;       // where on the frame, from the corner it names
+        bool fromLeftTop; // the top-left corner rather than the bottom-right one
+        int moveX, moveY;
+        bool escape;
+        int dLeft, dTop, dRight, dBottom; // expected change of the window rectangle
+    } cases[] = {
+        {"bottom-right corner", -2, -2, false, 40, 30, false, 0, 0, 40, 30},
+        {"right edge", -2, -100, false, -50, 20, false, 0, 0, -50, 0},
+        {"bottom edge", -100, -2, false, 25, 35, false, 0, 0, 0, 35},
+        {"top-left corner", 1, 1, true, -20, -10, false, -20, -10, 0, 0},
+        {"Escape puts it back", -2, -2, false, 40, 30, true, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WinHelp(0, "long.hlp", HELP_CONTEXT, 5));
+        Drain();
+        HWND help = HelpWindow();
+        RECT before;
+        GetWindowRect(help, &before);
+        int maximum = HelpWindowScrollMaximum();
+        int x = c.fromLeftTop ? before.left + c.dx : before.right + c.dx;
+        int y = c.fromLeftTop ? before.top + c.dy : before.bottom + c.dy;
+        auto mouse = [&](platform::InputKind kind, int px, int py) {
+            platform::InputEvent e;
+            e.kind = kind;
+            e.x = px;
+            e.y = py;
+            e.button = 1;
+            session->Display().QueueInput(session->Display().Now(), e);
+        };
+        mouse(platform::InputKind::MouseMove, x, y);
+        mouse(platform::InputKind::ButtonDown, x, y);
+        mouse(platform::InputKind::MouseMove, x + c.moveX, y + c.moveY);
+        if (c.escape) {
+            platform::InputEvent e;
+            e.kind = platform::InputKind::KeyDown;
+            e.vk = VK_ESCAPE;
+            session->Display().QueueInput(session->Display().Now(), e);
+        }
+        mouse(platform::InputKind::ButtonUp, x + c.moveX, y + c.moveY);
+        platform::TakeDisplayInput();
+        Drain();
+        RECT after;
+        GetWindowRect(help, &after);
+        EXPECT_EQ(after.left - before.left, c.dLeft) << c.where;
+        EXPECT_EQ(after.top - before.top, c.dTop) << c.where;
+        EXPECT_EQ(after.right - before.right, c.dRight) << c.where;
+        EXPECT_EQ(after.bottom - before.bottom, c.dBottom) << c.where;
+        if (c.dRight - c.dLeft > 0) {
+            EXPECT_LT(HelpWindowScrollMaximum(), maximum) << c.where << ": wider, so shorter";
+        }
+        WinHelp(0, "long.hlp", HELP_QUIT, 0);
+    }
+}
+
+TEST_F(HelpTest, TabReachesTheLinksAndEnterFollowsThem) {
+    WriteHelp("links.hlp", ".title Links\n"
+                           ".topic 1 Start\n"
+                           "To [two](2), to [three](3).\n"
+                           ".topic 2 Two\nTwo.\n"
+                           ".topic 3 Three\nThree.\n");
+    const struct {
+        const char* keys;
+        std::vector<std::pair<uint16_t, bool>> presses; // key, with Shift
+        uint32_t topic;
+    } cases[] = {
+        {"Enter without a link reached", {{VK_RETURN, false}}, 1},
+        {"Tab, Enter", {{VK_TAB, false}, {VK_RETURN, false}}, 2},
+        {"Tab, Tab, Enter", {{VK_TAB, false}, {VK_TAB, false}, {VK_RETURN, false}}, 3},
+        {"Tab three times wraps",
+         {{VK_TAB, false}, {VK_TAB, false}, {VK_TAB, false}, {VK_RETURN, false}},
+         2},
+        {"Shift+Tab starts at the last", {{VK_TAB, true}, {VK_RETURN, false}}, 3},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WinHelp(0, "links.hlp", HELP_CONTEXT, 1));
+        Drain();
+        for (auto [key, shift] : c.presses)
+            Key(key, false, shift);
+        EXPECT_EQ(HelpWindowTopic(), c.topic) << c.keys;
+        WinHelp(0, "links.hlp", HELP_QUIT, 0);
+    }
+}
+
+namespace {
+
+// A dialog whose Help button opens help, as the program's dialogs do.
+constexpr int16_t kHelpButtonId = 9;
+BOOL helpStarted = FALSE;
+
+BOOL CALLBACK AskingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: return TRUE;
+    case WM_COMMAND:
+        if (wParam == kHelpButtonId)
+            helpStarted = WinHelp(dialog, "sample.hlp", HELP_CONTEXT, 20);
+        else if (wParam == IDOK || wParam == IDCANCEL)
+            EndDialog(dialog, (int16_t)wParam);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+TEST_F(HelpTest, TheModalDialogThatOpenedItGoesOnAfterItCloses) {
+    WriteHelp("sample.hlp", kSource);
+    const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    const platform::DialogControlData controls[] = {
+        {IDOK, "BUTTON", "OK", 0, 6, 6, 40, 14, child | BS_DEFPUSHBUTTON, 0},
+        {kHelpButtonId, "BUTTON", "&Help", 0, 6, 24, 40, 14, child | BS_PUSHBUTTON, 0},
+    };
+    platform::DialogTemplateData tmpl{};
+    tmpl.id = {0, "ASKING"};
+    tmpl.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+    tmpl.x = 10;
+    tmpl.y = 10;
+    tmpl.cx = 60;
+    tmpl.cy = 46;
+    tmpl.caption = "Asking";
+    tmpl.menu = "";
+    tmpl.className = "";
+    tmpl.pointSize = 8;
+    tmpl.faceName = "MS Sans Serif";
+    tmpl.controls = controls;
+    tmpl.controlCount = 2;
+
+    // Alt+H presses Help; Escape goes to the help window, which has come forward; Enter then
+    // presses OK in the dialog, which has the activation back.
+    uint32_t at = 20;
+    for (auto [vk, alt] :
+         {std::pair<uint16_t, bool>{'H', true}, {VK_ESCAPE, false}, {VK_RETURN, false}}) {
+        for (auto kind : {platform::InputKind::KeyDown, platform::InputKind::KeyUp}) {
+            platform::InputEvent e;
+            e.kind = kind;
+            e.vk = vk;
+            e.alt = alt;
+            e.ch = vk == VK_RETURN ? '\r' : vk == VK_ESCAPE ? 0x1B : 'h';
+            session->Display().QueueInput(at, e);
+            at += 10;
+        }
+    }
+    helpStarted = FALSE;
+    int16_t ended =
+        platform::DialogBoxFromTemplate(session->Instance(), tmpl, 0, AskingDialogProc, 0);
+    EXPECT_TRUE(helpStarted);
+    EXPECT_EQ(ended, IDOK) << "the dialog ended by its OK, not by a quit or Escape";
+    EXPECT_EQ(HelpWindow(), 0) << "Escape closed the help window";
+    EXPECT_FALSE(Drain()) << "no quit was posted";
 }

@@ -174,7 +174,7 @@ TEST_F(LauncherRunTest, AnUnknownFaultPointIsRefusedWithTheListOfThem) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "") << "the module never ran";
     const std::string says = "orvfal: --fail: no fault point is named 'SetTimr'; the fault points "
-                             "are CreateCompatibleBitmap, CreateCompatibleDC, ";
+                             "are ChooseColor, CreateCompatibleBitmap, ";
     EXPECT_EQ(r.err.substr(0, says.size()), says);
     for (const char* known : {", GlobalAlloc, ", ", SetTimer, ", ", WritePrivateProfileString, "})
         EXPECT_NE(r.err.find(known), std::string::npos) << known;

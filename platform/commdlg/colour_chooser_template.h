@@ -1,0 +1,15 @@
+// The colour chooser's dialog template, held in memory: the short form of the "Color" dialog.
+#pragma once
+
+#include "platform/kernel/resources_data.h"
+
+namespace platform {
+
+// Control ids, as the platform's common-dialog templates number them.
+constexpr int16_t kDefineCustomColoursId = 719;
+constexpr int16_t kBasicColoursId = 720;
+constexpr int16_t kCustomColoursId = 721;
+
+extern const DialogTemplateData kColourChooserTemplate;
+
+} // namespace platform
