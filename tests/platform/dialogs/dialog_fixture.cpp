@@ -48,8 +48,8 @@ void DialogTest::SetUp() {
 }
 
 void DialogTest::TearDown() {
+    UserTest::TearDown(); // the windows still there hear of their end first
     dialogCurrent = nullptr;
-    UserTest::TearDown();
 }
 
 platform::DialogTemplateData DialogTest::Template(DWORD extraStyle) const {
