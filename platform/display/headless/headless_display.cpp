@@ -264,7 +264,11 @@ void HeadlessDisplay::EndRun(InputEvent* event) {
     event->y = pointerY_;
 }
 
-bool HeadlessDisplay::WaitForInput(uint32_t deadline, InputEvent* event) {
+// The virtual clock only counts up from 0, so its times compare as plain numbers; "never" is
+// past every one of them.
+bool HeadlessDisplay::WaitForInput(Deadline deadline, InputEvent* event) {
+    constexpr uint64_t kNever = UINT64_MAX;
+    const uint64_t until = deadline.IsSet() ? deadline.At() : kNever;
     while (true) {
         // Actions due now. A screenshot or quit waits for the input scripted before it.
         const auto& script = options_.script;
@@ -289,28 +293,28 @@ bool HeadlessDisplay::WaitForInput(uint32_t deadline, InputEvent* event) {
             EndRun(event);
             return true;
         }
-        uint32_t next = deadline;
+        uint64_t next = until;
         if (!ScriptDone())
-            next = std::min(next, script[nextAction_].at);
+            next = std::min<uint64_t>(next, script[nextAction_].at);
         if (!input_.empty())
-            next = std::min(next, input_.front().at);
+            next = std::min<uint64_t>(next, input_.front().at);
         if (options_.maxTime != 0 && next > options_.maxTime) {
             now_ = std::max(now_, options_.maxTime);
             forcedEnd_ = true;
             EndRun(event);
             return true;
         }
-        if (next == UINT32_MAX && ScriptDone() && input_.empty()) {
+        if (next == kNever) {
             EndRun(event); // nothing could ever end this wait
             return true;
         }
-        bool deadlineFirst = next == deadline && (input_.empty() || input_.front().at > deadline) &&
-                             (ScriptDone() || script[nextAction_].at > deadline);
+        bool deadlineFirst = next == until && (input_.empty() || input_.front().at > until) &&
+                             (ScriptDone() || script[nextAction_].at > until);
         if (deadlineFirst) {
-            now_ = std::max(now_, deadline);
+            now_ = static_cast<uint32_t>(std::max<uint64_t>(now_, until));
             return false;
         }
-        now_ = std::max(now_, next);
+        now_ = static_cast<uint32_t>(std::max<uint64_t>(now_, next));
     }
 }
 

@@ -90,7 +90,7 @@ class HeadlessDisplay : public Display {
     void DestroyHostWindow(uint16_t id) override;
     void Present(const FrameBuffer& screen, const Damage& damage) override;
     uint32_t Now() override;
-    bool WaitForInput(uint32_t deadline, InputEvent* event) override;
+    bool WaitForInput(Deadline deadline, InputEvent* event) override;
     bool PollInput(InputEvent* event) override;
     void GetPointer(int* x, int* y) override;
     void WarpPointer(int x, int y) override;
