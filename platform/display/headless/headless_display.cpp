@@ -34,6 +34,13 @@ std::unique_ptr<HeadlessDisplay> HeadlessDisplay::Create(const HeadlessOptions& 
             std::copy_n(&picture.pixels[(size_t)y * (size_t)picture.width], w,
                         &d->desktop_[(size_t)y * (size_t)options.width]);
     }
+    if (options.endOnSignals) {
+        d->signals_ = std::make_unique<TerminateSignals>();
+        if (!d->signals_->Ok()) {
+            *error = "cannot watch for the signals that end the run";
+            return nullptr;
+        }
+    }
     d->shown_ = d->desktop_;
     d->pointerX_ = d->scriptPointerX_ = options.width / 2;
     d->pointerY_ = d->scriptPointerY_ = options.height / 2;
@@ -270,6 +277,7 @@ bool HeadlessDisplay::WaitForInput(Deadline deadline, InputEvent* event) {
     constexpr uint64_t kNever = UINT64_MAX;
     const uint64_t until = deadline.IsSet() ? deadline.At() : kNever;
     while (true) {
+        TakeSignals();
         // Actions due now. A screenshot or quit waits for the input scripted before it.
         const auto& script = options_.script;
         while (!ScriptDone() && script[nextAction_].at <= now_) {
@@ -318,7 +326,16 @@ bool HeadlessDisplay::WaitForInput(Deadline deadline, InputEvent* event) {
     }
 }
 
+// A signal that came ends the run at the program's next look at its input.
+void HeadlessDisplay::TakeSignals() {
+    if (signals_ && signals_->Drain()) {
+        ended_ = true;
+        forcedEnd_ = true;
+    }
+}
+
 bool HeadlessDisplay::PollInput(InputEvent* event) {
+    TakeSignals();
     if (ended_) {
         EndRun(event);
         return true;
