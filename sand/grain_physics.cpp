@@ -2,7 +2,6 @@
 // stays and is reborn.
 #include "sand/grain_physics.h"
 #include "sand/grain_step.h"
-#include "sand/pixel_writers.h"
 #include "sand/sand_world.h"
 #include "sand/saver_random.h"
 #include "sand/word_math.h"
@@ -39,11 +38,6 @@ WORD SlideTarget(WORD x, WORD coin) {
         }
     }
     return x;
-}
-
-BOOL StepGrain(DrawingSurface& surface, WORD s, WORD i) {
-    SurfaceWriter writer(surface);
-    return StepGrainWith(writer, s, i);
 }
 
 SHORT RandomWalkOffset(SHORT base, WORD steps) {

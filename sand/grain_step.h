@@ -1,5 +1,5 @@
 // A grain's step, written once for both pixel writers (pixel_writers.h), so the grain loop
-// can inline it. StepGrain (grain_physics.h) is this step through a surface's operations.
+// can inline it.
 #pragma once
 
 #include "sand/grain_physics.h"
@@ -41,21 +41,14 @@ template <class Writer> BOOL LandGrain(Writer& writer, WORD s, WORD i, SHORT t) 
     return TRUE;
 }
 
-// The step of grain g (grain i of sand s) falling by `speed` in a column whose top is t:
-// zero while it still falls.
+// Grain i of sand s, g, falls by `speed` in a column whose top is t. Zero while it still
+// falls; the caller then plots it. Non-zero when it landed: everything that changed has been
+// drawn. The grain loop, which skips the indexes past a sand's grains, hands it the grain, the
+// speed and the top it has read already.
 template <class Writer>
-inline BOOL StepGrainAt(Writer& writer, WORD s, WORD i, Grain& g, SHORT speed, SHORT t) {
+inline BOOL StepGrain(Writer& writer, WORD s, WORD i, Grain& g, SHORT speed, SHORT t) {
     g.y = AddShort(g.y, speed);
     if (BelowSigned(g.y, t))
         return FALSE; // still falling
     return LandGrain(writer, s, i, t);
-}
-
-template <class Writer> inline BOOL StepGrainWith(Writer& writer, WORD s, WORD i) {
-    SandStream& st = SandWorld.streams[s];
-    if (!BelowUnsigned(i, st.grainCount) || st.grains == nullptr)
-        return FALSE;
-    Grain& g = st.grains[i];
-    return StepGrainAt(writer, s, i, g, AsSigned(SaverSettings.speed[s]),
-                       SandWorld.ColumnTops[AsUnsigned(g.x)]);
 }

@@ -137,7 +137,7 @@ static void StepAllGrains(Writer& writer, SandInputTest inputTest, LPVOID contex
             const SHORT t = tops[AsUnsigned(g.x)];
             if (BelowSigned(g.y, t))
                 writer.Restore(g.x, g.y);
-            if (!StepGrainAt(writer, lane.sand, i, g, lane.speed, t))
+            if (!StepGrain(writer, lane.sand, i, g, lane.speed, t))
                 writer.Plot(g.x, g.y, lane.colour);
         }
     }

@@ -102,14 +102,5 @@ void ResetSettingsStore(void) {
     AppInstance = 0;
     SectionName[0] = '\0';
     HelpMessage = 0;
-    SaverCaption[0] = '\0';
-    ProtectionKey[0] = '\0';
-    ProfileFile[0] = '\0';
-    PasswordSection[0] = '\0';
-    PasswordKey[0] = '\0';
-    PasswordMismatchText[0] = '\0';
-    ChangePasswordCaption[0] = '\0';
-    WrongOldPasswordText[0] = '\0';
-    HelpFile[0] = '\0';
-    HelpMemoryText[0] = '\0';
+    ResetSharedTexts();
 }

@@ -14,19 +14,33 @@ char WrongOldPasswordText[WRONG_OLD_PASSWORD_TEXT_ROOM];
 char HelpFile[HELP_FILE_ROOM];
 char HelpMemoryText[HELP_MEMORY_TEXT_ROOM];
 
-void LoadSharedTexts(void) {
-    LoadString(AppInstance, IDS_SAVER_CAPTION, SaverCaption, sizeof SaverCaption);
-    LoadString(AppInstance, IDS_PROTECTION_KEY, ProtectionKey, sizeof ProtectionKey);
-    LoadString(AppInstance, IDS_PROFILE_FILE, ProfileFile, sizeof ProfileFile);
+// The ten texts in their loading order.
+static const struct SharedText {
+    UINT id;
+    LPSTR buffer;
+    int16_t room;
+} SharedTexts[] = {
+    {IDS_SAVER_CAPTION, SaverCaption, sizeof SaverCaption},
+    {IDS_PROTECTION_KEY, ProtectionKey, sizeof ProtectionKey},
+    {IDS_PROFILE_FILE, ProfileFile, sizeof ProfileFile},
     // The table has no such string: the password lives in the section with the empty name.
-    LoadString(AppInstance, IDS_PASSWORD_SECTION, PasswordSection, sizeof PasswordSection);
-    LoadString(AppInstance, IDS_PASSWORD_KEY, PasswordKey, sizeof PasswordKey);
-    LoadString(AppInstance, IDS_PASSWORD_MISMATCH, PasswordMismatchText,
-               sizeof PasswordMismatchText);
-    LoadString(AppInstance, IDS_CHANGE_PASSWORD_CAPTION, ChangePasswordCaption,
-               sizeof ChangePasswordCaption);
-    LoadString(AppInstance, IDS_WRONG_OLD_PASSWORD, WrongOldPasswordText,
-               sizeof WrongOldPasswordText);
-    LoadString(AppInstance, IDS_HELP_FILE, HelpFile, sizeof HelpFile);
-    LoadString(AppInstance, IDS_HELP_MEMORY, HelpMemoryText, sizeof HelpMemoryText);
+    {IDS_PASSWORD_SECTION, PasswordSection, sizeof PasswordSection},
+    {IDS_PASSWORD_KEY, PasswordKey, sizeof PasswordKey},
+    {IDS_PASSWORD_MISMATCH, PasswordMismatchText, sizeof PasswordMismatchText},
+    {IDS_CHANGE_PASSWORD_CAPTION, ChangePasswordCaption, sizeof ChangePasswordCaption},
+    {IDS_WRONG_OLD_PASSWORD, WrongOldPasswordText, sizeof WrongOldPasswordText},
+    {IDS_HELP_FILE, HelpFile, sizeof HelpFile},
+    {IDS_HELP_MEMORY, HelpMemoryText, sizeof HelpMemoryText},
+};
+
+// LoadString's count is not needed: an id the table lacks leaves the empty text, which is what
+// a missing text means here.
+void LoadSharedTexts(void) {
+    for (const SharedText& text : SharedTexts)
+        LoadString(AppInstance, text.id, text.buffer, text.room);
+}
+
+void ResetSharedTexts(void) {
+    for (const SharedText& text : SharedTexts)
+        text.buffer[0] = '\0';
 }

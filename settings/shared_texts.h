@@ -28,3 +28,6 @@ extern char HelpMemoryText[HELP_MEMORY_TEXT_ROOM];
 
 // Loads the ten texts above from AppInstance's string table, in their fixed order.
 void LoadSharedTexts(void);
+
+// The ten texts empty, as at process start (tests).
+void ResetSharedTexts(void);

@@ -3,7 +3,7 @@
 // reaches, recorded with their values as GDI records them. Prints its own CPU time when it ends,
 // for measure.sh.
 //
-//   bench_x11_scatter [--pixels N] [--seconds S] [--present changed|tiles|points|whole]
+//   bench_x11_scatter [--pixels N] [--seconds S] [--present points|tiles|whole|changed]
 //                     [--no-shm] [--no-present] [--background black|desktop|gradient]
 //                     [--display NAME]
 #include "platform/display/x11/x11_display.h"
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, &options)) {
         std::fprintf(stderr, "usage: bench_x11_scatter [--pixels N] [--seconds S] [--present "
-                             "changed|tiles|points|whole] [--no-shm] [--no-present] [--background "
+                             "points|tiles|whole|changed] [--no-shm] [--no-present] [--background "
                              "black|desktop|gradient] [--display NAME]\n");
         return 2;
     }

@@ -5,7 +5,7 @@
 # same window without presenting: the driver's own share of the program's CPU.
 #
 #   bench/x11/measure.sh [--build DIR] [--seconds S] [--pixels "N ..."]
-#                        [--methods "none changed tiles points whole"] [--background black|desktop|gradient]
+#                        [--methods "none changed tiles whole"] [--background black|desktop|gradient]
 #                        [--saver ORVFAL] [--repeat N]
 #
 # --saver also measures the saver itself (the orvfal binary given) with four sands of density
@@ -18,7 +18,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 build="$here/../../build"
 seconds=20
 pixels="0 2000 20000 40000"
-methods="none changed tiles points whole"
+methods="none changed tiles whole" # changed: the default, points
 background=black
 saver=""
 repeat=1

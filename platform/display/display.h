@@ -77,6 +77,21 @@ struct InputEvent {
     uint32_t time = 0; // the display's clock, in ms, when the event happened
 };
 
+// Where a wait ends at the latest: a time of the display's clock, or never. Every tick is a
+// time a timer can be due at, so "never" is a state of its own, not a reserved tick.
+class Deadline {
+  public:
+    constexpr Deadline(uint32_t at) : at_(at), set_(true) {} // a tick
+    static constexpr Deadline Never() { return Deadline(); }
+    constexpr bool IsSet() const { return set_; }
+    constexpr uint32_t At() const { return at_; }
+
+  private:
+    constexpr Deadline() = default;
+    uint32_t at_ = 0;
+    bool set_ = false;
+};
+
 class Display {
   public:
     virtual ~Display() = default;
@@ -101,9 +116,9 @@ class Display {
     // Milliseconds; headless time moves only inside WaitForInput.
     virtual uint32_t Now() = 0;
 
-    // Waits until input arrives or the clock reaches `deadline` (UINT32_MAX: no deadline).
-    // True with *event filled when input arrived; false when the deadline passed.
-    virtual bool WaitForInput(uint32_t deadline, InputEvent* event) = 0;
+    // Waits until input arrives or the clock reaches `deadline`. True with *event filled when
+    // input arrived; false when the deadline passed.
+    virtual bool WaitForInput(Deadline deadline, InputEvent* event) = 0;
 
     // Takes input that has already arrived without waiting; false when none is there.
     virtual bool PollInput(InputEvent* event) = 0;

@@ -13,17 +13,13 @@ namespace {
 // Past this many rects a list is cheaper to present as its bounding box.
 constexpr size_t kMaxDamageRects = 1024;
 
-ScreenState& State() {
-    return gScreen;
-}
-
 DamageRect FullScreen() {
-    return DamageRect{0, 0, State().frame.width, State().frame.height};
+    return DamageRect{0, 0, Screen().frame.width, Screen().frame.height};
 }
 
 bool CoversScreen(const DamageRect& r) {
-    return r.left <= 0 && r.top <= 0 && r.right >= State().frame.width &&
-           r.bottom >= State().frame.height;
+    return r.left <= 0 && r.top <= 0 && r.right >= Screen().frame.width &&
+           r.bottom >= Screen().frame.height;
 }
 
 } // namespace
@@ -33,7 +29,7 @@ std::vector<PendingPixel> gPendingPixels;
 const uint32_t* gPendingSource = nullptr;
 
 void WritePendingPixels() {
-    ScreenState& s = State();
+    ScreenState& s = Screen();
     uint32_t* pixels = s.frame.pixels;
     const uint32_t* source = gPendingSource;
     const PendingPixel* p = gPendingPixels.data();
@@ -71,7 +67,7 @@ void DropPendingPixels() {
 
 void ResetScreen() {
     DropPendingPixels();
-    ScreenState& s = State();
+    ScreenState& s = Screen();
     s.storage = PixelVector();
     s.frame = FrameBuffer{};
     s.damage.rects = std::vector<DamageRect>();
@@ -82,7 +78,7 @@ void ResetScreen() {
 
 void InitScreen(int width, int height) {
     DropPendingPixels();
-    ScreenState& s = State();
+    ScreenState& s = Screen();
     width = std::max(width, 0);
     height = std::max(height, 0);
     s.storage.assign((size_t)width * height, 0);
@@ -100,16 +96,16 @@ void InitScreen(int width, int height) {
 
 FrameBuffer& ScreenFrame() {
     FlushPendingPixels();
-    return State().frame;
+    return Screen().frame;
 }
 
 Damage& ScreenDamage() {
     FlushPendingPixels();
-    return State().damage;
+    return Screen().damage;
 }
 
 void CollapsePointDamage() {
-    Damage& d = State().damage;
+    Damage& d = Screen().damage;
     d.points.clear();
     d.values.clear();
     bool covered = std::any_of(d.rects.begin(), d.rects.end(), CoversScreen);
@@ -122,9 +118,9 @@ void CollapsePointDamage() {
 void MarkRect(const DamageRect& r) {
     if (RectEmpty(r))
         return;
-    Damage& d = State().damage;
+    Damage& d = Screen().damage;
     if (r.right - r.left == 1 && r.bottom - r.top == 1) {
-        MarkPoint((uint32_t)(r.top * State().frame.stride + r.left));
+        MarkPoint((uint32_t)(r.top * Screen().frame.stride + r.left));
         return;
     }
     if (CoversScreen(r)) {
@@ -151,7 +147,7 @@ std::vector<uint32_t> CopyScreenRect(const DamageRect& r) {
     if (RectEmpty(r))
         return {};
     FlushPendingPixels();
-    const FrameBuffer& f = State().frame;
+    const FrameBuffer& f = Screen().frame;
     int w = r.right - r.left;
     std::vector<uint32_t> out((size_t)w * (r.bottom - r.top), 0);
     DamageRect on = IntersectRects(r, FullScreen());
@@ -166,7 +162,7 @@ void PasteScreenRect(const DamageRect& r, const std::vector<uint32_t>& pixels) {
     if (RectEmpty(r) || pixels.size() != (size_t)RectArea(r))
         return;
     FlushPendingPixels();
-    FrameBuffer& f = State().frame;
+    FrameBuffer& f = Screen().frame;
     int w = r.right - r.left;
     DamageRect on = IntersectRects(r, FullScreen());
     if (RectEmpty(on))
@@ -180,7 +176,7 @@ void PasteScreenRect(const DamageRect& r, const std::vector<uint32_t>& pixels) {
 
 void FillScreenRect(const DamageRect& r, uint32_t rgb) {
     FlushPendingPixels();
-    FrameBuffer& f = State().frame;
+    FrameBuffer& f = Screen().frame;
     DamageRect on = IntersectRects(r, FullScreen());
     if (RectEmpty(on))
         return;
@@ -197,7 +193,7 @@ void SetClip(DeviceContextObject& dc, const std::vector<DamageRect>& rects) {
 
 void BindSurface(DeviceContextObject& dc) {
     if (dc.screen) {
-        const FrameBuffer& f = State().frame;
+        const FrameBuffer& f = Screen().frame;
         dc.pixels = f.pixels;
         dc.width = f.width;
         dc.height = f.height;

@@ -7,10 +7,10 @@
 #include <win16.h>
 
 #include "platform/kernel/faults.h"
+#include "platform/kernel/large_blocks.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
 #include <vector>
 
 namespace {
@@ -58,23 +58,8 @@ size_t FreeSlot() {
     return blocks.size() - 1;
 }
 
-// Blocks this large are placed on huge pages where the host allows it: a large bitmap touched
-// at scattered points (falling sand) otherwise spends its time in page-table walks.
-constexpr size_t kHugePage = size_t{2} << 20;
-
 BYTE* NewStorage(DWORD bytes, bool zero) {
-    if (bytes < kHugePage) {
-        void* p = zero ? std::calloc(bytes, 1) : std::malloc(bytes);
-        return static_cast<BYTE*>(p);
-    }
-    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* p = std::aligned_alloc(kHugePage, rounded);
-    if (p == nullptr)
-        return nullptr;
-    madvise(p, rounded, MADV_HUGEPAGE); // only advice: without it the block still works
-    if (zero)
-        std::memset(p, 0, bytes);
-    return static_cast<BYTE*>(p);
+    return static_cast<BYTE*>(platform::AllocateLargeBlock(bytes, zero));
 }
 
 } // namespace

@@ -240,7 +240,8 @@ Host options:
   --display-name NAME  the display's name: on X11 the X display to open (default $DISPLAY);
                        headless runs see each other as previous instances only when they give
                        the same name (by default every headless run is a display of its own)
-  --present MODE       X11 only: how the screen is sent (changed, tiles, points, whole)
+  --present MODE       X11 only: how the screen is sent: points (the default, also called
+                       changed), tiles, or whole frames
   --show-dialog ID     instead of running the module, show its dialog template ID (a number
                        or a name) with a default dialog procedure: OK and Cancel end it, OK
                        printing what its edits hold ("edit 107: text"); the run then ends

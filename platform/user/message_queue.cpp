@@ -132,6 +132,14 @@ bool TakeTimer(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
     return true;
 }
 
+// A wait ends at the next timer the filter lets through, or never.
+platform::Deadline TimerDeadline(HWND hwnd, UINT first, UINT last) {
+    uint32_t due;
+    if (NextTimerDue(hwnd, first, last, &due))
+        return due;
+    return platform::Deadline::Never();
+}
+
 void Stamp(MSG* msg) {
     State& s = S();
     msg->time = GetTickCount();
@@ -230,10 +238,8 @@ BOOL WINAPI GetMessage(MSG FAR* msg, HWND hwnd, UINT first, UINT last) {
             break;
         }
         platform::PresentScreen();
-        uint32_t due = UINT32_MAX;
-        NextTimerDue(hwnd, first, last, &due);
         platform::InputEvent e;
-        if (s.display->WaitForInput(due, &e)) {
+        if (s.display->WaitForInput(TimerDeadline(hwnd, first, last), &e)) {
             QueueInput(e);
             PumpDisplay(true);
         }
@@ -250,10 +256,8 @@ BOOL WINAPI WaitMessage(void) {
     if (TakeMessage(&m, 0, 0, 0, false, false) || !s.display)
         return TRUE;
     platform::PresentScreen();
-    uint32_t due = UINT32_MAX;
-    NextTimerDue(0, 0, 0, &due);
     platform::InputEvent e;
-    if (s.display->WaitForInput(due, &e))
+    if (s.display->WaitForInput(TimerDeadline(0, 0, 0), &e))
         QueueInput(e);
     return TRUE;
 }

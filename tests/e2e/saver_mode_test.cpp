@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
-
+#include <signal.h>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -178,5 +181,26 @@ INSTANTIATE_TEST_SUITE_P(Switches, ConfigureSwitch,
                                            ConfigureCase{"c"}, ConfigureCase{""},
                                            ConfigureCase{"/s x"}, ConfigureCase{"/x"},
                                            ConfigureCase{"ss"}));
+
+// A signal from the host ends a headless saver as the end of its script would: the window is
+// destroyed and the exit code is 3.
+TEST(SaverHostEnd, ASignalEndsTheRunWithExitCodeThree) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        e2e::SaverRun run;
+        run.WriteControlIni(SaverIni(1));
+        // Ten minutes of virtual time: seconds of real time, far more than the test waits.
+        int pid = run.Start("long.script", "at 599000 key space\n", {"--max-time", "600000"},
+                            {"/s"}, "long.log");
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the saver ended before the signal";
+        kill(pid, sig);
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 3);
+    }
+}
 
 } // namespace

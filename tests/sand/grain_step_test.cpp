@@ -1,6 +1,9 @@
 // One grain's step: falling, landing, the slide decision and the reset request.
 #include "tests/sand/sand_fixture.h"
 
+#include "sand/grain_step.h"
+#include "sand/pixel_writers.h"
+
 #include <array>
 
 namespace {
@@ -15,6 +18,13 @@ class GrainStepTest : public SandTest {
     void SetTops(const std::vector<SHORT>& tops) {
         for (size_t x = 0; x < tops.size(); ++x)
             SandWorld.ColumnTops[x] = tops[x];
+    }
+    // Grain i of sand s stepped as the grain loop steps it, through the surface's operations.
+    BOOL Step(WORD s, WORD i) {
+        SurfaceWriter writer(surface);
+        Grain& g = GrainAt(s, i);
+        return StepGrain(writer, s, i, g, AsSigned(SaverSettings.speed[s]),
+                         SandWorld.ColumnTops[AsUnsigned(g.x)]);
     }
     RecordingSurface surface;
 };
@@ -45,7 +55,7 @@ TEST_F(GrainStepTest, FallsUntilItReachesTheTopOfItsColumn) {
         SetTops({c.top, c.top, c.top}); // equal piles: a landed grain stays
         GrainAt(0, 0) = Grain{1, c.y};
         surface.ops.clear();
-        BOOL landed = StepGrain(surface, 0, 0);
+        BOOL landed = Step(0, 0);
         if (c.falling) {
             EXPECT_FALSE(landed);
             EXPECT_EQ(GrainAt(0, 0).y, c.y + c.speed);
@@ -63,9 +73,9 @@ TEST_F(GrainStepTest, SpeedFiveGrainIsPlottedAt99ThenLandsThere) {
     World(3, 480, 5);
     SetTops({100, 100, 100});
     GrainAt(0, 0) = Grain{1, 94};
-    EXPECT_FALSE(StepGrain(surface, 0, 0));
+    EXPECT_FALSE(Step(0, 0));
     EXPECT_EQ(GrainAt(0, 0).y, 99);
-    EXPECT_TRUE(StepGrain(surface, 0, 0));
+    EXPECT_TRUE(Step(0, 0));
     EXPECT_EQ(SandWorld.ColumnTops[1], 99);
     EXPECT_EQ(surface.ops, std::vector<DrawOp>{PlotOp(1, 99, SandColour(0))});
 }
@@ -107,7 +117,7 @@ TEST_F(GrainStepTest, SlidesToTheFirstLowerNeighbourInCoinOrder) {
         GrainAt(0, 0) = Grain{static_cast<SHORT>(c.x), static_cast<SHORT>(t - 1)};
         NextRandomIs(c.coin, 2);
         surface.ops.clear();
-        ASSERT_TRUE(StepGrain(surface, 0, 0));
+        ASSERT_TRUE(Step(0, 0));
         const COLORREF colour = SandColour(0);
         if (c.target != c.x) {
             // Landed, taken back, and moved to the neighbour at the same height.
@@ -153,7 +163,7 @@ TEST_F(GrainStepTest, LandingAboveTwoThirdsOfTheHeightAsksForAReset) {
         SetTops({c.top, c.top, c.top});
         GrainAt(0, 0) = Grain{1, static_cast<SHORT>(c.top - 1)};
         ASSERT_FALSE(SandWorld.resetPending);
-        ASSERT_TRUE(StepGrain(surface, 0, 0));
+        ASSERT_TRUE(Step(0, 0));
         EXPECT_EQ(SandWorld.ColumnTops[1], c.top - 1);
         EXPECT_EQ(static_cast<bool>(SandWorld.resetPending), c.reset);
     }
@@ -164,22 +174,10 @@ TEST_F(GrainStepTest, ResetRequestStandsWhenTheGrainSlidesAway) {
     SetTops({0, 300, 400});
     GrainAt(0, 0) = Grain{1, 299};
     NextRandomIs(0, 2);
-    ASSERT_TRUE(StepGrain(surface, 0, 0));
+    ASSERT_TRUE(Step(0, 0));
     EXPECT_EQ(GrainAt(0, 0).x, 2); // slid
     EXPECT_EQ(SandWorld.ColumnTops[1], 300);
     EXPECT_TRUE(SandWorld.resetPending);
-}
-
-TEST_F(GrainStepTest, IndexPastTheSandsGrainsChangesNothing) {
-    World(3, 480, 1);
-    SetTops({0, 0, 0});
-    const DWORD state = SaverRandomState;
-    EXPECT_FALSE(StepGrain(surface, 0, 100));
-    EXPECT_FALSE(StepGrain(surface, 0, 65535));
-    EXPECT_FALSE(StepGrain(surface, 1, 0)); // a sand of density 0
-    EXPECT_EQ(SaverRandomState, state);
-    EXPECT_TRUE(surface.ops.empty());
-    EXPECT_FALSE(SandWorld.resetPending);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/settings/configure_dialog_fixture.h"
 
+#include "platform/display/headless/key_names.h"
 #include "platform/tovrik2/tovrik2.h"
 #include "platform/user/window_system.h"
 #include "settings/configure_dialog.h"
@@ -45,6 +46,11 @@ void ConfigureDialogTest::SetUp() {
     ASSERT_NE(RegisterClass(&cls), 0);
     actions = CreateWindowEx(0, ActionsClass, "", WS_POPUP, 0, 0, 1, 1, 0, 0, instance, 0);
     ASSERT_NE(actions, 0);
+    // The help engine finds the help file in the Windows directory, as on a machine where the
+    // program is installed without it beside.
+    std::ifstream built(ORV_BUILT_HELP_FILE, std::ios::binary);
+    ASSERT_TRUE(built.good()) << ORV_BUILT_HELP_FILE;
+    std::ofstream(windowsDir + "/tovrik.hlp", std::ios::binary) << built.rdbuf();
 }
 
 void ConfigureDialogTest::TearDown() {
@@ -79,23 +85,43 @@ int16_t ConfigureDialogTest::RunEntry(const char* commandLine) {
     return SaverEntry(instance, 0, line.data(), SW_SHOWNORMAL);
 }
 
-void ConfigureDialogTest::Press(uint32_t delay, uint16_t vk, bool alt) {
-    platform::InputEvent down = Key(vk);
-    down.alt = alt;
-    Input(delay, down);
-    platform::InputEvent up = down;
-    up.kind = platform::InputKind::KeyUp;
-    Input(delay, up);
+void ConfigureDialogTest::Stroke(uint32_t delay, const platform::KeyStroke& k) {
+    platform::InputEvent e;
+    e.shift = k.shift;
+    e.control = k.control;
+    // Modifiers down, the key down and up, modifiers up, as a person presses them.
+    if (k.alt) {
+        e.kind = platform::InputKind::KeyDown;
+        e.vk = VK_MENU;
+        e.alt = true;
+        Input(delay, e);
+    }
+    e.kind = platform::InputKind::KeyDown;
+    e.vk = k.vk;
+    e.ch = k.ch;
+    e.alt = k.alt;
+    Input(delay, e);
+    e.kind = platform::InputKind::KeyUp;
+    e.ch = 0;
+    Input(delay, e);
+    if (k.alt) {
+        e.vk = VK_MENU;
+        e.alt = false;
+        Input(delay, e);
+    }
+}
+
+void ConfigureDialogTest::Keys(uint32_t delay, const std::string& name) {
+    platform::KeyStroke k;
+    ASSERT_TRUE(platform::ParseKeyName(name, &k)) << name;
+    Stroke(delay, k);
 }
 
 void ConfigureDialogTest::TypeText(uint32_t delay, const std::string& text) {
     for (char c : text) {
-        platform::InputEvent down = Key((uint16_t)(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
-        down.ch = c;
-        Input(delay, down);
-        platform::InputEvent up = down;
-        up.kind = platform::InputKind::KeyUp;
-        Input(delay, up);
+        platform::KeyStroke k;
+        ASSERT_TRUE(platform::KeyForCharacter(c, &k)) << c;
+        Stroke(delay, k);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include "tests/shell/saver_test_platform.h"
 
+#include "platform/display/headless/key_names.h"
+
 #include <functional>
 #include <string>
 
@@ -20,8 +22,9 @@ class ConfigureDialogTest : public SaverTestPlatform {
     // SaverEntry with `commandLine`; returns its exit code.
     int16_t RunEntry(const char* commandLine);
 
-    // A key pressed and released, with Alt held when asked; text typed key by key.
-    void Press(uint32_t delay, uint16_t vk, bool alt = false);
+    // A key named as in scripts ("enter", "alt+k", "alt+f4") pressed and released; text typed
+    // key by key.
+    void Keys(uint32_t delay, const std::string& name);
     void TypeText(uint32_t delay, const std::string& text);
     // A left click at a point of the screen.
     void Click(uint32_t delay, int x, int y);
@@ -43,5 +46,6 @@ class ConfigureDialogTest : public SaverTestPlatform {
     HWND dialog = 0;
 
   private:
+    void Stroke(uint32_t delay, const platform::KeyStroke& k);
     void Watchdog();
 };

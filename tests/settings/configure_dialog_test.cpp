@@ -2,10 +2,14 @@
 // it shows for the stored settings, what OK stores and what the ways of cancelling leave alone.
 #include "tests/settings/configure_dialog_fixture.h"
 
+#include "password/encoding.h"
+#include "platform/commdlg/colour_grid.h"
+#include "platform/help/help_window.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/modules.h"
 #include "platform/tovrik2/tovrik2.h"
 #include "resources/resource_ids.h"
+#include "settings/configure_dialog.h"
 
 #include <ostream>
 #include <string>
@@ -47,7 +51,7 @@ TEST_P(ProtectionList, ShowsTheStoredModeAndOkHandsTheSelectionOn) {
             EXPECT_EQ(ListText(ID_PROTECTION, 2), "Network Password");
         EXPECT_EQ(ListSelection(ID_PROTECTION), c.selected);
         EXPECT_EQ(IsWindowEnabled(Item(ID_SETPASSWORD)) != 0, c.setPasswordEnabled);
-        Press(0, VK_RETURN);
+        Keys(0, "enter");
     });
     EXPECT_EQ(RunEntry("/c"), 1);
     EXPECT_FALSE(IsWindow(Dialog()));
@@ -88,7 +92,7 @@ TEST_F(ConfigureDialogTest, PickingSaverPasswordAloneEnablesSetPassword) {
         SendMessage(list, CB_SETCURSEL, 1, 0);
         SendMessage(Dialog(), WM_COMMAND, ID_PROTECTION, MAKELPARAM(list, CBN_DROPDOWN));
         EXPECT_FALSE(IsWindowEnabled(Item(ID_SETPASSWORD)));
-        Press(0, VK_ESCAPE);
+        Keys(0, "escape");
     });
     EXPECT_EQ(RunEntry("/c"), 1);
 }
@@ -129,7 +133,7 @@ TEST_F(ConfigureDialogTest, ShowsTheLoadedSettings) {
             SendDlgItemMessage(Dialog(), r.id, SPIN_SETVALUE, (WPARAM)r.set, 0);
             EXPECT_EQ(SpinValue(r.id), r.reads) << r.id;
         }
-        Press(0, VK_ESCAPE);
+        Keys(0, "escape");
     });
     EXPECT_EQ(RunEntry("/c"), 1);
     EXPECT_EQ(ReadControlIni(), ini) << "Escape writes nothing";
@@ -137,7 +141,7 @@ TEST_F(ConfigureDialogTest, ShowsTheLoadedSettings) {
 
 TEST_F(ConfigureDialogTest, StyleTwoSavedUnchangedIsWrittenAsTwo) {
     WriteControlIni(Section + "Style=2\n");
-    At(50, [&] { Press(0, VK_RETURN); });
+    At(50, [&] { Keys(0, "enter"); });
     EXPECT_EQ(RunEntry("/c"), 1);
     EXPECT_NE(ReadControlIni().find("\nStyle=2\n"), std::string::npos) << ReadControlIni();
 }
@@ -148,15 +152,15 @@ TEST_F(ConfigureDialogTest, StyleTwoSavedUnchangedIsWrittenAsTwo) {
 TEST_F(ConfigureDialogTest, OkWritesTheProtectionThenAllFourteenKeys) {
     WriteControlIni("[Desktop]\nWallpaper=sand.bmp\n" + Section + "Color2=255\nPWProtected=0\n");
     At(50, [&] {
-        TypeText(0, "9");    // Density 1, which has the focus
-        Press(0, VK_TAB);    // Speed 1
-        Press(0, VK_UP);     // 5 to 6
-        Press(0, VK_UP);     // to 7
-        Press(0, 'K', true); // Erase background
-        Press(0, 'N', true); // Sand Patterns
-        Press(0, VK_END);    // Wide Sources
-        Press(0, 'W', true); // Password Options
-        Press(0, VK_DOWN);   // Saver Password
+        TypeText(0, "9"); // Density 1, which has the focus
+        Keys(0, "tab");   // Speed 1
+        Keys(0, "up");    // 5 to 6
+        Keys(0, "up");    // to 7
+        Keys(0, "alt+k"); // Erase background
+        Keys(0, "alt+n"); // Sand Patterns
+        Keys(0, "end");   // Wide Sources
+        Keys(0, "alt+w"); // Password Options
+        Keys(0, "down");  // Saver Password
     });
     At(100, [&] {
         EXPECT_EQ(SpinValue(ID_DENSITY1), 9);
@@ -164,7 +168,7 @@ TEST_F(ConfigureDialogTest, OkWritesTheProtectionThenAllFourteenKeys) {
         EXPECT_EQ(ListSelection(ID_PATTERN), 4);
         EXPECT_EQ(ListSelection(ID_PROTECTION), 1);
         EXPECT_TRUE(IsWindowEnabled(Item(ID_SETPASSWORD)));
-        Press(0, VK_RETURN);
+        Keys(0, "enter");
     });
     EXPECT_EQ(RunEntry("/c"), 1);
     EXPECT_EQ(ReadControlIni(), "[Desktop]\nWallpaper=sand.bmp\n" + Section +
@@ -177,7 +181,7 @@ TEST_F(ConfigureDialogTest, OkWritesTheProtectionThenAllFourteenKeys) {
 }
 
 TEST_F(ConfigureDialogTest, IntoAnEmptyProfileTheProtectionComesFirst) {
-    At(50, [&] { Press(0, VK_RETURN); });
+    At(50, [&] { Keys(0, "enter"); });
     EXPECT_EQ(RunEntry(""), 1);
     EXPECT_EQ(ReadControlIni(), Section + "PWProtected=0\n"
                                           "Color1=0\nColor2=4227200\nColor3=33023\nColor4=8454143\n"
@@ -202,10 +206,10 @@ class CancelWay : public ConfigureDialogTest, public ::testing::WithParamInterfa
             Click(0, p.x, p.y);
             break;
         }
-        case Cancelling::Escape: Press(0, VK_ESCAPE); break;
-        case Cancelling::AltF4: Press(0, VK_F4, true); break;
+        case Cancelling::Escape: Keys(0, "escape"); break;
+        case Cancelling::AltF4: Keys(0, "alt+f4"); break;
         case Cancelling::SystemMenuClose:
-            Press(0, VK_SPACE, true);
+            Keys(0, "alt+space");
             TypeText(10, "c");
             break;
         }
@@ -216,10 +220,10 @@ TEST_P(CancelWay, WritesNothing) {
     const std::string ini = Section + "Density1=3\nEraseBackground=0\nPWProtected=1\n";
     WriteControlIni(ini);
     At(50, [&] {
-        TypeText(0, "20");   // Density 1
-        Press(0, 'K', true); // Erase background
-        Press(0, 'W', true); // Password Options
-        Press(0, VK_UP);     // No Password
+        TypeText(0, "20"); // Density 1
+        Keys(0, "alt+k");  // Erase background
+        Keys(0, "alt+w");  // Password Options
+        Keys(0, "up");     // No Password
     });
     At(100, [&] {
         EXPECT_EQ(SpinValue(ID_DENSITY1), 20);
@@ -236,6 +240,302 @@ TEST_P(CancelWay, WritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Ways, CancelWay,
                          ::testing::Values(Cancelling::CancelButton, Cancelling::Escape,
                                            Cancelling::AltF4, Cancelling::SystemMenuClose));
+
+// ---------------------------------------------------------------------------------------------
+// Colours: the chooser opens on the sand's colour with the dialog's custom colours; a confirmed
+// colour is kept until OK stores it or the dialog is cancelled.
+
+// The chooser's colour grids, in the order of its template.
+std::vector<HWND> ColourGrids(HWND chooser) {
+    std::vector<HWND> grids;
+    for (HWND child = GetWindow(chooser, GW_CHILD); child != 0;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[32] = "";
+        GetClassName(child, name, sizeof name);
+        if (std::string(name) == platform::kColourGridClass)
+            grids.push_back(child);
+    }
+    return grids;
+}
+
+// The colour chosen in the chooser: the chosen box of whichever grid has one.
+COLORREF ChosenColour(HWND chooser) {
+    for (HWND grid : ColourGrids(chooser)) {
+        LRESULT box = SendMessage(grid, platform::CGM_GETSELECTION, 0, 0);
+        if (box >= 0)
+            return (COLORREF)SendMessage(grid, platform::CGM_GETCOLOR, (WPARAM)box, 0);
+    }
+    return 0xFFFFFFFFu;
+}
+
+// The colour of the box to the right of the chosen one, where Right then Space goes.
+COLORREF ColourRightOfChosen(HWND chooser) {
+    for (HWND grid : ColourGrids(chooser)) {
+        LRESULT box = SendMessage(grid, platform::CGM_GETSELECTION, 0, 0);
+        if (box >= 0)
+            return (COLORREF)SendMessage(grid, platform::CGM_GETCOLOR, (WPARAM)(box + 1), 0);
+    }
+    return 0xFFFFFFFFu;
+}
+
+class ColourChoice : public ConfigureDialogTest {
+  protected:
+    // The chooser that is up, owned by the dialog.
+    HWND Chooser() {
+        HWND chooser = GetActiveWindow();
+        EXPECT_NE(chooser, Dialog()) << "no chooser came up";
+        EXPECT_EQ((HWND)GetWindowWord(chooser, GWW_HWNDPARENT), Dialog());
+        return chooser;
+    }
+    void ClickOk() {
+        POINT p = CentreOf(IDOK);
+        Click(0, p.x, p.y);
+    }
+    std::string ColorLine(int sand, COLORREF colour) {
+        return "Color" + std::to_string(sand) + "=" + std::to_string((LONG)colour) + "\n";
+    }
+};
+
+TEST_F(ColourChoice, AConfirmedColourOpensTheNextChooserAndOkStoresIt) {
+    CustomColors[3] = RGB(9, 8, 7);
+    COLORREF picked = 0;
+    At(50, [&] { Keys(0, "alt+c"); }); // 1st Sand's Color...
+    At(80, [&] {
+        HWND chooser = Chooser();
+        EXPECT_EQ(ChosenColour(chooser), RGB(0, 0, 0)) << "opens on the sand's colour";
+        std::vector<HWND> grids = ColourGrids(chooser);
+        ASSERT_EQ(grids.size(), 2u);
+        EXPECT_EQ((COLORREF)SendMessage(grids[1], platform::CGM_GETCOLOR, 3, 0), RGB(9, 8, 7))
+            << "the custom boxes are CustomColors";
+        EXPECT_EQ((COLORREF)SendMessage(grids[1], platform::CGM_GETCOLOR, 0, 0), RGB(0, 0, 0));
+        picked = ColourRightOfChosen(chooser);
+        Keys(0, "right");
+        Keys(0, "space");
+        Keys(0, "enter");
+    });
+    At(120, [&] {
+        EXPECT_EQ(GetActiveWindow(), Dialog());
+        EXPECT_EQ(GetFocus(), Item(ID_COLOR1)) << "back on the button after the chooser";
+        Keys(0, "alt+c");
+    });
+    At(150, [&] {
+        EXPECT_EQ(ChosenColour(Chooser()), picked) << "the kept colour";
+        Keys(0, "escape");
+    });
+    At(200, [&] { ClickOk(); });
+    EXPECT_EQ(RunEntry("/c"), 1);
+    EXPECT_NE(picked, RGB(0, 0, 0));
+    EXPECT_NE(ReadControlIni().find(ColorLine(1, picked)), std::string::npos) << ReadControlIni();
+    EXPECT_EQ(CustomColors[3], RGB(9, 8, 7));
+}
+
+TEST_F(ColourChoice, AConfirmedColourThenCancelStoresNothing) {
+    const std::string ini = Section + "Color2=255\n";
+    WriteControlIni(ini);
+    At(50, [&] { Keys(0, "alt+o"); }); // 2nd Sand's Color...
+    At(80, [&] {
+        EXPECT_EQ(ChosenColour(Chooser()), RGB(255, 0, 0));
+        Keys(0, "right");
+        Keys(0, "space");
+        Keys(0, "enter");
+    });
+    At(120, [&] { Keys(0, "escape"); });
+    EXPECT_EQ(RunEntry("/c"), 1);
+    EXPECT_EQ(ReadControlIni(), ini);
+}
+
+TEST_F(ColourChoice, ACancelledOrFailedChooserKeepsTheColour) {
+    At(50, [&] { Keys(0, "alt+l"); }); // 3rd Sand's Color...
+    At(80, [&] {
+        EXPECT_EQ(ChosenColour(Chooser()), (COLORREF)33023);
+        Keys(0, "right");
+        Keys(0, "space");
+        Keys(0, "escape");
+    });
+    At(120, [&] {
+        EXPECT_EQ(GetFocus(), Item(ID_COLOR3)) << "back on the button after a cancelled chooser";
+        Keys(0, "alt+l");
+    });
+    At(150, [&] {
+        EXPECT_EQ(ChosenColour(Chooser()), (COLORREF)33023) << "the colour as it was";
+        Keys(0, "escape");
+    });
+    At(200, [&] {
+        platform::FailNthCall("ChooseColor", platform::CallCount("ChooseColor") + 1);
+        SetFocus(Item(ID_DENSITY1));
+        Keys(0, "alt+r"); // 4th Sand's Color...: the chooser cannot come up
+    });
+    At(250, [&] {
+        EXPECT_EQ(GetActiveWindow(), Dialog());
+        EXPECT_EQ(GetFocus(), Item(ID_COLOR4)) << "the library is told all the same";
+        ClickOk();
+    });
+    EXPECT_EQ(RunEntry("/c"), 1);
+    EXPECT_NE(ReadControlIni().find(ColorLine(3, 33023)), std::string::npos) << ReadControlIni();
+    EXPECT_NE(ReadControlIni().find(ColorLine(4, 8454143)), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Help: the button and F1 anywhere open the dialog's topic, then OK has the focus.
+
+const uint32_t ConfigureTopic = 1040;
+
+// The dialog's focus once the user comes back to it from the help window.
+HWND FocusBackInDialog(HWND dialog) {
+    SetActiveWindow(dialog);
+    return GetFocus();
+}
+
+TEST_F(ConfigureDialogTest, FOneOnAnyControlOpensTheTopicAndLeavesTheFocusOnOk) {
+    const int16_t controls[] = {ID_DENSITY1, ID_SPEED3,     ID_COLOR2, ID_ERASE,
+                                ID_PATTERN,  ID_PROTECTION, IDCANCEL,  ID_HELP};
+    uint32_t when = 50;
+    for (int16_t id : controls) {
+        At(when, [&, id] {
+            platform::help::CloseHelpWindow();
+            SetActiveWindow(Dialog());
+            SetFocus(Item(id));
+            Keys(0, "f1");
+        });
+        At(when + 20, [&, id] {
+            EXPECT_NE(platform::help::HelpWindow(), 0) << "F1 on " << id;
+            EXPECT_EQ(platform::help::HelpWindowTopic(), ConfigureTopic) << "F1 on " << id;
+            EXPECT_EQ(FocusBackInDialog(Dialog()), Item(IDOK)) << "F1 on " << id;
+        });
+        when += 50;
+    }
+    At(when, [&] {
+        // The button itself, clicked.
+        platform::help::CloseHelpWindow();
+        SetActiveWindow(Dialog());
+        SetFocus(Item(ID_DENSITY2));
+        POINT p = CentreOf(ID_HELP);
+        Click(0, p.x, p.y);
+    });
+    At(when + 20, [&] {
+        EXPECT_EQ(platform::help::HelpWindowTopic(), ConfigureTopic);
+        EXPECT_EQ(FocusBackInDialog(Dialog()), Item(IDOK));
+        Keys(0, "escape");
+    });
+    const std::string ini = Section + "Density1=4\n";
+    WriteControlIni(ini);
+    EXPECT_EQ(RunEntry("/c"), 1);
+    EXPECT_EQ(ReadControlIni(), ini) << "help stores nothing";
+}
+
+TEST_F(ConfigureDialogTest, WithoutAHelpMessageFOneDoesNothing) {
+    platform::FailNthCall("RegisterWindowMessage",
+                          platform::CallCount("RegisterWindowMessage") + 1);
+    At(50, [&] { Keys(0, "f1"); });
+    At(100, [&] {
+        EXPECT_EQ(platform::help::HelpWindow(), 0);
+        EXPECT_EQ(GetFocus(), Item(ID_DENSITY1));
+        Keys(0, "escape");
+    });
+    EXPECT_EQ(RunEntry("/c"), 1);
+}
+
+// The child of `box` whose text is `text`, 0 when there is none.
+HWND ChildWithText(HWND box, const char* text) {
+    for (HWND child = GetWindow(box, GW_CHILD); child != 0; child = GetWindow(child, GW_HWNDNEXT)) {
+        char buffer[256] = "";
+        GetWindowText(child, buffer, sizeof buffer);
+        if (std::string(buffer) == text)
+            return child;
+    }
+    return 0;
+}
+
+TEST_F(ConfigureDialogTest, HelpThatCannotStartSaysSoThenOkHasTheFocus) {
+    At(50, [&] {
+        platform::FailNthCall("WinHelp", platform::CallCount("WinHelp") + 1);
+        Keys(0, "f1");
+    });
+    At(100, [&] {
+        HWND box = GetActiveWindow();
+        ASSERT_NE(box, Dialog()) << "no message box";
+        char caption[64] = "";
+        GetWindowText(box, caption, sizeof caption);
+        EXPECT_STREQ(caption, "Orv Grainfall");
+        EXPECT_NE(ChildWithText(box, "Not enough memory to start Help.\n\nQuit one or more "
+                                     "applications to increase available memory, and then try "
+                                     "again."),
+                  0);
+        EXPECT_NE(ChildWithText(box, "OK"), 0);
+        EXPECT_EQ(ChildWithText(box, "Cancel"), 0) << "an OK button only";
+        EXPECT_EQ(platform::help::HelpWindow(), 0);
+        Keys(0, "enter");
+    });
+    At(150, [&] {
+        EXPECT_EQ(GetActiveWindow(), Dialog());
+        EXPECT_EQ(GetFocus(), Item(IDOK));
+        Keys(0, "escape");
+    });
+    EXPECT_EQ(RunEntry("/c"), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set Password: the Change Password dialog, owned by the configuration dialog.
+
+TEST_F(ConfigureDialogTest, SetPasswordOpensChangePasswordWhichStoresThePassword) {
+    WriteControlIni(Section + "PWProtected=1\n");
+    At(50, [&] { Keys(0, "alt+a"); });
+    At(80, [&] {
+        HWND change = GetActiveWindow();
+        ASSERT_NE(change, Dialog()) << "Change Password did not come up";
+        char caption[40] = "";
+        GetWindowText(change, caption, sizeof caption);
+        EXPECT_STREQ(caption, "Change Password");
+        EXPECT_EQ((HWND)GetWindowWord(change, GWW_HWNDPARENT), Dialog());
+        EXPECT_FALSE(IsWindowEnabled(Dialog())) << "modal over the configuration dialog";
+        Keys(0, "f1");
+    });
+    At(110, [&] {
+        EXPECT_EQ(platform::help::HelpWindowTopic(), 9000u) << "F1 in Change Password";
+        platform::help::CloseHelpWindow();
+        // No old password is stored: the focus is on New; the password twice, in different
+        // letter case.
+        TypeText(0, "Sesame");
+        Keys(0, "tab");
+        TypeText(0, "SESAME");
+        Keys(0, "enter");
+    });
+    At(150, [&] {
+        EXPECT_EQ(GetActiveWindow(), Dialog());
+        EXPECT_EQ(GetFocus(), Item(ID_SETPASSWORD)) << "back on the button after the dialog";
+        Keys(0, "escape"); // the password is stored already; the settings are not
+    });
+    EXPECT_EQ(RunEntry("/c"), 1);
+    char encoded[] = "sesame";
+    EncodePassword(encoded);
+    EXPECT_EQ(ReadControlIni(), Section + "PWProtected=1\n\n[]\nPassword=" + encoded + "\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The owner: the active window for the configuration switches, none otherwise.
+
+TEST_F(ConfigureDialogTest, TheSwitchesGiveTheActiveWindowAsOwnerAnythingElseNone) {
+    const struct {
+        const char* commandLine;
+        bool owned;
+    } cases[] = {{"/c", true}, {"-C", true},   {"c", true},
+                 {"", false},  {"/c ", false}, {"/x", false}};
+    for (const auto& c : cases) {
+        HWND other = CreateOtherWindow();
+        ASSERT_NE(other, 0);
+        SetActiveWindow(other);
+        ASSERT_EQ(GetActiveWindow(), other);
+        At(50, [&] {
+            EXPECT_EQ((HWND)GetWindowWord(Dialog(), GWW_HWNDPARENT), c.owned ? other : 0)
+                << '"' << c.commandLine << '"';
+            EXPECT_EQ(IsWindowEnabled(other) == 0, c.owned) << "an owner is disabled meanwhile";
+            Keys(0, "escape");
+        });
+        EXPECT_EQ(RunEntry(c.commandLine), 1) << '"' << c.commandLine << '"';
+        EXPECT_TRUE(IsWindowEnabled(other));
+        DestroyWindow(other);
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Failures and the exit code.
@@ -269,7 +569,7 @@ TEST_F(ConfigureDialogTest, SetPasswordWithoutItsProcedureInstanceDoesNothing) {
         EXPECT_FALSE(SendMessage(Dialog(), WM_COMMAND, ID_SETPASSWORD,
                                  MAKELPARAM(Item(ID_SETPASSWORD), BN_CLICKED)));
         EXPECT_EQ(GetActiveWindow(), Dialog());
-        Press(20, VK_ESCAPE);
+        Keys(20, "escape");
     });
     EXPECT_EQ(RunEntry("/c"), 1);
     EXPECT_EQ(ReadControlIni(), ini);

@@ -195,6 +195,10 @@ TEST_F(SettingsTest, SharedTextsAreCutToTheirRooms) {
     };
     for (const auto& [text, length] : texts)
         EXPECT_EQ(std::string(text), std::string(length, 'x'));
+    // The store's reset empties every one of them again.
+    ResetSettingsStore();
+    for (const auto& [text, length] : texts)
+        EXPECT_STREQ(text, "");
     platform::BindModuleResources(kInstance, &OrvfalResources());
 }
 

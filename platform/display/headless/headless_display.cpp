@@ -34,6 +34,13 @@ std::unique_ptr<HeadlessDisplay> HeadlessDisplay::Create(const HeadlessOptions& 
             std::copy_n(&picture.pixels[(size_t)y * (size_t)picture.width], w,
                         &d->desktop_[(size_t)y * (size_t)options.width]);
     }
+    if (options.endOnSignals) {
+        d->signals_ = std::make_unique<TerminateSignals>();
+        if (!d->signals_->Ok()) {
+            *error = "cannot watch for the signals that end the run";
+            return nullptr;
+        }
+    }
     d->shown_ = d->desktop_;
     d->pointerX_ = d->scriptPointerX_ = options.width / 2;
     d->pointerY_ = d->scriptPointerY_ = options.height / 2;
@@ -264,8 +271,13 @@ void HeadlessDisplay::EndRun(InputEvent* event) {
     event->y = pointerY_;
 }
 
-bool HeadlessDisplay::WaitForInput(uint32_t deadline, InputEvent* event) {
+// The virtual clock only counts up from 0, so its times compare as plain numbers; "never" is
+// past every one of them.
+bool HeadlessDisplay::WaitForInput(Deadline deadline, InputEvent* event) {
+    constexpr uint64_t kNever = UINT64_MAX;
+    const uint64_t until = deadline.IsSet() ? deadline.At() : kNever;
     while (true) {
+        TakeSignals();
         // Actions due now. A screenshot or quit waits for the input scripted before it.
         const auto& script = options_.script;
         while (!ScriptDone() && script[nextAction_].at <= now_) {
@@ -289,32 +301,41 @@ bool HeadlessDisplay::WaitForInput(uint32_t deadline, InputEvent* event) {
             EndRun(event);
             return true;
         }
-        uint32_t next = deadline;
+        uint64_t next = until;
         if (!ScriptDone())
-            next = std::min(next, script[nextAction_].at);
+            next = std::min<uint64_t>(next, script[nextAction_].at);
         if (!input_.empty())
-            next = std::min(next, input_.front().at);
+            next = std::min<uint64_t>(next, input_.front().at);
         if (options_.maxTime != 0 && next > options_.maxTime) {
             now_ = std::max(now_, options_.maxTime);
             forcedEnd_ = true;
             EndRun(event);
             return true;
         }
-        if (next == UINT32_MAX && ScriptDone() && input_.empty()) {
+        if (next == kNever) {
             EndRun(event); // nothing could ever end this wait
             return true;
         }
-        bool deadlineFirst = next == deadline && (input_.empty() || input_.front().at > deadline) &&
-                             (ScriptDone() || script[nextAction_].at > deadline);
+        bool deadlineFirst = next == until && (input_.empty() || input_.front().at > until) &&
+                             (ScriptDone() || script[nextAction_].at > until);
         if (deadlineFirst) {
-            now_ = std::max(now_, deadline);
+            now_ = static_cast<uint32_t>(std::max<uint64_t>(now_, until));
             return false;
         }
-        now_ = std::max(now_, next);
+        now_ = static_cast<uint32_t>(std::max<uint64_t>(now_, next));
+    }
+}
+
+// A signal that came ends the run at the program's next look at its input.
+void HeadlessDisplay::TakeSignals() {
+    if (signals_ && signals_->Drain()) {
+        ended_ = true;
+        forcedEnd_ = true;
     }
 }
 
 bool HeadlessDisplay::PollInput(InputEvent* event) {
+    TakeSignals();
     if (ended_) {
         EndRun(event);
         return true;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/display/display.h"
+#include "platform/display/terminate_signals.h"
 
 #include <cstdint>
 #include <deque>
@@ -67,6 +68,9 @@ struct HeadlessOptions {
     // Either way a wait that nothing could ever end (no deadline, no input, no script left)
     // gets Terminate rather than hanging.
     bool endWhenScriptDone = false;
+    // SIGINT, SIGTERM and SIGHUP end the run as its end does (the launcher's runs): the
+    // program is told to end, cleans up, and the exit code is the host's.
+    bool endOnSignals = false;
 };
 
 struct HostWindowState {
@@ -90,7 +94,7 @@ class HeadlessDisplay : public Display {
     void DestroyHostWindow(uint16_t id) override;
     void Present(const FrameBuffer& screen, const Damage& damage) override;
     uint32_t Now() override;
-    bool WaitForInput(uint32_t deadline, InputEvent* event) override;
+    bool WaitForInput(Deadline deadline, InputEvent* event) override;
     bool PollInput(InputEvent* event) override;
     void GetPointer(int* x, int* y) override;
     void WarpPointer(int x, int y) override;
@@ -131,6 +135,7 @@ class HeadlessDisplay : public Display {
     bool ScriptDone() const { return nextAction_ >= options_.script.size(); }
     bool TakeReadyInput(InputEvent* event);
     void EndRun(InputEvent* event);
+    void TakeSignals();
 
     HeadlessOptions options_;
     std::vector<uint32_t> desktop_;
@@ -148,6 +153,7 @@ class HeadlessDisplay : public Display {
     bool ended_ = false;
     bool forcedEnd_ = false;
     int presents_ = 0;
+    std::unique_ptr<TerminateSignals> signals_;
 };
 
 } // namespace platform

@@ -45,12 +45,10 @@ void ClearX11ErrorCode() {
 }
 
 bool ParseX11Present(const std::string& text, X11Present* present) {
-    if (text == "changed")
-        *present = X11Present::Changed;
+    if (text == "changed" || text == "points")
+        *present = X11Present::Points;
     else if (text == "tiles")
         *present = X11Present::Tiles;
-    else if (text == "points")
-        *present = X11Present::Points;
     else if (text == "whole")
         *present = X11Present::Whole;
     else

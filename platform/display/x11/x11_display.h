@@ -32,18 +32,18 @@ namespace platform {
 
 // How Present sends the screen to the X server.
 enum class X11Present {
-    Changed, // only what the damage names, batched the way that measured cheapest
-    Tiles,   // only what changed: scattered pixels grouped into small tiles sent as images
-    Points,  // only what changed: scattered pixels drawn as points batched by colour
-    Whole,   // the whole frame on every Present (for comparison)
+    Points, // only what changed: scattered pixels drawn as points batched by colour
+    Tiles,  // only what changed: scattered pixels grouped into small tiles sent as images
+    Whole,  // the whole frame on every Present (for comparison)
 };
 
 struct X11Options {
-    X11Present present = X11Present::Changed;
+    X11Present present = X11Present::Points; // measured cheapest
     bool useShm = true; // false: never use MIT-SHM, even when the server has it
 };
 
 // Parses a --present value: "changed", "tiles", "points" or "whole". False when unknown.
+// "points", "tiles" or "whole"; "changed" names the default, points.
 bool ParseX11Present(const std::string& text, X11Present* present);
 
 // Opens `displayName` (null: $DISPLAY). Null, with a one-line reason in *error, when the

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/display/x11/present_plan.h"
-#include "platform/display/x11/terminate_signals.h"
+#include "platform/display/terminate_signals.h"
 #include "platform/display/x11/x11_display.h"
 
 #include <X11/Xlib.h>
@@ -46,7 +46,7 @@ class X11Display : public Display {
     void DestroyHostWindow(uint16_t id) override;
     void Present(const FrameBuffer& screen, const Damage& damage) override;
     uint32_t Now() override;
-    bool WaitForInput(uint32_t deadline, InputEvent* event) override;
+    bool WaitForInput(Deadline deadline, InputEvent* event) override;
     bool PollInput(InputEvent* event) override;
     void GetPointer(int* x, int* y) override;
     void WarpPointer(int x, int y) override;

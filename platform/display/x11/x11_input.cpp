@@ -169,7 +169,7 @@ bool X11Display::PollInput(InputEvent* event) {
     return Pop(event);
 }
 
-bool X11Display::WaitForInput(uint32_t deadline, InputEvent* event) {
+bool X11Display::WaitForInput(Deadline deadline, InputEvent* event) {
     for (;;) {
         if (PollInput(event))
             return true;
@@ -181,8 +181,8 @@ bool X11Display::WaitForInput(uint32_t deadline, InputEvent* event) {
             return true;
         }
         int timeout = -1;
-        if (deadline != UINT32_MAX) {
-            int32_t left = static_cast<int32_t>(deadline - Now());
+        if (deadline.IsSet()) {
+            int32_t left = static_cast<int32_t>(deadline.At() - Now());
             if (left <= 0)
                 return false;
             timeout = left;

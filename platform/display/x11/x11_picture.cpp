@@ -237,7 +237,6 @@ void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
         return;
     PresentMethod method = PresentMethod::Points;
     switch (options_.present) {
-    case X11Present::Changed: method = PresentMethod::Points; break;
     case X11Present::Tiles: method = PresentMethod::Tiles; break;
     case X11Present::Points: method = PresentMethod::Points; break;
     case X11Present::Whole: method = PresentMethod::Whole; break;

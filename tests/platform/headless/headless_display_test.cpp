@@ -42,6 +42,9 @@ TEST(HeadlessDisplayTest, TheClockMovesOnlyWhileWaiting) {
     EXPECT_EQ(d->Now(), 25u);
     EXPECT_FALSE(d->WaitForInput(20, &e)) << "a deadline passed already";
     EXPECT_EQ(d->Now(), 25u);
+    // The last tick of the clock is a deadline like any other, not "never".
+    EXPECT_FALSE(d->WaitForInput(0xFFFFFFFFu, &e));
+    EXPECT_EQ(d->Now(), 0xFFFFFFFFu);
 }
 
 TEST(HeadlessDisplayTest, ScriptedInputArrivesAtItsTimeInOrder) {
@@ -49,7 +52,7 @@ TEST(HeadlessDisplayTest, ScriptedInputArrivesAtItsTimeInOrder) {
     InputEvent e;
     EXPECT_FALSE(d->WaitForInput(50, &e)) << "nothing before 100";
     std::vector<std::pair<InputKind, uint16_t>> got;
-    ASSERT_TRUE(d->WaitForInput(UINT32_MAX, &e));
+    ASSERT_TRUE(d->WaitForInput(platform::Deadline::Never(), &e));
     EXPECT_EQ(d->Now(), 100u);
     got.push_back({e.kind, e.vk});
     while (d->PollInput(&e))
@@ -74,13 +77,13 @@ TEST(HeadlessDisplayTest, TheRunEnds) {
         std::string script;
         uint32_t maxTime;
         bool endWhenDone;
-        uint32_t deadline;
+        platform::Deadline deadline;
         uint32_t endsAt;
     } cases[] = {
-        {"quit", "at 70 quit\n", 0, false, UINT32_MAX, 70},
+        {"quit", "at 70 quit\n", 0, false, platform::Deadline::Never(), 70},
         {"script end", "at 70 move 1 1\n", 0, true, 1000, 70},
         {"max time", "", 500, false, 1000, 500},
-        {"nothing left to wait for", "", 0, false, UINT32_MAX, 0},
+        {"nothing left to wait for", "", 0, false, platform::Deadline::Never(), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,10 +135,10 @@ TEST(HeadlessDisplayTest, AScreenshotWaitsForTheInputBeforeIt) {
     std::string dir = TempDir();
     auto d = Make("at 10 key a\nat 10 screenshot " + dir + "/s.png\n");
     InputEvent e;
-    ASSERT_TRUE(d->WaitForInput(UINT32_MAX, &e));
+    ASSERT_TRUE(d->WaitForInput(platform::Deadline::Never(), &e));
     EXPECT_EQ(e.kind, InputKind::KeyDown);
     EXPECT_NE(access((dir + "/s.png").c_str(), F_OK), 0) << "not before the key was taken";
-    ASSERT_TRUE(d->WaitForInput(UINT32_MAX, &e));
+    ASSERT_TRUE(d->WaitForInput(platform::Deadline::Never(), &e));
     EXPECT_EQ(e.kind, InputKind::KeyUp);
     EXPECT_FALSE(d->WaitForInput(20, &e));
     EXPECT_EQ(access((dir + "/s.png").c_str(), F_OK), 0);

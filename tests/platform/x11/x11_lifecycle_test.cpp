@@ -52,7 +52,8 @@ TEST(X11DisplayOpen, RefusesAScreenWithoutTrueColour) {
 TEST(X11DisplayOpen, ParsesPresentationNames) {
     platform::X11Present present = platform::X11Present::Whole;
     EXPECT_TRUE(platform::ParseX11Present("changed", &present));
-    EXPECT_EQ(present, platform::X11Present::Changed);
+    EXPECT_EQ(present, platform::X11Options{}.present) << "changed names the default";
+    EXPECT_EQ(present, platform::X11Present::Points);
     EXPECT_TRUE(platform::ParseX11Present("whole", &present));
     EXPECT_EQ(present, platform::X11Present::Whole);
     EXPECT_TRUE(platform::ParseX11Present("points", &present));
@@ -183,7 +184,8 @@ TEST_F(X11DisplayTest, ProgramEndsInOrderOnSigterm) {
             _exit(4);
         InputEvent e;
         for (;;) {
-            if (display->WaitForInput(UINT32_MAX, &e) && e.kind == InputKind::Terminate)
+            if (display->WaitForInput(platform::Deadline::Never(), &e) &&
+                e.kind == InputKind::Terminate)
                 break;
         }
         display->DestroyHostWindow(1);
@@ -239,7 +241,7 @@ TEST_F(X11DisplayTest, LostConnectionEndsTheRunInsteadOfHangingOrExiting) {
     display_->GrabInput(false);
     int x, y;
     display_->GetPointer(&x, &y);
-    ASSERT_TRUE(display_->WaitForInput(UINT32_MAX, &e));
+    ASSERT_TRUE(display_->WaitForInput(platform::Deadline::Never(), &e));
     EXPECT_EQ(e.kind, InputKind::Terminate);
     display_.reset();
 }

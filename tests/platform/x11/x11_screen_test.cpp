@@ -151,8 +151,7 @@ TEST_P(PresentTest, SendsOnlyTheDamageUnlessPresentingWholeFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, PresentTest,
-                         ::testing::Values(Method{"ChangedShm", With(X11Present::Changed, true)},
-                                           Method{"TilesShm", With(X11Present::Tiles, true)},
+                         ::testing::Values(Method{"TilesShm", With(X11Present::Tiles, true)},
                                            Method{"PointsShm", With(X11Present::Points, true)},
                                            Method{"WholeShm", With(X11Present::Whole, true)},
                                            Method{"TilesPlain", With(X11Present::Tiles, false)},
@@ -191,7 +190,7 @@ TEST_F(X11DisplayTest, OpeningFailsWhenNoImageOfTheScreensFormatCanBeMade) {
     platform::ResetFaults();
     platform::FailNthCall("XCreateImage", 1);
     std::string error;
-    X11Options plain = With(X11Present::Changed, false);
+    X11Options plain = With(X11Present::Points, false);
     auto display = platform::CreateX11Display(server_.Name().c_str(), plain, &error);
     EXPECT_EQ(display, nullptr);
     EXPECT_EQ(error, "cannot create an image of the X screen's format");

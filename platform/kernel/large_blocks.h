@@ -1,0 +1,15 @@
+// Memory for large arrays that are touched at thousands of scattered places a tick (bitmaps of
+// the screen's size, the frame buffer). With 4 KiB pages nearly every touch also missed the
+// address cache, and the page walks kept the prefetches of queued pixels from overlapping; so
+// blocks of 2 MiB and more are placed on 2 MiB boundaries and offered to the kernel for huge
+// pages. Smaller ones come from the heap.
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+// Null when there is no memory; `zero` clears the block. Freed with std::free.
+void* AllocateLargeBlock(size_t bytes, bool zero);
+
+} // namespace platform
