@@ -122,7 +122,8 @@ TEST_F(ConfigureDialogTest, ShowsTheLoadedSettings) {
             EXPECT_EQ(ListText(ID_PATTERN, i), patterns[i]);
         EXPECT_EQ(ListSelection(ID_PATTERN), 2) << "Style 2 is Streams, third in the list";
         EXPECT_EQ(GetFocus(), Item(ID_DENSITY1));
-        EXPECT_TRUE(platform::IsSupportAttached(Dialog()));
+        EXPECT_EQ(platform::SupportAttachedFor(Dialog()), 1) << "attached as a dialog";
+        EXPECT_EQ(platform::SupportDialogModeOf(Dialog()), 0) << "only when attaching says 2";
 
         // The spins hold the ranges of their settings.
         const struct {
@@ -137,6 +138,16 @@ TEST_F(ConfigureDialogTest, ShowsTheLoadedSettings) {
     });
     EXPECT_EQ(RunEntry("/c"), 1);
     EXPECT_EQ(ReadControlIni(), ini) << "Escape writes nothing";
+}
+
+TEST_F(ConfigureDialogTest, AnAttachAnsweringTwoPutsTheDialogInTheLibrarysMode) {
+    platform::SetSupportAttachAnswer(2);
+    At(50, [&] {
+        EXPECT_EQ(platform::SupportDialogModeOf(Dialog()), 2);
+        Keys(0, "escape");
+    });
+    EXPECT_EQ(RunEntry("/c"), 1);
+    EXPECT_EQ(platform::SupportAttachedFor(Dialog()), -1) << "detached on Cancel";
 }
 
 TEST_F(ConfigureDialogTest, StyleTwoSavedUnchangedIsWrittenAsTwo) {
