@@ -47,8 +47,9 @@ TEST_P(ProtectionList, ShowsTheStoredModeAndOkHandsTheSelectionOn) {
         EXPECT_EQ(ListCount(ID_PROTECTION), c.entries);
         EXPECT_EQ(ListText(ID_PROTECTION, 0), "No Password");
         EXPECT_EQ(ListText(ID_PROTECTION, 1), "Saver Password");
-        if (c.network)
+        if (c.network) {
             EXPECT_EQ(ListText(ID_PROTECTION, 2), "Network Password");
+        }
         EXPECT_EQ(ListSelection(ID_PROTECTION), c.selected);
         EXPECT_EQ(IsWindowEnabled(Item(ID_SETPASSWORD)) != 0, c.setPasswordEnabled);
         Keys(0, "enter");
