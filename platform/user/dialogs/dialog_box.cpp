@@ -81,9 +81,10 @@ int16_t RunModal(HINSTANCE instance, const DialogTemplateData& tmpl, HWND owner,
     disabled.Restore();
     if (IsWindow(dialog))
         DestroyWindow(dialog);
-    // A system-modal dialog inside another one gives the outer its system modality back.
+    // A system-modal dialog inside another one gives the outer its system modality back. Its
+    // host window is the system-modal one still, so only the window system's state changes.
     if (previousSysModal && IsWindow(previousSysModal) && !GetSysModalWindow())
-        SetSysModalWindow(previousSysModal);
+        user::S().sysModal = previousSysModal;
     if (top && IsWindow(top) && IsWindowVisible(top) && IsWindowEnabled(top) && !GetActiveWindow())
         SetActiveWindow(top);
     return result;

@@ -294,3 +294,48 @@ TEST_F(ComboBoxTest, FocusNotifications) {
 }
 
 } // namespace
+
+namespace {
+
+class ComboBoxMoreTest : public ComboBoxTest {};
+
+TEST_F(ComboBoxMoreTest, AShortListScrollsToTheHighlightedEntry) {
+    HWND c = MakeCombo(60); // room for fewer entries than the five
+    SetFocus(c);
+    Stroke(VK_F4);
+    RECT list = ListRect(c);
+    HDC dc = GetDC(parent);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(parent, dc);
+    int shown = (list.bottom - list.top - 2) / tm.tmHeight;
+    ASSERT_LT(shown, 5);
+    Stroke(VK_END);
+    // The last row of the list now holds the last entry: a click there chooses it.
+    POINT last{(int16_t)(list.left + 20), (int16_t)(list.top + 1 + (shown - 1) * tm.tmHeight + 3)};
+    ClickScreen(last.x, last.y);
+    EXPECT_EQ(Sel(c), 4);
+    // Dropped again, the list starts where the selection shows; Home brings back the top.
+    Stroke(VK_F4);
+    Stroke(VK_HOME);
+    POINT first{(int16_t)(list.left + 20), (int16_t)(list.top + 4)};
+    ClickScreen(first.x, first.y);
+    EXPECT_EQ(Sel(c), 0);
+}
+
+TEST_F(ComboBoxMoreTest, SortedListsAndItemData) {
+    HWND c = Control("COMBOBOX", "", CBS_DROPDOWNLIST | CBS_SORT, 10, 10, 120, 91, 6);
+    for (const char* s : {"Streams", "bands", "Random", "Wide"})
+        SendMessage(c, CB_ADDSTRING, 0, (LPARAM)s);
+    EXPECT_EQ(ItemText(c, 0), "bands") << "sorted, case ignored";
+    EXPECT_EQ(ItemText(c, 1), "Random");
+    EXPECT_EQ(ItemText(c, 3), "Wide");
+    EXPECT_EQ(SendMessage(c, CB_INSERTSTRING, 0, (LPARAM) "Zebra"), 0) << "insert keeps its place";
+    EXPECT_EQ(SendMessage(c, CB_SETITEMDATA, 2, 0x12345678), CB_OKAY);
+    EXPECT_EQ(SendMessage(c, CB_GETITEMDATA, 2, 0), 0x12345678);
+    EXPECT_EQ(SendMessage(c, CB_GETITEMDATA, 9, 0), CB_ERR);
+}
+
+} // namespace
