@@ -10,7 +10,7 @@ CMAKE_FLAGS ?= -DORV_WERROR=ON
 # Debian packages the build, the tests and the X11 display need.
 PACKAGES := build-essential cmake pkg-config libgtest-dev libbenchmark-dev \
             libfreetype-dev libfontconfig-dev fonts-dejavu-core \
-            libpng-dev libx11-dev libxext-dev xvfb xauth xdotool x11-utils x11-apps \
+            libpng-dev libx11-dev libxext-dev libxtst-dev xvfb xauth xdotool x11-utils x11-apps \
             clang libclang-rt-14-dev
 
 .PHONY: all deps build program test asan test-asan fuzz bench run configure clean format
@@ -68,7 +68,7 @@ run: program
 	@./scripts/run-saver $(BUILD)
 
 # The configuration dialog; NETWORK=1 lets the support library report a network.
-configure: build
+configure: program
 	@./scripts/run-configure $(BUILD) $(if $(NETWORK),--network)
 
 format:

@@ -1,33 +1,22 @@
 // The orvfal executable: the ORVFAL module's entry, exports and compiled resources, handed to
 // the launcher.
+#include "password/password_dialogs.h"
 #include "platform/kernel/resources.h"
 #include "platform/launcher/launcher.h"
 #include "resources/module_exports.h"
 #include "resources/orvfal_resources.h"
-#include "shell/saver_entry.h"
-
-#ifdef ORV_HAVE_CONFIGURE_DIALOG
 #include "settings/configure_dialog.h"
-#endif
-#if __has_include("password/password_dialogs.h")
-#include "password/password_dialogs.h"
-#define ORVFAL_HAS_PASSWORD_DIALOGS 1
-#endif
+#include "shell/saver_entry.h"
 
 namespace {
 
-// The module definition's exports by ordinal; entries whose procedures are not built yet are
-// left out rather than pointed anywhere.
+// The module definition's exports by ordinal.
 const platform::ModuleExport OrvfalExports[] = {
     {1, "SCREENSAVERPROC", (FARPROC)SCREENSAVERPROC},
-#ifdef ORV_HAVE_CONFIGURE_DIALOG
     {2, "SCREENSAVERCONFIGUREDIALOG", (FARPROC)SCREENSAVERCONFIGUREDIALOG},
-#endif
-#ifdef ORVFAL_HAS_PASSWORD_DIALOGS
     {3, "DLGCHANGEPASSWORD", (FARPROC)DLGCHANGEPASSWORD},
     {4, "DLGGETPASSWORD", (FARPROC)DLGGETPASSWORD},
     {5, "DLGINVALIDPASSWORD", (FARPROC)DLGINVALIDPASSWORD},
-#endif
     {6, "HELPMESSAGEFILTERHOOKFUNCTION", (FARPROC)HELPMESSAGEFILTERHOOKFUNCTION},
 };
 

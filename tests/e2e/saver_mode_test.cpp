@@ -143,16 +143,6 @@ const InputCase InputCases[] = {
 INSTANTIATE_TEST_SUITE_P(Saver, InputRule, ::testing::ValuesIn(InputCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SaverProtection, ProtectionOnWithoutAPasswordDialogKeepsTheSaverRunning) {
-    // No dialog manager can show the Enter Password dialog yet, so every close is refused.
-    e2e::SaverRun run;
-    run.WriteControlIni(SaverIni(1) + "PWProtected=1\n");
-    e2e::RunResult result = run.Run("at 500 key a\nat 600 click left 10 10\n"
-                                    "at 2000 screenshot still-running.png\nat 2100 quit\n",
-                                    {}, {"/s"});
-    EXPECT_TRUE(Exists(run.Path("still-running.png"))) << result.output;
-}
-
 struct ConfigureCase {
     const char* commandLine;
 };

@@ -95,24 +95,23 @@ void HeadlessDisplay::DestroyHostWindow(uint16_t id) {
         hosts_.end());
 }
 
+// What the X11 display sends, shown here from the same plan: areas from the screen, scattered
+// pixels in the colours the damage recorded for them.
 void HeadlessDisplay::Present(const FrameBuffer& screen, const Damage& damage) {
     ++presents_;
-    int w = std::min(screen.width, options_.width);
-    int h = std::min(screen.height, options_.height);
-    for (const DamageRect& r : damage.rects) {
-        int left = std::max(r.left, 0), top = std::max(r.top, 0);
-        int right = std::min(r.right, w), bottom = std::min(r.bottom, h);
-        for (int y = top; y < bottom; ++y)
-            if (left < right)
-                std::copy(screen.pixels + (size_t)y * (size_t)screen.stride + left,
-                          screen.pixels + (size_t)y * (size_t)screen.stride + right,
-                          &shown_[(size_t)y * (size_t)options_.width + (size_t)left]);
-    }
-    for (uint32_t index : damage.points) {
-        int y = (int)(index / (uint32_t)screen.stride), x = (int)(index % (uint32_t)screen.stride);
-        if (x < w && y < h)
-            shown_[(size_t)y * (size_t)options_.width + (size_t)x] = screen.pixels[index];
-    }
+    FrameBuffer view = screen;
+    view.width = std::min(screen.width, options_.width);
+    view.height = std::min(screen.height, options_.height);
+    planner_.Plan(view, damage, PresentMethod::Points, &plan_);
+    const size_t width = (size_t)options_.width;
+    for (const DamageRect& r : plan_.rects)
+        for (int y = r.top; y < r.bottom; ++y)
+            std::copy(screen.pixels + (size_t)y * (size_t)screen.stride + r.left,
+                      screen.pixels + (size_t)y * (size_t)screen.stride + r.right,
+                      &shown_[(size_t)y * width + (size_t)r.left]);
+    for (size_t g = 0; g < plan_.groupCount; ++g)
+        for (const Point16& p : plan_.groups[g].points)
+            shown_[(size_t)p.y * width + (size_t)p.x] = plan_.groups[g].colour;
 }
 
 uint32_t HeadlessDisplay::Now() {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/display/display.h"
+#include "platform/display/present_plan.h"
 #include "platform/display/terminate_signals.h"
 
 #include <cstdint>
@@ -154,6 +155,8 @@ class HeadlessDisplay : public Display {
     bool forcedEnd_ = false;
     int presents_ = 0;
     std::unique_ptr<TerminateSignals> signals_;
+    PresentPlanner planner_;
+    PresentPlan plan_;
 };
 
 } // namespace platform
