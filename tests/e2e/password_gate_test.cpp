@@ -215,6 +215,8 @@ const SwallowedCase SwallowedCases[] = {
     {"CtrlEsc", "at 1000 key ctrl+escape\n"},
     {"AltEsc", "at 1000 key alt+escape\n"},
     {"AltTab", "at 1000 key alt+tab\n"},
+    {"AltShiftEsc", "at 1000 key alt+shift+escape\n"},
+    {"HotKey", "at 1000 hotkey\n"},
     {"ClickOnTheSaver", "at 1000 click left 20 20\nat 1100 click right 600 400\n"},
     {"Deactivation", "at 1000 deactivate\n"},
 };
