@@ -66,6 +66,11 @@ TEST_F(ComboBoxTest, AddingInsertingAndDeletingEntries) {
     EXPECT_EQ(SendMessage(c, CB_DELETESTRING, 0, 0), 4) << "the count left";
     EXPECT_EQ(Sel(c), 2);
     EXPECT_EQ(Text(c), "Bands") << "the window text is the selected entry";
+    SetWindowText(c, "random");
+    EXPECT_EQ(Sel(c), 1) << "setting the text selects the entry that reads so";
+    EXPECT_EQ(SendMessage(c, WM_SETTEXT, 0, (LPARAM) "Rand"), CB_ERR);
+    EXPECT_EQ(Sel(c), 1);
+    SendMessage(c, CB_SETCURSEL, 2, 0);
     EXPECT_EQ(SendMessage(c, CB_DELETESTRING, 2, 0), 3);
     EXPECT_EQ(Sel(c), CB_ERR);
     EXPECT_EQ(SendMessage(c, CB_DELETESTRING, 7, 0), CB_ERR);
