@@ -2,6 +2,8 @@
 // drop-down list by mouse and keys.
 #include "tests/platform/controls/controls_fixture.h"
 
+#include "platform/kernel/faults.h"
+
 #include <functional>
 
 namespace {
@@ -341,6 +343,25 @@ TEST_F(ComboBoxMoreTest, SortedListsAndItemData) {
     EXPECT_EQ(SendMessage(c, CB_SETITEMDATA, 2, 0x12345678), CB_OKAY);
     EXPECT_EQ(SendMessage(c, CB_GETITEMDATA, 2, 0), 0x12345678);
     EXPECT_EQ(SendMessage(c, CB_GETITEMDATA, 9, 0), CB_ERR);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComboBoxMoreTest, AListThatCannotBeMadeLeavesTheComboBoxClosedAndWorking) {
+    HWND c = MakeCombo();
+    SendMessage(c, CB_SETCURSEL, 1, 0);
+    SetFocus(c);
+    platform::FailNthCall("CreateWindowEx", platform::CallCount("CreateWindowEx") + 1);
+    Stroke(VK_F4);
+    EXPECT_FALSE(Dropped(c));
+    EXPECT_EQ(GetCapture(), 0);
+    EXPECT_EQ(SendMessage(c, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
+    Stroke(VK_DOWN);
+    EXPECT_EQ(Sel(c), 2) << "the keys still work the closed combo box";
+    Stroke(VK_F4);
+    EXPECT_TRUE(Dropped(c)) << "the next drop makes its list";
 }
 
 } // namespace
