@@ -6,6 +6,8 @@
 #include "resources/orvfal_resources.h"
 #include "shell/saver_entry.h"
 
+#include <cstring>
+
 #ifdef ORV_HAVE_CONFIGURE_DIALOG
 #include "settings/configure_dialog.h"
 #endif
@@ -35,11 +37,23 @@ void BindOrvfalResources(HINSTANCE instance) {
     platform::BindModuleResources(instance, &OrvfalResources());
 }
 
+// The product version the module's VERSIONINFO states; null without one.
+const char* ProductVersion(const platform::ModuleResources& resources) {
+    if (!resources.version)
+        return nullptr;
+    for (uint16_t i = 0; i < resources.version->stringCount; ++i)
+        if (std::strcmp(resources.version->strings[i].key, "ProductVersion") == 0)
+            return resources.version->strings[i].value;
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     platform::ModuleDefinition module;
     module.name = OrvfalResources().module.name;
+    module.version = ProductVersion(OrvfalResources());
+    module.description = OrvfalResources().module.description;
     module.entry = SaverEntry;
     module.exports = OrvfalExports;
     module.exportCount = (int)(sizeof OrvfalExports / sizeof OrvfalExports[0]);
