@@ -39,21 +39,23 @@ extern SandWorldRecord SandWorld;
 // it. The saver window passes its own queue test and whatever context that test needs.
 typedef BOOL (*SandInputTest)(LPVOID context);
 
-// The saver window's background snapshot joins the world's lifetime through these hooks:
-// `clearReferences` runs at the end of AllocateSandWorld (no snapshot is held yet) and
-// `release` runs after ReleaseSandWorld has released the world's own buffers. Either may be
-// null. The saver window registers them before AllocateSandWorld.
 typedef void (*SandSnapshotHook)(void);
-void SetSandSnapshotHooks(SandSnapshotHook clearReferences, SandSnapshotHook release);
 
-// The screen size the next AllocateSandWorld uses. The saver window passes
-// GetSystemMetrics(SM_CXSCREEN) and GetSystemMetrics(SM_CYSCREEN) just before allocating; the
-// engine itself asks the platform for nothing.
-void SetSandScreenSize(WORD cx, WORD cy);
+// What AllocateSandWorld is given; the engine itself asks the platform for nothing.
+struct SandWorldSetup {
+    WORD cx; // the screen's size: the saver window passes GetSystemMetrics(SM_CXSCREEN) and
+    WORD cy; // GetSystemMetrics(SM_CYSCREEN)
+    // The saver window's background snapshot joins the world's lifetime through these hooks:
+    // `clearReferences` runs at the end of AllocateSandWorld (no snapshot is held yet) and
+    // `release` runs after ReleaseSandWorld has released the world's own buffers. Either may
+    // be null.
+    SandSnapshotHook clearReferences;
+    SandSnapshotHook release;
+};
 
 // Non-zero when the world can run (ColumnTops was had). Reads SaverSettings.density. Zero
-// also when no screen size was set.
-BOOL AllocateSandWorld(void);
+// also for a screen of no width or height.
+BOOL AllocateSandWorld(const SandWorldSetup& setup);
 
 // Gives every grain its first position; right after a successful AllocateSandWorld.
 void PlaceInitialGrains(void);
@@ -68,7 +70,6 @@ void ScatterSources(void);
 // Releases the buffers, then the snapshot (through the hook). Safe to call again.
 void ReleaseSandWorld(void);
 
-// A fresh process state for tests: releases what is held and forgets the screen size and
-// hooks. Call it before platform::ResetGlobalMemory, while the world's handles still name its
-// own blocks.
+// A fresh process state for tests: releases what is held and forgets the hooks. Call it before
+// platform::ResetGlobalMemory, while the world's handles still name its own blocks.
 void ResetSandWorld(void);

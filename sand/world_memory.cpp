@@ -6,20 +6,8 @@
 
 SandWorldRecord SandWorld;
 
-static WORD NextScreenCx;
-static WORD NextScreenCy;
-static SandSnapshotHook ClearSnapshotHook;
+// Kept from AllocateSandWorld for the release.
 static SandSnapshotHook ReleaseSnapshotHook;
-
-void SetSandSnapshotHooks(SandSnapshotHook clearReferences, SandSnapshotHook release) {
-    ClearSnapshotHook = clearReferences;
-    ReleaseSnapshotHook = release;
-}
-
-void SetSandScreenSize(WORD cx, WORD cy) {
-    NextScreenCx = cx;
-    NextScreenCy = cy;
-}
 
 // A zero-filled movable block, locked for the whole run. Null when it cannot be had.
 static LPVOID AllocateLockedBlock(DWORD bytes, HGLOBAL* block) {
@@ -74,16 +62,17 @@ static void AllocateStream(SandStream& st, WORD density) {
         ReleaseGrains(st);
 }
 
-BOOL AllocateSandWorld(void) {
+BOOL AllocateSandWorld(const SandWorldSetup& setup) {
+    ReleaseSnapshotHook = setup.release;
     for (WORD s = 0; s < SAND_COUNT; ++s)
         AllocateStream(SandWorld.streams[s], SaverSettings.density[s]);
-    SandWorld.cx = NextScreenCx;
-    SandWorld.cy = NextScreenCy;
+    SandWorld.cx = setup.cx;
+    SandWorld.cy = setup.cy;
     SandWorld.ticksSinceScatter = 0;
     SandWorld.ColumnTops = nullptr;
     SandWorld.columnTopsBlock = 0;
-    // A screen of no width or height (the size was never set) cannot hold a world, and every
-    // source and rebirth would divide by it.
+    // A screen of no width or height cannot hold a world, and every source and rebirth would
+    // divide by it.
     if (SandWorld.cx != 0 && SandWorld.cy != 0) {
         SandWorld.ColumnTops = static_cast<SHORT FAR*>(AllocateLockedBlock(
             static_cast<DWORD>(SandWorld.cx) * sizeof(SHORT), &SandWorld.columnTopsBlock));
@@ -92,8 +81,8 @@ BOOL AllocateSandWorld(void) {
     if (SandWorld.ColumnTops != nullptr)
         for (WORD x = 0; x < SandWorld.cx; ++x)
             SandWorld.ColumnTops[x] = AsSigned(SandWorld.cy);
-    if (ClearSnapshotHook != nullptr)
-        ClearSnapshotHook();
+    if (setup.clearReferences != nullptr)
+        setup.clearReferences();
     return SandWorld.ColumnTops != nullptr;
 }
 
@@ -109,10 +98,7 @@ void ReleaseSandWorld(void) {
 }
 
 void ResetSandWorld(void) {
-    ClearSnapshotHook = nullptr;
     ReleaseSnapshotHook = nullptr;
     ReleaseSandWorld();
     SandWorld = SandWorldRecord{};
-    NextScreenCx = 0;
-    NextScreenCy = 0;
 }

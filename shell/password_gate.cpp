@@ -2,14 +2,10 @@
 // on.
 #include "shell/input_rules.h"
 
+#include "password/password_dialogs.h"
 #include "resources/resource_ids.h"
 #include "settings/app_instance.h"
 #include "settings/shared_texts.h"
-
-#if __has_include("win16/dialogs.h") && __has_include("password/password_dialogs.h")
-#include "password/password_dialogs.h"
-#define ORV_HAVE_PASSWORD_DIALOG 1
-#endif
 
 namespace {
 
@@ -20,8 +16,8 @@ BOOL ProtectionIsOn(void) {
 
 } // namespace
 
-#ifdef ORV_HAVE_PASSWORD_DIALOG
-
+// A dialog that cannot be set up, for want of a callable instance or because it cannot be
+// created, refuses the close like a wrong password.
 BOOL VerifySaverPassword(HWND hwnd) {
     HINSTANCE instance = (HINSTANCE)GetWindowWord(hwnd, GWW_HINSTANCE);
     if (!ProtectionIsOn())
@@ -34,14 +30,3 @@ BOOL VerifySaverPassword(HWND hwnd) {
     FreeProcInstance(dialogProc);
     return result == TRUE;
 }
-
-#else
-
-// Built without a dialog manager or without the Enter Password dialog: the dialog cannot be
-// created, and a dialog that cannot be created refuses the close.
-BOOL VerifySaverPassword(HWND hwnd) {
-    (void)hwnd;
-    return ProtectionIsOn() ? FALSE : TRUE;
-}
-
-#endif

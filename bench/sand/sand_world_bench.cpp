@@ -32,8 +32,7 @@ void SetUpWorld(WORD speed, WORD cx, WORD cy) {
     SaverSettings.eraseBackground = 1;
     SaverSettings.style = Random;
     SeedSaverRandom(0x1234);
-    SetSandScreenSize(cx, cy);
-    AllocateSandWorld();
+    AllocateSandWorld(SandWorldSetup{cx, cy, nullptr, nullptr});
     PlaceInitialGrains();
 }
 

@@ -2,7 +2,7 @@
 // restore the pixel they leave and plot the one below, so 20000 damage points a tick, on a
 // black field (a handful of colours) and over a picture (a colour per restored pixel). The
 // ReadBack variant drops the recorded values, so the colours are read from the screen.
-#include "platform/display/x11/present_plan.h"
+#include "platform/display/present_plan.h"
 
 #include <benchmark/benchmark.h>
 

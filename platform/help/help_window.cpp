@@ -14,6 +14,10 @@ const char kClassName[] = "OrvHelpWindow";
 // Brings the window to the front once the caller's own message is done, as a help program
 // started beside the caller would come up after the caller's command returned.
 constexpr UINT kComeForward = WM_USER + 1;
+// A scroll-bar arrow or the track held down scrolls again and again, after a first pause.
+constexpr UINT kRepeatTimer = 1;
+constexpr UINT kRepeatDelay = 400;
+constexpr UINT kRepeatInterval = 50;
 
 bool PointIn(const RECT& r, int x, int y) {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
@@ -151,6 +155,8 @@ void OnButtonDown(Viewer& viewer, int x, int y) {
         if (part == ScrollPart::Thumb)
             viewer.dragOffset = y - viewer.scrollBar.Thumb().top;
         ScrollByPart(viewer, part);
+        if (part != ScrollPart::Thumb)
+            SetTimer(viewer.window, kRepeatTimer, kRepeatDelay, nullptr);
         SetCapture(viewer.window);
         InvalidateRect(viewer.window, &viewer.scrollBar.Bar(), FALSE);
         return;
@@ -180,6 +186,7 @@ void OnButtonUp(Viewer& viewer, int x, int y) {
     viewer.pressedButton = ViewerButton::None;
     viewer.buttonShownPressed = false;
     viewer.pressedPart = ScrollPart::None;
+    KillTimer(viewer.window, kRepeatTimer);
     if (GetCapture() == viewer.window)
         ReleaseCapture();
     InvalidateAll(viewer);
@@ -187,6 +194,17 @@ void OnButtonUp(Viewer& viewer, int x, int y) {
         GoBack(viewer);
     else if (inside && pressed == ViewerButton::Close)
         PostMessage(viewer.window, WM_CLOSE, 0, 0);
+}
+
+// While the part stays under the pointer, it goes on scrolling; the thumb passing the pointer
+// on the track stops a page scroll there.
+void OnRepeat(Viewer& viewer) {
+    SetTimer(viewer.window, kRepeatTimer, kRepeatInterval, nullptr);
+    POINT p;
+    GetCursorPos(&p);
+    ScreenToClient(viewer.window, &p);
+    if (viewer.scrollBar.HitTest(p) == viewer.pressedPart)
+        ScrollByPart(viewer, viewer.pressedPart);
 }
 
 void OnPaint(Viewer& viewer) {
@@ -220,6 +238,10 @@ LRESULT CALLBACK HelpWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_MOUSEMOVE: OnMouseMove(viewer, x, y); return 0;
     case WM_LBUTTONUP: OnButtonUp(viewer, x, y); return 0;
     case WM_CANCELMODE: OnButtonUp(viewer, -1, -1); return 0;
+    case WM_TIMER:
+        if (wParam == kRepeatTimer && viewer.pressedPart != ScrollPart::None)
+            OnRepeat(viewer);
+        return 0;
     case kComeForward: SetActiveWindow(hwnd); return 0;
     case WM_NCHITTEST:
         if (LRESULT edge = SizingEdgeAt(hwnd, x, y))

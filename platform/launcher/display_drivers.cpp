@@ -53,6 +53,7 @@ std::unique_ptr<Display> CreateHeadless(const LauncherOptions& o, std::string* e
     // Without a script the run lasts until --max-time; with neither it ends at the program's
     // first wait, as a run that nothing will ever end must not spin on in virtual time.
     h.endWhenScriptDone = !o.scriptFile.empty() || o.maxTime == 0;
+    h.endOnSignals = true;
     if (!o.scriptFile.empty()) {
         std::string text;
         if (!ReadScriptFile(o.scriptFile, &text, error) ||

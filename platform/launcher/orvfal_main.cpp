@@ -1,5 +1,6 @@
 // The orvfal executable: the ORVFAL module's entry, exports and compiled resources, handed to
 // the launcher.
+#include "password/password_dialogs.h"
 #include "platform/kernel/resources.h"
 #include "platform/launcher/launcher.h"
 #include "resources/module_exports.h"
@@ -11,10 +12,6 @@
 #ifdef ORV_HAVE_CONFIGURE_DIALOG
 #include "settings/configure_dialog.h"
 #endif
-#if __has_include("password/password_dialogs.h")
-#include "password/password_dialogs.h"
-#define ORVFAL_HAS_PASSWORD_DIALOGS 1
-#endif
 
 namespace {
 
@@ -25,11 +22,9 @@ const platform::ModuleExport OrvfalExports[] = {
 #ifdef ORV_HAVE_CONFIGURE_DIALOG
     {2, "SCREENSAVERCONFIGUREDIALOG", (FARPROC)SCREENSAVERCONFIGUREDIALOG},
 #endif
-#ifdef ORVFAL_HAS_PASSWORD_DIALOGS
     {3, "DLGCHANGEPASSWORD", (FARPROC)DLGCHANGEPASSWORD},
     {4, "DLGGETPASSWORD", (FARPROC)DLGGETPASSWORD},
     {5, "DLGINVALIDPASSWORD", (FARPROC)DLGINVALIDPASSWORD},
-#endif
     {6, "HELPMESSAGEFILTERHOOKFUNCTION", (FARPROC)HELPMESSAGEFILTERHOOKFUNCTION},
 };
 

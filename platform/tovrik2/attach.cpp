@@ -4,6 +4,7 @@
 #include "platform/tovrik2/tovrik2.h"
 
 #include <algorithm>
+#include <map>
 
 namespace platform {
 
@@ -11,6 +12,12 @@ namespace {
 bool networkAvailable = false;
 // What SupportAttach answers a live window; 0 lets every caller go on.
 int16_t attachAnswer = 0;
+
+// Who each attached window attached as: 0 a saver window, 1 a dialog.
+std::map<HWND, int16_t>& AttachedFor() {
+    static std::map<HWND, int16_t> forWhom;
+    return forWhom;
+}
 } // namespace
 
 std::vector<HWND>& SupportAttachments() {
@@ -23,6 +30,11 @@ bool IsSupportAttached(HWND window) {
     return std::find(windows.begin(), windows.end(), window) != windows.end();
 }
 
+int16_t SupportAttachedFor(HWND window) {
+    auto found = AttachedFor().find(window);
+    return found == AttachedFor().end() || !IsSupportAttached(window) ? (int16_t)-1 : found->second;
+}
+
 void SetSupportAttachAnswer(int16_t answer) {
     attachAnswer = answer;
 }
@@ -33,6 +45,7 @@ void SetSupportNetworkAvailable(bool available) {
 
 void ResetSupportLibrary() {
     SupportAttachments().clear();
+    AttachedFor().clear();
     networkAvailable = false;
     attachAnswer = 0;
     ResetFailureDisplay();
@@ -42,19 +55,20 @@ void ResetSupportLibrary() {
 } // namespace platform
 
 int16_t WINAPI SupportAttach(HWND window, int16_t forWhom, int16_t reserved) {
-    (void)forWhom;
     (void)reserved;
     if (platform::ShouldFail("SupportAttach") || !IsWindow(window))
         return 1;
     std::vector<HWND>& windows = platform::SupportAttachments();
     windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
     windows.push_back(window);
+    platform::AttachedFor()[window] = forWhom;
     return platform::attachAnswer;
 }
 
 void WINAPI SupportDetach(HWND window) {
     std::vector<HWND>& windows = platform::SupportAttachments();
     windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+    platform::AttachedFor().erase(window);
     platform::ForgetFailureDisplay(window);
     platform::ForgetDialogMode(window);
 }

@@ -28,6 +28,8 @@ void RegisterSpinControlClass();
 // chose (tests: 2 asks a dialog for SupportDialogMode). It refuses (1) a handle that is not a
 // window, and any call that fault point "SupportAttach" makes fail.
 bool IsSupportAttached(HWND window);
+// Who an attached window attached as (SupportAttach's second argument); -1 when not attached.
+int16_t SupportAttachedFor(HWND window);
 void SetSupportAttachAnswer(int16_t answer);
 
 // The mode SupportDialogMode last put an attached dialog in; 0 when none (or once detached).

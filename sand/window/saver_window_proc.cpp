@@ -27,9 +27,10 @@ BOOL CreateAnimation(HWND window) {
     SeedSaverRandom(LOWORD(GetTickCount()));
     LoadSettings();
 
-    SetSandSnapshotHooks(ForgetSnapshot, ReleaseSnapshot);
-    SetSandScreenSize((WORD)GetSystemMetrics(SM_CXSCREEN), (WORD)GetSystemMetrics(SM_CYSCREEN));
-    if (!AllocateSandWorld()) {
+    const SandWorldSetup setup = {(WORD)GetSystemMetrics(SM_CXSCREEN),
+                                  (WORD)GetSystemMetrics(SM_CYSCREEN), ForgetSnapshot,
+                                  ReleaseSnapshot};
+    if (!AllocateSandWorld(setup)) {
         State().failureCode = SUPPORT_FAILURE_WORLD;
         PostMessage(window, WM_SAVERFAIL, 0, 0);
         return TRUE;

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
-
+#include <signal.h>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -140,16 +143,6 @@ const InputCase InputCases[] = {
 INSTANTIATE_TEST_SUITE_P(Saver, InputRule, ::testing::ValuesIn(InputCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SaverProtection, ProtectionOnWithoutAPasswordDialogKeepsTheSaverRunning) {
-    // No dialog manager can show the Enter Password dialog yet, so every close is refused.
-    e2e::SaverRun run;
-    run.WriteControlIni(SaverIni(1) + "PWProtected=1\n");
-    e2e::RunResult result = run.Run("at 500 key a\nat 600 click left 10 10\n"
-                                    "at 2000 screenshot still-running.png\nat 2100 quit\n",
-                                    {}, {"/s"});
-    EXPECT_TRUE(Exists(run.Path("still-running.png"))) << result.output;
-}
-
 struct ConfigureCase {
     const char* commandLine;
 };
@@ -178,5 +171,26 @@ INSTANTIATE_TEST_SUITE_P(Switches, ConfigureSwitch,
                                            ConfigureCase{"c"}, ConfigureCase{""},
                                            ConfigureCase{"/s x"}, ConfigureCase{"/x"},
                                            ConfigureCase{"ss"}));
+
+// A signal from the host ends a headless saver as the end of its script would: the window is
+// destroyed and the exit code is 3.
+TEST(SaverHostEnd, ASignalEndsTheRunWithExitCodeThree) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        e2e::SaverRun run;
+        run.WriteControlIni(SaverIni(1));
+        // Ten minutes of virtual time: seconds of real time, far more than the test waits.
+        int pid = run.Start("long.script", "at 599000 key space\n", {"--max-time", "600000"},
+                            {"/s"}, "long.log");
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the saver ended before the signal";
+        kill(pid, sig);
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 3);
+    }
+}
 
 } // namespace

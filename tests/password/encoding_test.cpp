@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <random>
 #include <string>
 
@@ -13,14 +14,18 @@ std::string Encoded(std::string text) {
 }
 
 TEST(PasswordEncoding, StorableBytesAreExactlyTheListedRanges) {
-    int count = 0;
-    for (int b = 0; b < 256; ++b) {
-        bool expected = (b >= 0x21 && b <= 0x7E && b != '=' && b != '[' && b != ']') || b == 0x91 ||
-                        b == 0x92 || b >= 0xA0;
-        EXPECT_EQ(IsStorableByte(static_cast<BYTE>(b)) != 0, expected) << b;
-        count += expected;
-    }
-    EXPECT_EQ(count, 189);
+    // Printable ASCII but '=', '[' and ']', the two typographic single quotes, and 0xA0 on.
+    const struct {
+        int first, last;
+    } storable[] = {{0x21, 0x3C}, {0x3E, 0x5A}, {0x5C, 0x5C},
+                    {0x5E, 0x7E}, {0x91, 0x92}, {0xA0, 0xFF}};
+    std::bitset<256> expected;
+    for (const auto& r : storable)
+        for (int b = r.first; b <= r.last; ++b)
+            expected.set(b);
+    ASSERT_EQ(expected.count(), 189u);
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(IsStorableByte(static_cast<BYTE>(b)) != 0, expected.test(b)) << b;
 }
 
 TEST(PasswordEncoding, MixIsTakenOnlyWhenStorable) {

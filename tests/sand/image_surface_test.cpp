@@ -125,8 +125,7 @@ TEST_F(ImageSurfaceTest, WithoutItsMemoryTheSurfaceIsEmptyAndHarmless) {
         SaverSettings = SaverSettingsRecord{};
         SaverSettings.density[0] = 2;
         SaverSettings.speed[0] = 3;
-        SetSandScreenSize(c.cx, c.cy);
-        ASSERT_TRUE(AllocateSandWorld());
+        ASSERT_TRUE(AllocateSandWorld(SandWorldSetup{c.cx, c.cy, nullptr, nullptr}));
         PlaceInitialGrains();
         SandWorld.resetPending = TRUE;
         for (int k = 0; k < 50; ++k)

@@ -74,10 +74,10 @@ class SandTest : public ::testing::Test {
         SaverSettings.style = style;
     }
 
-    static BOOL MakeWorld(WORD cx, WORD cy, WORD seed = 1) {
+    static BOOL MakeWorld(WORD cx, WORD cy, WORD seed = 1, SandSnapshotHook clear = nullptr,
+                          SandSnapshotHook release = nullptr) {
         SeedSaverRandom(seed);
-        SetSandScreenSize(cx, cy);
-        return AllocateSandWorld();
+        return AllocateSandWorld(SandWorldSetup{cx, cy, clear, release});
     }
 
     static Grain& GrainAt(WORD s, WORD i) { return SandWorld.streams[s].grains[i]; }

@@ -55,13 +55,11 @@ TEST_F(WorldAllocationTest, AllDensitiesZeroStillAllocates) {
     EXPECT_EQ(tests, 0); // no grain index, so no input test either
 }
 
-TEST_F(WorldAllocationTest, NoScreenSizeMeansNoWorld) {
+TEST_F(WorldAllocationTest, AScreenOfNoSizeMeansNoWorld) {
     Configure({1, 0, 0, 0}, 1);
-    SetSandScreenSize(0, 480);
-    EXPECT_FALSE(AllocateSandWorld());
+    EXPECT_FALSE(MakeWorld(0, 480));
     ReleaseSandWorld();
-    SetSandScreenSize(640, 0);
-    EXPECT_FALSE(AllocateSandWorld());
+    EXPECT_FALSE(MakeWorld(640, 0));
     ReleaseSandWorld();
     EXPECT_EQ(platform::LiveGlobalBlocks(), 0u);
 }
@@ -126,9 +124,8 @@ TEST_F(WorldAllocationTest, OneFailingBufferCostsOnlyWhatItMust) {
 
 TEST_F(WorldAllocationTest, ReleaseFreesEverythingOnceAndCallsTheSnapshotHook) {
     clearCalls = releaseCalls = 0;
-    SetSandSnapshotHooks(CountClear, CountRelease);
     Configure({5, 5, 5, 5}, 3);
-    ASSERT_TRUE(MakeWorld(100, 100));
+    ASSERT_TRUE(MakeWorld(100, 100, 1, CountClear, CountRelease));
     EXPECT_EQ(clearCalls, 1);
     EXPECT_EQ(releaseCalls, 0);
     PlaceInitialGrains();

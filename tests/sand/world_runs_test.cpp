@@ -62,8 +62,7 @@ void RunWorld(WORD seed, WORD style, int ticks, DrawingSurface& surface) {
     }
     SaverSettings.style = style;
     SeedSaverRandom(seed);
-    SetSandScreenSize(kCx, kCy);
-    ASSERT_TRUE(AllocateSandWorld());
+    ASSERT_TRUE(AllocateSandWorld(SandWorldSetup{kCx, kCy, nullptr, nullptr}));
     PlaceInitialGrains();
     for (int k = 0; k < ticks; ++k)
         AdvanceSandWorld(surface, nullptr, nullptr);

@@ -47,8 +47,9 @@ TEST_P(ProtectionList, ShowsTheStoredModeAndOkHandsTheSelectionOn) {
         EXPECT_EQ(ListCount(ID_PROTECTION), c.entries);
         EXPECT_EQ(ListText(ID_PROTECTION, 0), "No Password");
         EXPECT_EQ(ListText(ID_PROTECTION, 1), "Saver Password");
-        if (c.network)
+        if (c.network) {
             EXPECT_EQ(ListText(ID_PROTECTION, 2), "Network Password");
+        }
         EXPECT_EQ(ListSelection(ID_PROTECTION), c.selected);
         EXPECT_EQ(IsWindowEnabled(Item(ID_SETPASSWORD)) != 0, c.setPasswordEnabled);
         Keys(0, "enter");
@@ -122,7 +123,8 @@ TEST_F(ConfigureDialogTest, ShowsTheLoadedSettings) {
             EXPECT_EQ(ListText(ID_PATTERN, i), patterns[i]);
         EXPECT_EQ(ListSelection(ID_PATTERN), 2) << "Style 2 is Streams, third in the list";
         EXPECT_EQ(GetFocus(), Item(ID_DENSITY1));
-        EXPECT_TRUE(platform::IsSupportAttached(Dialog()));
+        EXPECT_EQ(platform::SupportAttachedFor(Dialog()), 1) << "attached as a dialog";
+        EXPECT_EQ(platform::SupportDialogModeOf(Dialog()), 0) << "only when attaching says 2";
 
         // The spins hold the ranges of their settings.
         const struct {
@@ -137,6 +139,16 @@ TEST_F(ConfigureDialogTest, ShowsTheLoadedSettings) {
     });
     EXPECT_EQ(RunEntry("/c"), 1);
     EXPECT_EQ(ReadControlIni(), ini) << "Escape writes nothing";
+}
+
+TEST_F(ConfigureDialogTest, AnAttachAnsweringTwoPutsTheDialogInTheLibrarysMode) {
+    platform::SetSupportAttachAnswer(2);
+    At(50, [&] {
+        EXPECT_EQ(platform::SupportDialogModeOf(Dialog()), 2);
+        Keys(0, "escape");
+    });
+    EXPECT_EQ(RunEntry("/c"), 1);
+    EXPECT_EQ(platform::SupportAttachedFor(Dialog()), -1) << "detached on Cancel";
 }
 
 TEST_F(ConfigureDialogTest, StyleTwoSavedUnchangedIsWrittenAsTwo) {

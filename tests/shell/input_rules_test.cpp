@@ -2,6 +2,8 @@
 // cursor nudge, and the messages it refuses or ignores.
 #include "tests/shell/saver_test_platform.h"
 
+#include "platform/kernel/faults.h"
+#include "platform/kernel/modules.h"
 #include "resources/resource_ids.h"
 #include "settings/app_instance.h"
 #include "settings/settings_store.h"
@@ -200,12 +202,13 @@ TEST_F(InputRules, AttemptsDuringAClosingReturnZeroAndPostNothing) {
     EXPECT_FALSE(TakeClose());
 }
 
-TEST_F(InputRules, ProtectedSaverWithoutAPasswordDialogStaysUp) {
-    // Until a dialog manager can show the Enter Password dialog, every attempt is refused.
+TEST_F(InputRules, ARefusedAttemptGoesBackToWatching) {
+    // Each attempt opens the Enter Password dialog, which Escape cancels.
     Protect(1);
     HWND other = CreateOtherWindow();
     SetFocus(other);
     SendAt(WM_MOUSEMOVE, 300, 200);
+    Input(100, Key(VK_ESCAPE));
     SendAt(WM_MOUSEMOVE, 310, 200);
     EXPECT_FALSE(TakeClose());
     EXPECT_FALSE(CloseInProgress);
@@ -213,6 +216,7 @@ TEST_F(InputRules, ProtectedSaverWithoutAPasswordDialogStaysUp) {
     EXPECT_FALSE(HaveStartCursorPos) << "a refused movement records a new start next time";
 
     SendAt(WM_MOUSEMOVE, 100, 100);
+    Input(100, Key(VK_ESCAPE));
     SendAt(WM_KEYDOWN, 100, 100);
     EXPECT_FALSE(TakeClose());
     EXPECT_TRUE(HaveStartCursorPos) << "a refused key keeps the start position";
@@ -227,6 +231,8 @@ TEST_F(InputRules, AnyNonZeroModeProtectsAndZeroDoesNot) {
     for (const auto& c : cases) {
         Protect(c.mode);
         CloseInProgress = FALSE;
+        if (!c.closes)
+            Input(100, Key(VK_ESCAPE)); // cancels the Enter Password dialog
         SendAt(WM_KEYDOWN, 300, 200);
         EXPECT_EQ(TakeClose(), c.closes) << "PWProtected=" << c.mode;
     }
@@ -235,6 +241,47 @@ TEST_F(InputRules, AnyNonZeroModeProtectsAndZeroDoesNot) {
     CloseInProgress = FALSE;
     SendAt(WM_KEYDOWN, 300, 200);
     EXPECT_TRUE(TakeClose()) << "PWProtected absent";
+}
+
+HWND ActiveOwner = 0;
+
+void CALLBACK RecordActiveOwner(HWND hwnd, UINT message, UINT id, DWORD time) {
+    (void)message;
+    (void)time;
+    KillTimer(hwnd, id);
+    ActiveOwner = GetWindow(GetActiveWindow(), GW_OWNER);
+}
+
+// The gate on the real Enter Password dialog, owned by the saver window. No password is stored,
+// so Enter accepts the empty entry.
+TEST_F(InputRules, TheGateAsksThroughTheEnterPasswordDialog) {
+    const struct {
+        const char* name;
+        UINT key;
+        const char* fault;
+        BOOL verified;
+        bool dialogShown;
+    } cases[] = {
+        {"Enter accepts", VK_RETURN, nullptr, TRUE, true},
+        {"Escape cancels", VK_ESCAPE, nullptr, FALSE, true},
+        {"no callable instance", 0, "MakeProcInstance", FALSE, false},
+        {"no dialog", 0, "DialogBox", FALSE, false},
+    };
+    Protect(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ResetFaults();
+        if (c.fault)
+            platform::FailNthCall(c.fault, 1);
+        ActiveOwner = 0;
+        SetTimer(window, 0x5151, 50, RecordActiveOwner); // before the key
+        if (c.key)
+            Input(100, Key(c.key));
+        EXPECT_EQ(VerifySaverPassword(window), c.verified);
+        EXPECT_EQ(ActiveOwner == window, c.dialogShown);
+        EXPECT_EQ(platform::LiveProcInstanceCount(), 0);
+        RunFor(100); // lets the probe ring when no dialog did
+    }
 }
 
 TEST_F(InputRules, NoCursorIsShownOverTheWindow) {

@@ -34,6 +34,13 @@ std::unique_ptr<HeadlessDisplay> HeadlessDisplay::Create(const HeadlessOptions& 
             std::copy_n(&picture.pixels[(size_t)y * (size_t)picture.width], w,
                         &d->desktop_[(size_t)y * (size_t)options.width]);
     }
+    if (options.endOnSignals) {
+        d->signals_ = std::make_unique<TerminateSignals>();
+        if (!d->signals_->Ok()) {
+            *error = "cannot watch for the signals that end the run";
+            return nullptr;
+        }
+    }
     d->shown_ = d->desktop_;
     d->pointerX_ = d->scriptPointerX_ = options.width / 2;
     d->pointerY_ = d->scriptPointerY_ = options.height / 2;
@@ -88,24 +95,23 @@ void HeadlessDisplay::DestroyHostWindow(uint16_t id) {
         hosts_.end());
 }
 
+// What the X11 display sends, shown here from the same plan: areas from the screen, scattered
+// pixels in the colours the damage recorded for them.
 void HeadlessDisplay::Present(const FrameBuffer& screen, const Damage& damage) {
     ++presents_;
-    int w = std::min(screen.width, options_.width);
-    int h = std::min(screen.height, options_.height);
-    for (const DamageRect& r : damage.rects) {
-        int left = std::max(r.left, 0), top = std::max(r.top, 0);
-        int right = std::min(r.right, w), bottom = std::min(r.bottom, h);
-        for (int y = top; y < bottom; ++y)
-            if (left < right)
-                std::copy(screen.pixels + (size_t)y * (size_t)screen.stride + left,
-                          screen.pixels + (size_t)y * (size_t)screen.stride + right,
-                          &shown_[(size_t)y * (size_t)options_.width + (size_t)left]);
-    }
-    for (uint32_t index : damage.points) {
-        int y = (int)(index / (uint32_t)screen.stride), x = (int)(index % (uint32_t)screen.stride);
-        if (x < w && y < h)
-            shown_[(size_t)y * (size_t)options_.width + (size_t)x] = screen.pixels[index];
-    }
+    FrameBuffer view = screen;
+    view.width = std::min(screen.width, options_.width);
+    view.height = std::min(screen.height, options_.height);
+    planner_.Plan(view, damage, PresentMethod::Points, &plan_);
+    const size_t width = (size_t)options_.width;
+    for (const DamageRect& r : plan_.rects)
+        for (int y = r.top; y < r.bottom; ++y)
+            std::copy(screen.pixels + (size_t)y * (size_t)screen.stride + r.left,
+                      screen.pixels + (size_t)y * (size_t)screen.stride + r.right,
+                      &shown_[(size_t)y * width + (size_t)r.left]);
+    for (size_t g = 0; g < plan_.groupCount; ++g)
+        for (const Point16& p : plan_.groups[g].points)
+            shown_[(size_t)p.y * width + (size_t)p.x] = plan_.groups[g].colour;
 }
 
 uint32_t HeadlessDisplay::Now() {
@@ -270,6 +276,7 @@ bool HeadlessDisplay::WaitForInput(Deadline deadline, InputEvent* event) {
     constexpr uint64_t kNever = UINT64_MAX;
     const uint64_t until = deadline.IsSet() ? deadline.At() : kNever;
     while (true) {
+        TakeSignals();
         // Actions due now. A screenshot or quit waits for the input scripted before it.
         const auto& script = options_.script;
         while (!ScriptDone() && script[nextAction_].at <= now_) {
@@ -318,7 +325,16 @@ bool HeadlessDisplay::WaitForInput(Deadline deadline, InputEvent* event) {
     }
 }
 
+// A signal that came ends the run at the program's next look at its input.
+void HeadlessDisplay::TakeSignals() {
+    if (signals_ && signals_->Drain()) {
+        ended_ = true;
+        forcedEnd_ = true;
+    }
+}
+
 bool HeadlessDisplay::PollInput(InputEvent* event) {
+    TakeSignals();
     if (ended_) {
         EndRun(event);
         return true;

@@ -9,6 +9,8 @@
 #pragma once
 
 #include "platform/display/display.h"
+#include "platform/display/present_plan.h"
+#include "platform/display/terminate_signals.h"
 
 #include <cstdint>
 #include <deque>
@@ -67,6 +69,9 @@ struct HeadlessOptions {
     // Either way a wait that nothing could ever end (no deadline, no input, no script left)
     // gets Terminate rather than hanging.
     bool endWhenScriptDone = false;
+    // SIGINT, SIGTERM and SIGHUP end the run as its end does (the launcher's runs): the
+    // program is told to end, cleans up, and the exit code is the host's.
+    bool endOnSignals = false;
 };
 
 struct HostWindowState {
@@ -131,6 +136,7 @@ class HeadlessDisplay : public Display {
     bool ScriptDone() const { return nextAction_ >= options_.script.size(); }
     bool TakeReadyInput(InputEvent* event);
     void EndRun(InputEvent* event);
+    void TakeSignals();
 
     HeadlessOptions options_;
     std::vector<uint32_t> desktop_;
@@ -148,6 +154,9 @@ class HeadlessDisplay : public Display {
     bool ended_ = false;
     bool forcedEnd_ = false;
     int presents_ = 0;
+    std::unique_ptr<TerminateSignals> signals_;
+    PresentPlanner planner_;
+    PresentPlan plan_;
 };
 
 } // namespace platform

@@ -2,8 +2,8 @@
 // pictures). Nothing outside this folder includes it.
 #pragma once
 
-#include "platform/display/x11/present_plan.h"
-#include "platform/display/x11/terminate_signals.h"
+#include "platform/display/present_plan.h"
+#include "platform/display/terminate_signals.h"
 #include "platform/display/x11/x11_display.h"
 
 #include <X11/Xlib.h>

@@ -17,13 +17,14 @@ PerWindow<ListState> lists;
 
 void PaintItems(HDC dc, const ComboState& c, int16_t itemHeight, const RECT& area) {
     SetBkMode(dc, TRANSPARENT);
+    COLORREF ink = GetTextColor(dc);
     int16_t y = area.top;
     for (int i = c.top; i < (int)c.items.size() && y < area.bottom; ++i) {
         RECT row = {area.left, y, area.right, (int16_t)(y + itemHeight)};
         bool hot = i == c.hot;
         if (hot)
             FillSysColor(dc, row, COLOR_HIGHLIGHT);
-        SetTextColor(dc, GetSysColor(hot ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        SetTextColor(dc, hot ? GetSysColor(COLOR_HIGHLIGHTTEXT) : ink);
         RECT text = row;
         text.left = (int16_t)(text.left + 2);
         const std::string& s = c.items[(size_t)i].text;
@@ -40,9 +41,12 @@ void Paint(HWND hwnd) {
     HDC dc = BeginPaint(hwnd, &ps);
     RECT rc;
     GetClientRect(hwnd, &rc);
-    FillSysColor(dc, rc, COLOR_WINDOW);
     std::shared_ptr<ListState> list = lists.Get(hwnd);
     HWND combo = list ? list->combo : 0;
+    // The combo box's parent gives the list's colours, as it would a list box's.
+    FillRect(dc, &rc,
+             combo ? ControlBrush(combo, dc, CTLCOLOR_LISTBOX)
+                   : (HBRUSH)GetStockObject(WHITE_BRUSH));
     if (ComboState* c = ComboStateOf(combo)) {
         HFONT old = SelectControlFont(dc, c->font);
         PaintItems(dc, *c, ComboItemHeight(combo, *c), rc);

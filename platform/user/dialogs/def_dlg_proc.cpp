@@ -62,7 +62,7 @@ LRESULT DefaultId(const DialogInfo& d) {
 
 void SetDefaultId(DialogInfo& d, WORD id) {
     d.defId = id;
-    UpdateDefaultButton(d.hwnd, GetFocus(), GetFocus());
+    UpdateDefaultButton(d.hwnd, GetFocus());
 }
 
 LRESULT Colors(HDC dc, WORD kind) {

@@ -39,6 +39,21 @@ struct DisabledOwner {
     }
 };
 
+// A dialog has to be usable with the mouse: a cursor hidden with ShowCursor (as a full-screen
+// saver hides it) shows while the dialog runs, and the count is put back when it ends.
+struct ShownCursor {
+    int16_t raised = 0;
+    ShownCursor() {
+        while (ShowCursor(TRUE) <= 0)
+            ++raised;
+        ShowCursor(FALSE); // the one step past 0
+    }
+    ~ShownCursor() {
+        for (; raised > 0; --raised)
+            ShowCursor(FALSE);
+    }
+};
+
 } // namespace
 
 int16_t RunModal(HINSTANCE instance, const DialogTemplateData& tmpl, HWND owner, DLGPROC proc,
@@ -51,6 +66,7 @@ int16_t RunModal(HINSTANCE instance, const DialogTemplateData& tmpl, HWND owner,
         disabled.Restore();
         return -1;
     }
+    ShownCursor cursor;
     ModalLoop loop;
     loop.owner = top;
     loop.dialog = dialog;
@@ -65,9 +81,10 @@ int16_t RunModal(HINSTANCE instance, const DialogTemplateData& tmpl, HWND owner,
     disabled.Restore();
     if (IsWindow(dialog))
         DestroyWindow(dialog);
-    // A system-modal dialog inside another one gives the outer its system modality back.
+    // A system-modal dialog inside another one gives the outer its system modality back. Its
+    // host window is the system-modal one still, so only the window system's state changes.
     if (previousSysModal && IsWindow(previousSysModal) && !GetSysModalWindow())
-        SetSysModalWindow(previousSysModal);
+        user::S().sysModal = previousSysModal;
     if (top && IsWindow(top) && IsWindowVisible(top) && IsWindowEnabled(top) && !GetActiveWindow())
         SetActiveWindow(top);
     return result;

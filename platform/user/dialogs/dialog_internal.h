@@ -62,9 +62,9 @@ bool IsPushButton(UINT code);
 void FocusControl(HWND dialog, HWND control);
 // The frame of the default push button: on the focused push button if there is one, else on
 // the button of the dialog's default id.
-void UpdateDefaultButton(HWND dialog, HWND oldFocus, HWND newFocus);
+void UpdateDefaultButton(HWND dialog, HWND newFocus);
 // Presses a button as the keyboard does (Enter, a mnemonic).
-void ClickButton(HWND dialog, HWND button);
+void ClickButton(HWND button);
 
 // The control whose mnemonic is `ch`, searched after `from` in template order; 0 when none.
 // A label's mnemonic answers with the label itself.

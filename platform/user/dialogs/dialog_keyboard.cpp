@@ -15,7 +15,7 @@ bool Shifted() {
 // The default button: the focused push button, else the button of the dialog's default id.
 void PressDefault(HWND dialog, HWND focus, UINT focusCode) {
     if (focus && IsPushButton(focusCode)) {
-        ClickButton(dialog, focus);
+        ClickButton(focus);
         return;
     }
     LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
@@ -26,7 +26,7 @@ void PressDefault(HWND dialog, HWND focus, UINT focusCode) {
         return;
     }
     if (button && IsPushButton(DialogCode(button, nullptr)))
-        ClickButton(dialog, button);
+        ClickButton(button);
     else
         SendMessage(dialog, WM_COMMAND, id, MAKELPARAM(button, BN_CLICKED));
 }
@@ -47,7 +47,7 @@ void MoveInGroup(HWND dialog, HWND focus, bool backwards) {
         return;
     FocusControl(dialog, next);
     if (DialogCode(next, nullptr) & DLGC_RADIOBUTTON)
-        ClickButton(dialog, next);
+        ClickButton(next);
 }
 
 bool KeyDown(HWND dialog, const MSG& msg, HWND focus, UINT code) {
@@ -121,6 +121,6 @@ BOOL WINAPI IsDialogMessage(HWND hwndDlg, MSG FAR* lpmsg) {
     }
     HWND after = GetFocus();
     if (after != before && IsWindow(hwndDlg) && after && IsChild(hwndDlg, after))
-        UpdateDefaultButton(hwndDlg, before, after);
+        UpdateDefaultButton(hwndDlg, after);
     return TRUE;
 }

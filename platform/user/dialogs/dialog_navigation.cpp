@@ -59,8 +59,7 @@ bool IsPushButton(UINT code) {
     return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
 }
 
-void UpdateDefaultButton(HWND dialog, HWND oldFocus, HWND newFocus) {
-    (void)oldFocus;
+void UpdateDefaultButton(HWND dialog, HWND newFocus) {
     DialogInfo* d = FindDialog(dialog);
     if (!d)
         return;
@@ -80,16 +79,14 @@ void UpdateDefaultButton(HWND dialog, HWND oldFocus, HWND newFocus) {
 void FocusControl(HWND dialog, HWND control) {
     if (!control)
         return;
-    HWND old = GetFocus();
     UINT code = DialogCode(control, nullptr);
     SetFocus(control);
     if (code & DLGC_HASSETSEL)
         SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, -1));
-    UpdateDefaultButton(dialog, old, GetFocus());
+    UpdateDefaultButton(dialog, GetFocus());
 }
 
-void ClickButton(HWND dialog, HWND button) {
-    (void)dialog;
+void ClickButton(HWND button) {
     if (button && IsWindowEnabled(button))
         SendMessage(button, platform::kButtonClickMessage, 0, 0);
 }

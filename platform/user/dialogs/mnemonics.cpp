@@ -84,12 +84,12 @@ void ActOnMnemonic(HWND dialog, HWND control) {
         return;
     }
     if (IsPushButton(code)) {
-        ClickButton(dialog, control);
+        ClickButton(control);
         return;
     }
     FocusControl(dialog, control);
     if (code & (DLGC_BUTTON | DLGC_RADIOBUTTON))
-        ClickButton(dialog, control);
+        ClickButton(control);
 }
 
 } // namespace platform::dialogs

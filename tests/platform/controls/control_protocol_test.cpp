@@ -77,6 +77,18 @@ TEST_F(ControlProtocolTest, ControlsAskTheirParentForColoursOfTheirKind) {
         {"EDIT", 0, CTLCOLOR_EDIT, true},
         {"COMBOBOX", CBS_DROPDOWNLIST, CTLCOLOR_EDIT, false}, // its sunken edge is there
     };
+    // A combo box's list asks for a list box's colours.
+    HWND combo = Control("COMBOBOX", "", CBS_DROPDOWNLIST, 10, 100, 80, 80, 9);
+    SendMessage(combo, CB_ADDSTRING, 0, (LPARAM) "One");
+    Forget();
+    SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Drain();
+    int listAsked = 0;
+    for (const Seen& s : seen)
+        listAsked += s.hwnd == parent && s.message == WM_CTLCOLOR && LOWORD(s.lParam) == combo &&
+                     HIWORD(s.lParam) == CTLCOLOR_LISTBOX;
+    EXPECT_GT(listAsked, 0);
+    DestroyWindow(combo);
     HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
     answers[{parent, WM_CTLCOLOR}] = green;
     for (const Case& c : cases) {

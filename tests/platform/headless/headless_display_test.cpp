@@ -131,6 +131,28 @@ TEST(HeadlessDisplayTest, PresentShowsTheDamageAndScreenshotsWriteIt) {
     EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
+// Scattered pixels show in the colours the damage recorded for them, as the X11 display sends
+// them: a wrong recorded colour shows, where reading the screen back would have hidden it.
+TEST(HeadlessDisplayTest, PointsShowTheirRecordedColours) {
+    HeadlessOptions o;
+    o.width = 8;
+    o.height = 4;
+    auto d = Make("", o);
+    std::vector<uint32_t> pixels(32, 0x00112233);
+    platform::FrameBuffer f{8, 4, 8, pixels.data()};
+    platform::Damage damage;
+    damage.points = {1 * 8 + 2, 2 * 8 + 5};
+    damage.values = {0x000000CC, 0x0000BB00};
+    d->Present(f, damage);
+    EXPECT_EQ(d->ShownPixel(2, 1), 0x000000CCu);
+    EXPECT_EQ(d->ShownPixel(5, 2), 0x0000BB00u);
+    // With an area in the same Present the colours come from the screen.
+    damage.rects.push_back({0, 3, 1, 4});
+    d->Present(f, damage);
+    EXPECT_EQ(d->ShownPixel(2, 1), 0x00112233u);
+    EXPECT_EQ(d->ShownPixel(5, 2), 0x00112233u);
+}
+
 TEST(HeadlessDisplayTest, AScreenshotWaitsForTheInputBeforeIt) {
     std::string dir = TempDir();
     auto d = Make("at 10 key a\nat 10 screenshot " + dir + "/s.png\n");

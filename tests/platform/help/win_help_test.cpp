@@ -449,3 +449,43 @@ TEST_F(HelpTest, TheModalDialogThatOpenedItGoesOnAfterItCloses) {
     EXPECT_EQ(HelpWindow(), 0) << "Escape closed the help window";
     EXPECT_FALSE(Drain()) << "no quit was posted";
 }
+
+TEST_F(HelpTest, HoldingAScrollArrowScrollsOnUntilLetGo) {
+    WriteHelp("long.hlp", LongSource());
+    ASSERT_TRUE(WinHelp(0, "long.hlp", HELP_CONTEXT, 5));
+    Drain();
+    HWND help = HelpWindow();
+    platform::help::Viewer& viewer = platform::help::TheViewer();
+    const int line = viewer.lineHeights[0];
+    const RECT bar = viewer.scrollBar.Bar();
+    POINT arrow{(int16_t)((bar.left + bar.right) / 2), (int16_t)(bar.bottom - 3)};
+    ClientToScreen(help, &arrow);
+    uint32_t start = session->Display().Now();
+    const struct {
+        platform::InputKind kind;
+        uint32_t at;
+    } events[] = {{platform::InputKind::MouseMove, 10},
+                  {platform::InputKind::ButtonDown, 20},
+                  {platform::InputKind::ButtonUp, 20 + 400 + 10 * 50 + 25}};
+    for (const auto& ev : events) {
+        platform::InputEvent e;
+        e.kind = ev.kind;
+        e.x = arrow.x;
+        e.y = arrow.y;
+        e.button = 1;
+        session->Display().QueueInput(start + ev.at, e);
+    }
+    // Run the clock a while past the release, as a message loop would.
+    MSG msg;
+    while (session->Display().Now() < start + 2000) {
+        UINT keepAwake = SetTimer(0, 0, 100, nullptr);
+        BOOL got = GetMessage(&msg, 0, 0, 0);
+        KillTimer(0, keepAwake);
+        if (!got)
+            break;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    // The press, then one step when the pause ends and one every 50 ms until the release.
+    EXPECT_EQ(HelpWindowScroll(), (1 + 1 + 10) * line);
+}

@@ -1,5 +1,5 @@
 // Planning a Present: tiles and their runs, colour batches, clipping, repeats.
-#include "platform/display/x11/present_plan.h"
+#include "platform/display/present_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/display/x11/present_plan.h"
+#include "platform/display/present_plan.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/display/x11/terminate_signals.h"
+#include "platform/display/terminate_signals.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,5 +1,7 @@
-// Deciding what one Present sends to the X server. Pure computation on the damage, so that it
-// can be tested and measured without a server.
+// Deciding what one Present shows: which areas go as images and which pixels as points, in
+// which colours. Pure computation on the damage, so that it can be tested and measured without
+// a server; the headless display shows what the plan says too, so that the damage's recorded
+// colours are what every test sees.
 #pragma once
 
 #include "platform/display/display.h"
