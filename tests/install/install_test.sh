@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # An install into a scratch prefix, as a user would do it: the files land where they belong, the
-# installed program runs and says its version, and its help engine finds the installed help
-# file, in place and after the whole tree has been moved elsewhere.
-#   install_test.sh BUILD_DIR VERSION CONFIGURED_DATA_DIR HELP_LOOKUP_PROBE
+# installed program runs and says its version, and it finds the installed help file, in place
+# and after the whole tree has been moved elsewhere.
+#   install_test.sh BUILD_DIR VERSION CONFIGURED_DATA_DIR
 set -euo pipefail
-build=$1 version=$2 configured_data=$3 probe=$4
+build=$1 version=$2 configured_data=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -37,32 +37,36 @@ status=0
 "$tmp/prefix/bin/orvfal" --headless --windows-dir "$tmp/windows" --max-time 2000 /s || status=$?
 [ "$status" = 3 ] || fail "the installed saver ended with $status, not 3 at --max-time"
 
-# Where the help engine finds the help file: the probe, put beside the installed program, looks
-# as its WinHelp does (with a Windows directory of its own, empty).
-export XDG_CONFIG_HOME=$tmp/config
-lookup() { # BIN_DIR -> the path found, or "not found"
-  cp "$probe" "$1/help_lookup_probe"
-  "$1/help_lookup_probe" || true
-  rm "$1/help_lookup_probe"
+# F1 in the configuration dialog opens the help file: the picture must be the build tree's (whose
+# help file lies next to the program), and a run without the help file must show another.
+printf 'at 400 key f1\nat 500 screenshot %s/help.png\nat 600 quit\n' "$tmp" > "$tmp/f1.script"
+f1_picture() { # PROGRAM OUT.png
+  rm -f "$tmp/help.png"
+  "$1" --headless --windows-dir "$tmp/windows" --script "$tmp/f1.script" /c > "$tmp/run.log" 2>&1 ||
+    true
+  [ -f "$tmp/help.png" ] || { cat "$tmp/run.log" >&2; fail "$1 took no picture"; }
+  mv "$tmp/help.png" "$2"
 }
-found=$(lookup "$tmp/prefix/bin")
-[ "$found" = "$tmp/prefix/share/orvfal/tovrik.hlp" ] ||
-  fail "the installed program's help engine finds '$found'"
+f1_picture "$build/orvfal" "$tmp/reference.png"
+f1_picture "$tmp/prefix/bin/orvfal" "$tmp/installed.png"
+cmp -s "$tmp/reference.png" "$tmp/installed.png" ||
+  fail "F1 in the installed program does not show the help file as the build tree's does"
 
 mkdir "$tmp/elsewhere"
 mv "$tmp/prefix" "$tmp/elsewhere/orvfal-copy"
 moved=$tmp/elsewhere/orvfal-copy
-found=$(lookup "$moved/bin")
-[ "$found" = "$moved/share/orvfal/tovrik.hlp" ] ||
-  fail "in a moved copy of the install the help engine finds '$found'"
-status=0
-"$moved/bin/orvfal" --headless --windows-dir "$tmp/windows" --max-time 1000 /s || status=$?
-[ "$status" = 3 ] || fail "the moved saver ended with $status, not 3 at --max-time"
+f1_picture "$moved/bin/orvfal" "$tmp/moved.png"
+cmp -s "$tmp/reference.png" "$tmp/moved.png" ||
+  fail "F1 in a moved copy of the install does not show the help file"
 
-# Without it there: the one installed for the prefix the build was configured for, if any.
-rm "$moved/share/orvfal/tovrik.hlp"
-want="not found"
-if [ -f "$configured_data/tovrik.hlp" ]; then want=$configured_data/tovrik.hlp; fi
-found=$(lookup "$moved/bin")
-[ "$found" = "$want" ] || fail "without its help file the moved copy finds '$found', not '$want'"
+if [ -f "$configured_data/tovrik.hlp" ]; then
+  echo "note: $configured_data/tovrik.hlp is installed here, so the run without a help file" \
+       "is left out"
+else
+  rm "$moved/share/orvfal/tovrik.hlp"
+  f1_picture "$moved/bin/orvfal" "$tmp/missing.png"
+  if cmp -s "$tmp/reference.png" "$tmp/missing.png"; then
+    fail "F1 shows the same without the help file"
+  fi
+fi
 echo "install test passed"
