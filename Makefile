@@ -81,7 +81,7 @@ run: program
 	@./scripts/run-saver $(BUILD)
 
 # The configuration dialog; NETWORK=1 lets the support library report a network.
-configure: build
+configure: program
 	@./scripts/run-configure $(BUILD) $(if $(NETWORK),--network)
 
 format:

@@ -5,23 +5,17 @@
 #include "platform/launcher/launcher.h"
 #include "resources/module_exports.h"
 #include "resources/orvfal_resources.h"
+#include "settings/configure_dialog.h"
 #include "shell/saver_entry.h"
 
 #include <cstring>
 
-#ifdef ORV_HAVE_CONFIGURE_DIALOG
-#include "settings/configure_dialog.h"
-#endif
-
 namespace {
 
-// The module definition's exports by ordinal; entries whose procedures are not built yet are
-// left out rather than pointed anywhere.
+// The module definition's exports by ordinal.
 const platform::ModuleExport OrvfalExports[] = {
     {1, "SCREENSAVERPROC", (FARPROC)SCREENSAVERPROC},
-#ifdef ORV_HAVE_CONFIGURE_DIALOG
     {2, "SCREENSAVERCONFIGUREDIALOG", (FARPROC)SCREENSAVERCONFIGUREDIALOG},
-#endif
     {3, "DLGCHANGEPASSWORD", (FARPROC)DLGCHANGEPASSWORD},
     {4, "DLGGETPASSWORD", (FARPROC)DLGGETPASSWORD},
     {5, "DLGINVALIDPASSWORD", (FARPROC)DLGINVALIDPASSWORD},
