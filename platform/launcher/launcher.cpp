@@ -52,10 +52,10 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
         return 0;
     }
     if (o.version) {
-        if (module.version)
-            std::printf("%s %s\n", module.name ? module.name : "module", module.version);
-        else
-            std::printf("%s\n", module.name ? module.name : "module");
+        std::printf("%s%s%s\n", module.name ? module.name : "module", module.version ? " " : "",
+                    module.version ? module.version : "");
+        if (module.description)
+            std::printf("%s\n", module.description);
         return 0;
     }
     ResetFaults();

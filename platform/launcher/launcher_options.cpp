@@ -319,7 +319,7 @@ Host options:
   --network            the support library reports a network, so the configuration dialog
                        offers "Network Password" (the platform has no network logon of its own)
   --help               this text
-  --version            the module's version
+  --version            the module's name and version, and its description
 
 Displays built in:
 )" + DisplayList() +

@@ -8,6 +8,8 @@
 #include "settings/configure_dialog.h"
 #include "shell/saver_entry.h"
 
+#include <cstring>
+
 namespace {
 
 // The module definition's exports by ordinal.
@@ -24,11 +26,22 @@ void BindOrvfalResources(HINSTANCE instance) {
     platform::BindModuleResources(instance, &OrvfalResources());
 }
 
+// The product version the module's VERSIONINFO states; null without one.
+const char* ProductVersion(const platform::ModuleResources& resources) {
+    if (!resources.version)
+        return nullptr;
+    for (uint16_t i = 0; i < resources.version->stringCount; ++i)
+        if (std::strcmp(resources.version->strings[i].key, "ProductVersion") == 0)
+            return resources.version->strings[i].value;
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     platform::ModuleDefinition module;
     module.name = OrvfalResources().module.name;
+    module.version = ProductVersion(OrvfalResources());
     module.description = OrvfalResources().module.description;
     module.entry = SaverEntry;
     module.exports = OrvfalExports;
