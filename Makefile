@@ -11,9 +11,11 @@ CMAKE_FLAGS ?= -DORV_WERROR=ON
 PACKAGES := build-essential cmake pkg-config libgtest-dev libbenchmark-dev \
             libfreetype-dev libfontconfig-dev fonts-dejavu-core \
             libpng-dev libx11-dev libxext-dev libxtst-dev xvfb xauth xdotool x11-utils x11-apps \
-            clang libclang-rt-14-dev
+            clang libclang-rt-14-dev \
+            man-db desktop-file-utils
 
-.PHONY: all deps build program test asan test-asan fuzz bench run configure clean format
+.PHONY: all deps build program test asan test-asan fuzz bench run configure install package \
+        clean format
 
 all: build
 
@@ -59,16 +61,27 @@ fuzz: deps
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-# The program alone and its help file: what make run needs, without the tests.
+# The program alone and what is installed with it (help file, manual page, icon): what make run
+# and make install need, without the tests. The prefix is where the help engine looks for its
+# data besides ../share/orvfal from the program's own folder.
+PREFIX ?= /usr/local
 program: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS) --target orvfal orv_help_file
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD) -j $(JOBS) --target orvfal orv_help_file orv_man_page orv_icon_png
+
+# The program, its help file, manual page and desktop entry under PREFIX (DESTDIR is honoured).
+install: program
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, written into $(BUILD).
+package: program
+	cd $(BUILD) && cpack -G DEB
 
 run: program
 	@./scripts/run-saver $(BUILD)
 
 # The configuration dialog; NETWORK=1 lets the support library report a network.
-configure: build
+configure: program
 	@./scripts/run-configure $(BUILD) $(if $(NETWORK),--network)
 
 format:

@@ -1,20 +1,18 @@
 // RunConfigureDialog and PrepareConfigureDialog: configuration mode.
+#include "resources/resource_ids.h"
+#include "settings/configure_dialog.h"
 #include "shell/saver_entry.h"
 #include "shell/shell_state.h"
 
-#include "resources/resource_ids.h"
-
-#ifdef ORV_HAVE_CONFIGURE_DIALOG
-#include "settings/configure_dialog.h"
-#endif
-
+// The one place for work that must come before the configuration dialog; there is none.
 BOOL PrepareConfigureDialog(HINSTANCE instance) {
     (void)instance;
     return TRUE;
 }
 
-#ifdef ORV_HAVE_CONFIGURE_DIALOG
-
+// The program has no window of its own yet, so "owned" means owned by whichever window of
+// another program is active. The dialog's end code is not used: the exit code is 1 whatever
+// it was, and 0 only when the dialog procedure's instance cannot be made.
 WORD RunConfigureDialog(HINSTANCE instance, BOOL ownedByActiveWindow) {
     FARPROC dialogProc = MakeProcInstance((FARPROC)SCREENSAVERCONFIGUREDIALOG, instance);
     if (dialogProc == 0)
@@ -27,16 +25,3 @@ WORD RunConfigureDialog(HINSTANCE instance, BOOL ownedByActiveWindow) {
     FreeProcInstance(dialogProc);
     return 1;
 }
-
-#else
-
-// Built without a dialog manager or without the configuration dialog: the dialog cannot be
-// created, which ends configuration mode with 1 as a dialog that failed to come up would.
-WORD RunConfigureDialog(HINSTANCE instance, BOOL ownedByActiveWindow) {
-    (void)ownedByActiveWindow;
-    if (PrepareConfigureDialog(instance))
-        SaverWindow = 0;
-    return 1;
-}
-
-#endif

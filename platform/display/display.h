@@ -129,6 +129,10 @@ class Display {
 
     // Keyboard and pointer grabbed for the program (while the full-screen window is up).
     virtual void GrabInput(bool grab) = 0;
+
+    // True once the user closed the window the host shows the program in (a preview) and
+    // Terminate was reported for it: the run then ends as an ordinary one, not a forced one.
+    virtual bool ClosedByUser() { return false; }
 };
 
 } // namespace platform

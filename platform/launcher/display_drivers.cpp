@@ -14,6 +14,31 @@ const char* X11Name(const LauncherOptions& o) {
     return o.displayName.empty() ? std::getenv("DISPLAY") : o.displayName.c_str();
 }
 
+// Where an X11 run shows the module's screen: the host options, else the window that a
+// screen-saver daemon names in the environment. False, with the reason, for a malformed name.
+bool X11HostOf(const LauncherOptions& o, X11Options* x, std::string* error) {
+    if (o.windowIdGiven) {
+        x->host = X11Host::Window;
+        x->window = o.windowId;
+    } else if (o.root) {
+        x->host = X11Host::Root;
+    } else if (o.preview) {
+        x->host = X11Host::Preview;
+        x->previewWidth = o.previewWidth;
+        x->previewHeight = o.previewHeight;
+        x->previewTitle = o.previewTitle;
+    } else if (const char* env = std::getenv("XSCREENSAVER_WINDOW"); env && *env) {
+        if (!ParseWindowId(env, &x->window)) {
+            *error = std::string("XSCREENSAVER_WINDOW: expected an X window id, decimal or 0x "
+                                 "hexadecimal, not \"") +
+                     env + "\"";
+            return false;
+        }
+        x->host = X11Host::Window;
+    }
+    return true;
+}
+
 bool X11Available(const LauncherOptions& o, std::string* why) {
     const char* name = X11Name(o);
     if (name && *name)
@@ -28,12 +53,26 @@ std::unique_ptr<Display> CreateX11(const LauncherOptions& o, std::string* error)
         *error = "--present: expected changed, tiles, points or whole, not \"" + o.present + "\"";
         return nullptr;
     }
+    if (!X11HostOf(o, &x, error))
+        return nullptr;
     return CreateX11Display(X11Name(o), x, error);
 }
 
+// Hosted runs have a screen of their own each: a preview beside a running saver is not its
+// previous instance.
 std::string X11ScreenName(const LauncherOptions& o) {
     const char* name = X11Name(o);
-    return name ? name : "";
+    std::string screen = name ? name : "";
+    X11Options x;
+    std::string error;
+    X11HostOf(o, &x, &error);
+    switch (x.host) {
+    case X11Host::Desktop: break;
+    case X11Host::Window: screen += "/window-" + std::to_string(x.window); break;
+    case X11Host::Root: screen += "/root"; break;
+    case X11Host::Preview: screen += "/preview-" + std::to_string((long)getpid()); break;
+    }
+    return screen;
 }
 
 bool HeadlessAvailable(const LauncherOptions&, std::string*) {

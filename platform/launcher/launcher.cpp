@@ -28,6 +28,18 @@ int Fail(const std::string& line) {
     return 2;
 }
 
+// The name a control panel lists the module by: its description after the screen savers'
+// "SCRNSAVE :" tag.
+std::string ListedName(const ModuleDefinition& module) {
+    std::string text = module.description ? module.description : "";
+    const std::string tag = "SCRNSAVE :";
+    if (text.rfind(tag, 0) == 0)
+        text = text.substr(tag.size());
+    if (text.empty())
+        text = module.name ? module.name : "module";
+    return text;
+}
+
 } // namespace
 
 int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
@@ -40,10 +52,10 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
         return 0;
     }
     if (o.version) {
-        if (module.version)
-            std::printf("%s %s\n", module.name ? module.name : "module", module.version);
-        else
-            std::printf("%s\n", module.name ? module.name : "module");
+        std::printf("%s%s%s\n", module.name ? module.name : "module", module.version ? " " : "",
+                    module.version ? module.version : "");
+        if (module.description)
+            std::printf("%s\n", module.description);
         return 0;
     }
     ResetFaults();
@@ -51,6 +63,7 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
         if (!ArmFaultsFromSpec(spec, &error))
             return Fail("--fail: " + error);
 
+    o.previewTitle = ListedName(module);
     const DisplayDriver* driver = ChooseDisplayDriver(o, &error);
     if (!driver)
         return Fail(error);
@@ -104,14 +117,16 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
     } else if (module.entry)
         code = module.entry(instance, previous, commandLine.data(), SW_SHOWNORMAL);
 
-    bool forced = TerminateRequested();
+    // A preview the user closed ends as an ordinary run, with 0.
+    const bool closed = display->ClosedByUser();
+    const bool forced = TerminateRequested() && !closed;
     StopWindowSystem();
     ReleaseInstanceLock();
     SetTickSource(nullptr, nullptr, GetTickCount());
     display.reset();
     if (previewFailed)
         return Fail(error);
-    return forced ? kForcedEndExitCode : (int)code;
+    return closed ? 0 : forced ? kForcedEndExitCode : (int)code;
 }
 
 } // namespace platform

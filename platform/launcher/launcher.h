@@ -28,7 +28,9 @@ struct ModuleDefinition {
     // Binds the module's compiled resources to its instance before the entry runs (for
     // example with platform::BindModuleResources); may be null.
     void (*bindResources)(HINSTANCE instance) = nullptr;
-    const char* version = nullptr; // printed by --version; the module name when null
+    // Printed by --version: "NAME VERSION", then the description, each when given.
+    const char* version = nullptr;
+    const char* description = nullptr; // the module definition's DESCRIPTION
 };
 
 // Parses the options, sets up the display, the window system and the module, runs the entry

@@ -44,6 +44,29 @@ std::string DisplayList() {
 
 } // namespace
 
+bool ParseWindowId(const std::string& text, unsigned long* id) {
+    uint64_t v = 0;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        if (text.size() > 10)
+            return false;
+        for (char c : text.substr(2)) {
+            int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
+            if (digit < 0)
+                return false;
+            v = v * 16 + (uint64_t)digit;
+        }
+    } else if (!ParseDecimal(text, 0xFFFFFFFFu, &v)) {
+        return false;
+    }
+    if (v == 0)
+        return false;
+    *id = (unsigned long)v;
+    return true;
+}
+
 bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string* error) {
     int i = 1;
     for (; i < argc; ++i) {
@@ -169,6 +192,28 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
             if (!needValue("MODE"))
                 return false;
             o->present = value;
+        } else if (name == "--window-id") {
+            if (!needValue("ID"))
+                return false;
+            if (!ParseWindowId(value, &o->windowId)) {
+                *error = "--window-id: expected an X window id, decimal or 0x hexadecimal, not \"" +
+                         value + "\"";
+                return false;
+            }
+            o->windowIdGiven = true;
+        } else if (name == "--root") {
+            if (!flag(&o->root))
+                return false;
+        } else if (name == "--preview") {
+            if (!needValue("WxH"))
+                return false;
+            if (!ParseSize(value, &o->previewWidth, &o->previewHeight)) {
+                *error = "--preview: expected WxH between 1x1 and 8192x8192, such as 320x240, "
+                         "not \"" +
+                         value + "\"";
+                return false;
+            }
+            o->preview = true;
         } else if (name == "--show-dialog") {
             if (!needValue("ID"))
                 return false;
@@ -196,6 +241,18 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
     if (o->headless)
         o->display = "headless";
     o->headless = o->display == "headless";
+    const int hostOptions = (o->windowIdGiven ? 1 : 0) + (o->root ? 1 : 0) + (o->preview ? 1 : 0);
+    if (hostOptions > 1) {
+        *error = "--window-id, --root and --preview contradict each other";
+        return false;
+    }
+    if (hostOptions == 1 && o->headless) {
+        *error = std::string(o->windowIdGiven ? "--window-id"
+                             : o->root        ? "--root"
+                                              : "--preview") +
+                 " needs the X11 display";
+        return false;
+    }
     if (!o->headless) {
         const char* headlessOnly = !o->scriptFile.empty()   ? "--script"
                                    : !o->desktopPng.empty() ? "--desktop"
@@ -242,6 +299,19 @@ Host options:
                        the same name (by default every headless run is a display of its own)
   --present MODE       X11 only: how the screen is sent: points (the default, also called
                        changed), tiles, or whole frames
+  --window-id ID       X11 hosted mode: the module's screen is the X window ID (decimal or 0x
+                       hexadecimal), which the screen-saver program that made it owns: its
+                       size is the screen's, followed when it changes (the screen is shown
+                       stretched); nothing is grabbed, the pointer is left alone, no input
+                       reaches the module (so no password is asked for); the host ends the run
+                       by a signal (exit code 3), and so does the window's destruction. Every
+                       window of the module, a dialog too, is drawn in that window.
+                       Without --window-id, --root or --preview, an X11 run is hosted in the
+                       window that the environment variable XSCREENSAVER_WINDOW names (as
+                       screen-saver daemons set it for their savers), when it is set
+  --root               X11 hosted mode in the root window
+  --preview WxH        X11 hosted mode in an ordinary window of that size, titled with the
+                       module's description; closing it ends the run with exit code 0
   --show-dialog ID     instead of running the module, show its dialog template ID (a number
                        or a name) with a default dialog procedure: OK and Cancel end it, OK
                        printing what its edits hold ("edit 107: text"); the run then ends
@@ -249,7 +319,7 @@ Host options:
   --network            the support library reports a network, so the configuration dialog
                        offers "Network Password" (the platform has no network logon of its own)
   --help               this text
-  --version            the module's version
+  --version            the module's name and version, and its description
 
 Displays built in:
 )" + DisplayList() +

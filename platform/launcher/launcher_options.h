@@ -23,14 +23,26 @@ struct LauncherOptions {
     bool windowsDirGiven = false;
     uint32_t maxTime = 0;
     std::string displayName;
-    std::string present;    // X11 presentation mode
-    bool network = false;   // the support library reports a network, so a network password
-    std::string showDialog; // --show-dialog: the template to preview instead of the entry
+    std::string present; // X11 presentation mode
+    // Hosted on X11: the program's screen is an X window given by id (--window-id, or
+    // XSCREENSAVER_WINDOW when no display option says otherwise), the root window, or a
+    // preview window of that size.
+    unsigned long windowId = 0;
+    bool windowIdGiven = false;
+    bool root = false;
+    bool preview = false;
+    int previewWidth = 0, previewHeight = 0;
+    std::string previewTitle; // set by the launcher: the module's description
+    bool network = false;     // the support library reports a network, so a network password
+    std::string showDialog;   // --show-dialog: the template to preview instead of the entry
     std::string commandLine;
 };
 
 // False, with one line saying what is wrong in *error, for a bad option or value.
 bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* options, std::string* error);
+
+// An X window id: decimal, or hexadecimal after 0x; not 0. False when `text` is none.
+bool ParseWindowId(const std::string& text, unsigned long* id);
 
 // The --help text.
 std::string LauncherUsage(const char* program);

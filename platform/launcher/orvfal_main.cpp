@@ -5,21 +5,17 @@
 #include "platform/launcher/launcher.h"
 #include "resources/module_exports.h"
 #include "resources/orvfal_resources.h"
+#include "settings/configure_dialog.h"
 #include "shell/saver_entry.h"
 
-#ifdef ORV_HAVE_CONFIGURE_DIALOG
-#include "settings/configure_dialog.h"
-#endif
+#include <cstring>
 
 namespace {
 
-// The module definition's exports by ordinal; entries whose procedures are not built yet are
-// left out rather than pointed anywhere.
+// The module definition's exports by ordinal.
 const platform::ModuleExport OrvfalExports[] = {
     {1, "SCREENSAVERPROC", (FARPROC)SCREENSAVERPROC},
-#ifdef ORV_HAVE_CONFIGURE_DIALOG
     {2, "SCREENSAVERCONFIGUREDIALOG", (FARPROC)SCREENSAVERCONFIGUREDIALOG},
-#endif
     {3, "DLGCHANGEPASSWORD", (FARPROC)DLGCHANGEPASSWORD},
     {4, "DLGGETPASSWORD", (FARPROC)DLGGETPASSWORD},
     {5, "DLGINVALIDPASSWORD", (FARPROC)DLGINVALIDPASSWORD},
@@ -30,11 +26,23 @@ void BindOrvfalResources(HINSTANCE instance) {
     platform::BindModuleResources(instance, &OrvfalResources());
 }
 
+// The product version the module's VERSIONINFO states; null without one.
+const char* ProductVersion(const platform::ModuleResources& resources) {
+    if (!resources.version)
+        return nullptr;
+    for (uint16_t i = 0; i < resources.version->stringCount; ++i)
+        if (std::strcmp(resources.version->strings[i].key, "ProductVersion") == 0)
+            return resources.version->strings[i].value;
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     platform::ModuleDefinition module;
     module.name = OrvfalResources().module.name;
+    module.version = ProductVersion(OrvfalResources());
+    module.description = OrvfalResources().module.description;
     module.entry = SaverEntry;
     module.exports = OrvfalExports;
     module.exportCount = (int)(sizeof OrvfalExports / sizeof OrvfalExports[0]);

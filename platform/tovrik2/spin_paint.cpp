@@ -1,5 +1,6 @@
 // The spin control's look: the period's edit field (a frame line around a window-coloured field,
-// the number at its left in the dialog's font, shown selected while the control has the focus)
+// the number at its left in the dialog's font, shown selected when the focus comes to it and
+// with a caret while a number is typed)
 // with two small push buttons stacked at its right end, each with a black arrow that turns grey
 // when the control is disabled and moves in while its button is held down.
 #include "platform/tovrik2/spin_state.h"
@@ -66,24 +67,30 @@ void DrawArrowButton(HDC dc, const RECT& r, bool up, bool pressed, bool enabled)
     DrawArrowGlyph(dc, face, up, pressed ? 1 : 0, ink);
 }
 
-// The number at the field's left, vertically centred, in the control's font; while selected,
-// on the highlight colour that covers the text's extent.
-void DrawNumber(HDC dc, const RECT& inner, HFONT font, int number, COLORREF ink, bool selected) {
+// How the number shows: as it is; selected, as when the focus comes to the field (typing
+// replaces it); or being typed, with a steady caret after it, drawn by the control itself as the
+// edit fields do.
+enum class NumberLook { Plain, Selected, Typing };
+
+// The number at the field's left, vertically centred, in the control's font.
+void DrawNumber(HDC dc, const RECT& inner, HFONT font, int number, COLORREF ink, NumberLook look) {
     char text[8];
     int16_t length = wsprintf(text, "%d", number);
     HGDIOBJ oldFont = SelectObject(dc, font != 0 ? font : GetStockObject(SYSTEM_FONT));
     RECT where = inner;
     where.left = (int16_t)(where.left + TextMargin);
-    if (selected) {
-        DWORD extent = GetTextExtent(dc, text, length);
-        int height = HIWORD(extent);
-        int top = inner.top + (inner.bottom - inner.top - height) / 2;
-        Fill(dc, where.left, std::max<int>(top, inner.top), where.left + LOWORD(extent),
-             std::min<int>(top + height, inner.bottom), GetSysColor(COLOR_HIGHLIGHT));
-    }
+    DWORD extent = GetTextExtent(dc, text, length);
+    int height = HIWORD(extent);
+    int top = std::max<int>(inner.top + (inner.bottom - inner.top - height) / 2, inner.top);
+    int bottom = std::min<int>(top + height, inner.bottom);
+    int end = where.left + LOWORD(extent);
+    if (look == NumberLook::Selected)
+        Fill(dc, where.left, top, end, bottom, GetSysColor(COLOR_HIGHLIGHT));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ink);
     DrawText(dc, text, length, &where, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (look == NumberLook::Typing && end < inner.right)
+        Fill(dc, end, top, end + 1, bottom, ink);
     if (oldFont != 0)
         SelectObject(dc, oldFont);
 }
@@ -95,12 +102,15 @@ void DrawField(HDC dc, HWND spin, const SpinState& s) {
                   (int16_t)(field.bottom - 1)};
     Fill(dc, inner.left, inner.top, inner.right, inner.bottom, GetSysColor(COLOR_WINDOW));
     bool enabled = IsWindowEnabled(spin) != 0;
-    bool selected = enabled && GetFocus() == spin && s.typed < 0;
+    bool focused = enabled && GetFocus() == spin;
+    NumberLook look = !focused       ? NumberLook::Plain
+                      : s.typed >= 0 ? NumberLook::Typing
+                                     : NumberLook::Selected;
     int number = s.typed >= 0 ? s.typed : s.value;
-    COLORREF ink = !enabled   ? GetSysColor(COLOR_GRAYTEXT)
-                   : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                              : GetSysColor(COLOR_WINDOWTEXT);
-    DrawNumber(dc, inner, s.font, number, ink, selected);
+    COLORREF ink = !enabled                       ? GetSysColor(COLOR_GRAYTEXT)
+                   : look == NumberLook::Selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                                  : GetSysColor(COLOR_WINDOWTEXT);
+    DrawNumber(dc, inner, s.font, number, ink, look);
 }
 
 } // namespace

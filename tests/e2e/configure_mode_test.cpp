@@ -275,13 +275,17 @@ TEST(ConfigureMode, TheSaverShowsWhatTheDialogStored) {
                                            "at 430 type 5\n"    // Density 4
                                            "at 440 key tab\n"   // Speed 4
                                            "at 450 key home\n"  // 1
+                                           "at 452 key alt+r\n" // 4th Sand's Color...
+                                           "at 454 key right\n" // from pale yellow
+                                           "at 456 key space\n" // to pale green-yellow
+                                           "at 458 key enter\n"
                                            "at 460 key alt+n\n" // Sand Patterns
                                            "at 470 key end\n"   // Wide Sources
                                            "at 500 key enter\n",
                                            Screen, {"/c"});
     EXPECT_EQ(result.exitCode, 1) << result.output;
     const std::string stored = Section + "PWProtected=0\n"
-                                         "Color1=0\nColor2=4227200\nColor3=33023\nColor4=8454143\n"
+                                         "Color1=0\nColor2=4227200\nColor3=33023\nColor4=8454080\n"
                                          "Speed1=10\nSpeed2=5\nSpeed3=5\nSpeed4=1\n"
                                          "Density1=25\nDensity2=0\nDensity3=0\nDensity4=5\n"
                                          "EraseBackground=0\nStyle=4\n";
@@ -290,13 +294,65 @@ TEST(ConfigureMode, TheSaverShowsWhatTheDialogStored) {
 
     e2e::SaverRun byHand;
     byHand.WriteControlIni("[ScreenSaver.Orv Grainfall]\nDensity1=25\nSpeed1=10\nDensity2=0\n"
-                           "Density3=0\nDensity4=5\nSpeed4=1\nStyle=4\n");
+                           "Density3=0\nDensity4=5\nSpeed4=1\nStyle=4\nColor4=8454080\n");
     e2e::Picture fromHand = SaverPicture(byHand);
     ASSERT_TRUE(fromDialog.Valid() && fromHand.Valid());
     EXPECT_EQ(fromDialog.pixels, fromHand.pixels);
     EXPECT_GT(fromDialog.Count(0x000000), 1000) << "the black sand of sand 1";
-    EXPECT_GT(fromDialog.Count(0xFFFF80), 100) << "the pale yellow sand of sand 4";
+    EXPECT_GT(fromDialog.Count(0xC0FF80), 100) << "sand 4 in the colour picked for it";
     EXPECT_EQ(fromDialog.Count(0x808040), 0) << "sand 2 is left out";
+}
+
+// Confirmed in the chooser, a colour is stored by OK only; a cancelled chooser changes nothing.
+TEST(ConfigureMode, ColoursAreStoredByOkOnly) {
+    e2e::SaverRun run;
+    const std::string ini = Section + "Color1=255\n";
+    run.WriteControlIni(ini);
+    const char pickRed[] = "at 300 key alt+c\n" // 1st Sand's Color..., on red
+                           "at 310 key right\n" // orange
+                           "at 320 key space\n"
+                           "at 330 screenshot chooser.png\n"
+                           "at 340 key enter\n";
+    e2e::RunResult result = run.Run(std::string(pickRed) + "at 400 key escape\n", Screen, {"/c"});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_EQ(run.ReadControlIni(), ini) << "a confirmed colour, then Cancel";
+    e2e::Picture chooser = e2e::ReadPng(run.Path("chooser.png"));
+    ASSERT_TRUE(chooser.Valid()) << result.output;
+    EXPECT_GT(chooser.Count(0xFF8000), 100) << "the orange box in the chooser";
+
+    result = run.Run("at 300 key alt+c\nat 310 key right\nat 320 key space\n"
+                     "at 330 key escape\n"                   // the chooser cancelled
+                     "at 400 key alt+n\nat 410 key enter\n", // OK
+                     Screen, {"/c"});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(run.ReadControlIni().find("Color1=255\n"), std::string::npos) << run.ReadControlIni();
+
+    result = run.Run(std::string(pickRed) + "at 400 key alt+n\nat 410 key enter\n", Screen, {"/c"});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(run.ReadControlIni().find("Color1=33023\n"), std::string::npos)
+        << run.ReadControlIni();
+}
+
+// The stored style's entry is selected in the list's own position: the open list of a stored 2
+// looks exactly like that of a stored 0 moved two entries down.
+TEST(ConfigureMode, AStoredStyleTwoIsTheThirdEntry) {
+    auto openList = [](const std::string& stored, const std::string& moves) {
+        e2e::SaverRun run;
+        run.WriteControlIni(Section + stored);
+        e2e::RunResult result = run.Run("at 300 key alt+n\n" + moves +
+                                            "at 400 key alt+down\n"
+                                            "at 500 screenshot list.png\n"
+                                            "at 600 key escape\nat 700 key escape\n",
+                                        Screen, {"/c"});
+        EXPECT_EQ(result.exitCode, 1) << result.output;
+        return e2e::ReadPng(run.Path("list.png")).pixels;
+    };
+    std::vector<uint32_t> storedTwo = openList("Style=2\n", "");
+    std::vector<uint32_t> movedTwo = openList("Style=0\n", "at 310 key down\nat 320 key down\n");
+    std::vector<uint32_t> storedZero = openList("Style=0\n", "");
+    ASSERT_FALSE(storedTwo.empty());
+    EXPECT_EQ(storedTwo, movedTwo);
+    EXPECT_NE(storedTwo, storedZero);
 }
 
 TEST(ConfigureMode, ThePasswordSetInTheDialogProtectsTheNextSaver) {

@@ -215,6 +215,8 @@ const SwallowedCase SwallowedCases[] = {
     {"CtrlEsc", "at 1000 key ctrl+escape\n"},
     {"AltEsc", "at 1000 key alt+escape\n"},
     {"AltTab", "at 1000 key alt+tab\n"},
+    {"AltShiftEsc", "at 1000 key alt+shift+escape\n"},
+    {"HotKey", "at 1000 hotkey\n"},
     {"ClickOnTheSaver", "at 1000 click left 20 20\nat 1100 click right 600 400\n"},
     {"Deactivation", "at 1000 deactivate\n"},
 };
@@ -338,4 +340,31 @@ TEST(PasswordGatePicture, TheDialogAboveTheSandCentredTitledWithTheIconAndMasked
     e2e::Picture shorter = AskedPicture("grai", "");
     EXPECT_EQ(Differences(asked, other), 0) << "the typed characters show";
     EXPECT_GT(Differences(asked, shorter), 0);
+}
+
+// Help in Change Password that cannot start: a message box says so, Enter closes it, and the
+// dialog carries on as before.
+TEST(ChangePasswordHelpFault, AMessageBoxComesAndGoesAndTheDialogCarriesOn) {
+    e2e::SaverRun run;
+    e2e::RunResult result = run.Run("at 300 key alt+w\n" // Password Options
+                                    "at 310 key down\n"  // Saver Password
+                                    "at 320 key alt+a\n" // Set Password...
+                                    "at 400 screenshot before.png\n"
+                                    "at 410 key alt+h\n"
+                                    "at 500 screenshot told.png\n"
+                                    "at 510 key enter\n"
+                                    "at 600 screenshot after.png\n"
+                                    "at 610 key alt+n\nat 620 type dune\nat 630 key tab\n"
+                                    "at 640 type dune\nat 650 key enter\n"
+                                    "at 700 key escape\n",
+                                    {"--fail", "WinHelp"}, {"/c"});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    e2e::Picture before = e2e::ReadPng(run.Path("before.png"));
+    e2e::Picture told = e2e::ReadPng(run.Path("told.png"));
+    e2e::Picture after = e2e::ReadPng(run.Path("after.png"));
+    ASSERT_TRUE(before.Valid() && told.Valid() && after.Valid()) << result.output;
+    EXPECT_GT(Differences(before, told), 1000) << "no message box";
+    EXPECT_LT(Differences(before, after), 100) << "the message box left something behind";
+    EXPECT_NE(run.ReadControlIni().find("\nPassword=" + Encoded("dune") + "\n"), std::string::npos)
+        << "the dialog did not carry on";
 }

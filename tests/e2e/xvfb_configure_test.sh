@@ -46,6 +46,15 @@ window_named() {
   echo "$id"
 }
 
+# Waits until no X window is titled exactly $1; false when one still is.
+window_gone() {
+  for _ in $(seq 100); do
+    [ -z "$(xdotool search --name "^$1\$" 2>/dev/null)" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # A click at a point of a window, in pixels from its top left corner.
 click_in() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
@@ -69,7 +78,7 @@ click_in "$dialog" 64 143   # 1st Sand's Color...
 chooser=$(window_named "Color")
 [ -n "$chooser" ] || fail "the colour chooser did not come up"
 xdotool key Right space Return # the box beside the sand's colour, chosen and confirmed
-sleep 0.3
+window_gone "Color" || fail "the colour chooser did not close"
 click_in "$dialog" 269 44   # OK
 
 for _ in $(seq 100); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done

@@ -173,6 +173,16 @@ TEST_F(PasswordOnX11, AWrongThenTheRightPassword) {
     EXPECT_NEAR(dialog.x, (kWidth - dialog.width) / 2, 1);
     EXPECT_NEAR(dialog.y, (kHeight - dialog.height) / 2, 1);
     ExpectGrabbedBySaver("while the Enter Password dialog is up");
+    // Drawn, not only mapped: its face covers most of its rectangle.
+    int face = 0;
+    for (int i = 0; i < 40 && face < dialog.width * dialog.height / 3; ++i, usleep(25000)) {
+        x11test::Screenshot shot = Shot();
+        face = 0;
+        for (int y = dialog.y; y < dialog.y + dialog.height; ++y)
+            for (int x = dialog.x; x < dialog.x + dialog.width; ++x)
+                face += shot.At(x, y) == 0xC0C0C0 ? 1 : 0;
+    }
+    EXPECT_GT(face, dialog.width * dialog.height / 3) << "the dialog is not drawn above the saver";
     XWarpPointer(dpy_, None, DefaultRootWindow(dpy_), 0, 0, 0, 0, dialog.x + dialog.width / 2,
                  dialog.y + dialog.height - 4);
     XSync(dpy_, False);

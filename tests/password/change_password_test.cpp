@@ -72,6 +72,18 @@ bool HasChildWithText(HWND window, const std::string& text) {
     return false;
 }
 
+// The message box shows the stock stop icon in one of its static controls.
+bool HasStopIcon(HWND box) {
+    for (HWND child = GetWindow(box, GW_CHILD); child != 0; child = GetWindow(child, GW_HWNDNEXT)) {
+        char cls[16] = "";
+        GetClassName(child, cls, sizeof cls);
+        if (lstrcmpi(cls, "Static") == 0 &&
+            (HICON)SendMessage(child, STM_GETICON, 0, 0) == LoadIcon(0, IDI_HAND))
+            return true;
+    }
+    return false;
+}
+
 const int NewAndRetype[] = {ID_NEWPASSWORD, ID_NEWLABEL, ID_RETYPEPASSWORD, ID_RETYPELABEL};
 
 void CheckStep(HWND dialog, const Expect& e, size_t step) {
@@ -82,6 +94,7 @@ void CheckStep(HWND dialog, const Expect& e, size_t step) {
         EXPECT_EQ(TextOf(active), ChangePasswordCaption);
         EXPECT_EQ(GetWindow(active, GW_OWNER), dialog);
         EXPECT_TRUE(HasChildWithText(active, e.messageBoxText));
+        EXPECT_TRUE(HasStopIcon(active));
         return;
     }
     ASSERT_EQ(active, dialog) << "the Change Password dialog is not the active window";

@@ -185,6 +185,9 @@ TEST_F(SpinControl, LooksLikeAnEditFieldWithTwoArrowButtons) {
     SetFocus(spin);
     UpdateWindow(spin);
     EXPECT_GT(count(Highlight), 20) << "the number shows selected";
+    Type("7");
+    UpdateWindow(spin);
+    EXPECT_EQ(count(Highlight), 0) << "a typed digit replaces the selection";
 
     SetFocus(parent);
     EnableWindow(spin, FALSE);

@@ -125,6 +125,11 @@ bool X11Display::Init(std::string* error) {
     height_ = DisplayHeight(dpy_, screen_);
     depth_ = DefaultDepth(dpy_, screen_);
     visual_ = DefaultVisual(dpy_, screen_);
+    if (!SetUpHost(error)) // hosted: the screen is the window, in its size and visual
+        return false;
+    mirrorWidth_ = width_;
+    mirrorHeight_ = height_;
+    scale_.Set(width_, height_, width_, height_);
     if (visual_->c_class != TrueColor && visual_->c_class != DirectColor) {
         *error = "the X display has no true-colour visual";
         return false;
@@ -133,7 +138,7 @@ bool X11Display::Init(std::string* error) {
     format_.greenMask = visual_->green_mask;
     format_.blueMask = visual_->blue_mask;
 
-    gc_ = XCreateGC(dpy_, root_, 0, nullptr);
+    gc_ = XCreateGC(dpy_, hosted_ ? host_ : root_, 0, nullptr);
     XSetGraphicsExposures(dpy_, gc_, False);
 
     // A 1x1 cursor whose mask shows nothing: the pointer is there but invisible.
@@ -166,11 +171,18 @@ X11Display::~X11Display() {
         // Grab released and pointer shown before the windows go, whatever path ends the run.
         ReleaseGrab();
         for (auto& [id, w] : windows_) {
+            if (!w.xid)
+                continue; // hosted: a window of the program that had no X window
             XUndefineCursor(dpy_, w.xid);
             XDestroyWindow(dpy_, w.xid);
         }
         windows_.clear();
         DestroyMirror();
+        // A window already destroyed only costs a recorded error here.
+        if (ownHost_)
+            XDestroyWindow(dpy_, host_);
+        else if (hosted_)
+            XSelectInput(dpy_, host_, NoEventMask);
         if (invisibleCursor_)
             XFreeCursor(dpy_, invisibleCursor_);
         if (gc_)
@@ -220,6 +232,12 @@ uint32_t X11Display::Now() {
 void X11Display::GetPointer(int* x, int* y) {
     *x = 0;
     *y = 0;
+    if (hosted_) {
+        // No pointer input is reported hosted; the pointer rests where the program saw it.
+        *x = width_ / 2;
+        *y = height_ / 2;
+        return;
+    }
     if (dead_)
         return;
     Window rootReturn, child;
@@ -232,7 +250,7 @@ void X11Display::GetPointer(int* x, int* y) {
 }
 
 void X11Display::WarpPointer(int x, int y) {
-    if (dead_)
+    if (dead_ || hosted_) // the pointer is the host's
         return;
     XWarpPointer(dpy_, None, root_, 0, 0, 0, 0, x, y);
     XFlush(dpy_);
@@ -240,7 +258,7 @@ void X11Display::WarpPointer(int x, int y) {
 
 void X11Display::SetPointerVisible(bool visible) {
     pointerHidden_ = !visible;
-    if (dead_)
+    if (dead_ || hosted_) // the pointer is the host's
         return;
     for (auto& [id, w] : windows_) {
         if (pointerHidden_)

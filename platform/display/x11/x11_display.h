@@ -18,6 +18,16 @@
 //   colour, or, when one Present has more than 4096 colours, as runs of dirty 16x16 tiles (one
 //   image of the whole screen once they cover half of it). This
 //   measured cheapest for the program and the server (bench/x11/measure.sh).
+// - Hosted (X11Host other than Desktop): the program's whole screen is shown in one X window,
+//   the screen being that window's size at the start; the display makes no window for any
+//   program window (a dialog too is drawn where it is on that screen), grabs nothing, neither
+//   hides nor warps the pointer and reports no keyboard, pointer or activation input, since
+//   the host (a screen-saver daemon, a locker) owns input and ends the run by a signal. A
+//   resize of the window is followed by showing the same screen stretched to the new size:
+//   the program sized its windows and the sand for the screen it was given, so keeping that
+//   screen keeps the animation going without a restart. The window's destruction ends the
+//   run (Terminate, with one line on stderr); so does closing a preview window, which counts
+//   as the user's own end (ClosedByUser).
 // - After a lost connection no X call is made again: stderr says what happened in one line,
 //   PollInput reports Terminate once, and every WaitForInput reports it, so the program can
 //   never wait for ever.
@@ -37,9 +47,22 @@ enum class X11Present {
     Whole,  // the whole frame on every Present (for comparison)
 };
 
+// Where the program's screen is shown.
+enum class X11Host {
+    Desktop, // on the X screen itself, an X window for each top-level window of the program
+    Window,  // hosted in an existing window (X11Options::window), which the display does not own
+    Root,    // hosted in the root window
+    Preview, // hosted in an ordinary window of its own, X11Options::preview*; closing it ends
+             // the run
+};
+
 struct X11Options {
     X11Present present = X11Present::Points; // measured cheapest
     bool useShm = true; // false: never use MIT-SHM, even when the server has it
+    X11Host host = X11Host::Desktop;
+    unsigned long window = 0; // X11Host::Window: the window's id
+    int previewWidth = 320, previewHeight = 240;
+    std::string previewTitle; // the preview window's title
 };
 
 // Parses a --present value: "changed", "tiles", "points" or "whole". False when unknown.

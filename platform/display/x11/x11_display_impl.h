@@ -4,6 +4,7 @@
 
 #include "platform/display/present_plan.h"
 #include "platform/display/terminate_signals.h"
+#include "platform/display/x11/view_scale.h"
 #include "platform/display/x11/x11_display.h"
 
 #include <X11/Xlib.h>
@@ -52,6 +53,7 @@ class X11Display : public Display {
     void WarpPointer(int x, int y) override;
     void SetPointerVisible(bool visible) override;
     void GrabInput(bool grab) override;
+    bool ClosedByUser() override { return closedByUser_; }
 
     // Called by Xlib's fatal-error path: from here on no X call is made. Says once, on
     // stderr, what happened.
@@ -64,6 +66,26 @@ class X11Display : public Display {
         bool overrideRedirect = false;
         bool shown = false;
     };
+
+    // Where pixels of the program's screen go: an X window placed at (x, y) on that screen,
+    // width x height of it.
+    struct Target {
+        Window xid = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    static Target TargetOf(const HostWindow& w) {
+        return {w.xid, w.desc.x, w.desc.y, w.desc.width, w.desc.height};
+    }
+
+    // Hosted mode (x11_hosted.cpp).
+    bool SetUpHost(std::string* error);
+    bool CreatePreviewWindow(std::string* error);
+    void TranslateHostEvent(XEvent& ev);
+    void FollowResize(int width, int height);
+    void EndHosting(const std::string& why);
+    void TrackHostWindow(const HostWindowDesc& desc);
+    Target HostTarget() const { return {host_, 0, 0, width_, height_}; }
+    std::string HostName() const;
 
     // Windows (x11_windows.cpp).
     HostWindow* Find(uint16_t id);
@@ -94,10 +116,13 @@ class X11Display : public Display {
     void DestroyMirror();
     void CaptureRoot();
     void CopyToMirror(const FrameBuffer& screen, const DamageRect& r);
-    void SendArea(const HostWindow& w, const DamageRect& screenRect);
-    void SendPoints(const HostWindow& w, const FrameBuffer& view);
+    void CopyToMirrorScaled(const FrameBuffer& screen, const DamageRect& r);
+    void SendArea(const Target& t, const DamageRect& screenRect);
+    void SendPoints(const Target& t, const FrameBuffer& view);
+    void SendScaledPoints(const Target& t);
     void WaitForShm();
-    void Repaint(const HostWindow& w, int x, int y, int width, int height);
+    void Repaint(const Target& t, int x, int y, int width, int height);
+    void RepaintAll();
 
     ::Display* dpy_;
     std::string name_; // the display's name, for messages
@@ -114,6 +139,19 @@ class X11Display : public Display {
     TerminateSignals signals_;
     bool dead_ = false;
     bool deadReported_ = false;
+
+    // Hosted mode: the window the whole screen is shown in (none otherwise), whether it is
+    // the display's own (a preview) and what became of it.
+    bool hosted_ = false;
+    Window host_ = 0;
+    bool ownHost_ = false;
+    bool hostGone_ = false; // destroyed, or no longer to be drawn in
+    bool closedByUser_ = false;
+    Atom wmProtocols_ = 0, wmDeleteWindow_ = 0;
+    // How the screen maps onto the host window once that has been resized (identity
+    // otherwise, and always when not hosted); the mirror is the window's size.
+    ViewScale scale_;
+    int mirrorWidth_ = 0, mirrorHeight_ = 0;
 
     std::map<uint16_t, HostWindow> windows_;
     bool pointerHidden_ = false;
@@ -148,6 +186,7 @@ class X11Display : public Display {
     PresentPlanner planner_;
     PresentPlan plan_;
     std::vector<XPoint> xpoints_;
+    std::vector<XRectangle> xrects_;
 };
 
 } // namespace platform

@@ -73,6 +73,10 @@ void X11Display::CheckActivation() {
 }
 
 void X11Display::Translate(XEvent& ev) {
+    if (hosted_) {
+        TranslateHostEvent(ev); // the host owns input: only the window's own events matter
+        return;
+    }
     switch (ev.type) {
     case KeyPress:
     case KeyRelease: TranslateKey(ev.xkey, ev.type == KeyPress); return;
@@ -112,7 +116,7 @@ void X11Display::Translate(XEvent& ev) {
     }
     case Expose:
         if (HostWindow* w = FindX(ev.xexpose.window); w && w->shown)
-            Repaint(*w, ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height);
+            Repaint(TargetOf(*w), ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height);
         return;
     case FocusIn:
     case FocusOut:

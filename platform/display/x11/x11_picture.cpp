@@ -26,10 +26,10 @@ bool HostIsLittleEndian() {
 bool X11Display::CreateMirror(std::string* error) {
     if (options_.useShm && XShmQueryExtension(dpy_)) {
         mirror_ = XShmCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr,
-                                  &shmInfo_, static_cast<unsigned>(width_),
-                                  static_cast<unsigned>(height_));
+                                  &shmInfo_, static_cast<unsigned>(mirrorWidth_),
+                                  static_cast<unsigned>(mirrorHeight_));
         if (mirror_) {
-            size_t bytes = static_cast<size_t>(mirror_->bytes_per_line) * height_;
+            size_t bytes = static_cast<size_t>(mirror_->bytes_per_line) * mirrorHeight_;
             shmInfo_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
             void* address = shmInfo_.shmid >= 0 ? shmat(shmInfo_.shmid, nullptr, 0) : nullptr;
             if (address && address != reinterpret_cast<void*>(-1)) {
@@ -62,14 +62,14 @@ bool X11Display::CreateMirror(std::string* error) {
         mirror_ = ShouldFail("XCreateImage")
                       ? nullptr
                       : XCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
-                                     nullptr, static_cast<unsigned>(width_),
-                                     static_cast<unsigned>(height_), 32, 0);
+                                     nullptr, static_cast<unsigned>(mirrorWidth_),
+                                     static_cast<unsigned>(mirrorHeight_), 32, 0);
         if (!mirror_) {
             *error = "cannot create an image of the X screen's format";
             return false;
         }
         mirror_->data = static_cast<char*>(
-            std::calloc(static_cast<size_t>(mirror_->bytes_per_line) * height_, 1));
+            std::calloc(static_cast<size_t>(mirror_->bytes_per_line) * mirrorHeight_, 1));
         if (!mirror_->data) {
             XDestroyImage(mirror_);
             mirror_ = nullptr;
@@ -101,13 +101,17 @@ void X11Display::DestroyMirror() {
 void X11Display::CaptureRoot() {
     desktopCaptured_ = true;
     desktop_.assign(static_cast<size_t>(width_) * height_, 0);
+    // Hosted, the desktop is what the host window shows; a new preview window shows nothing.
+    if (options_.host == X11Host::Preview)
+        return;
+    const Window source = hosted_ ? host_ : root_;
     XImage* image = nullptr;
     bool intoMirror = false;
-    if (shm_ && XShmGetImage(dpy_, root_, mirror_, 0, 0, AllPlanes)) {
+    if (shm_ && scale_.Identity() && XShmGetImage(dpy_, source, mirror_, 0, 0, AllPlanes)) {
         image = mirror_;
         intoMirror = true;
     } else {
-        image = XGetImage(dpy_, root_, 0, 0, static_cast<unsigned>(width_),
+        image = XGetImage(dpy_, source, 0, 0, static_cast<unsigned>(width_),
                           static_cast<unsigned>(height_), AllPlanes, ZPixmap);
     }
     if (!image)
@@ -149,6 +153,10 @@ void X11Display::CaptureDesktop(FrameBuffer& into) {
 }
 
 void X11Display::CopyToMirror(const FrameBuffer& screen, const DamageRect& r) {
+    if (!scale_.Identity()) {
+        CopyToMirrorScaled(screen, r);
+        return;
+    }
     for (int y = r.top; y < r.bottom; ++y) {
         const uint32_t* in = screen.pixels + static_cast<size_t>(y) * screen.stride;
         if (format_.direct) {
@@ -161,34 +169,75 @@ void X11Display::CopyToMirror(const FrameBuffer& screen, const DamageRect& r) {
     }
 }
 
-void X11Display::SendArea(const HostWindow& w, const DamageRect& screenRect) {
+void X11Display::CopyToMirrorScaled(const FrameBuffer& screen, const DamageRect& r) {
+    const DamageRect v = scale_.ToView(r);
+    for (int y = v.top; y < v.bottom; ++y) {
+        const uint32_t* in = screen.pixels + static_cast<size_t>(scale_.ScreenY(y)) * screen.stride;
+        for (int x = v.left; x < v.right; ++x)
+            XPutPixel(mirror_, x, y, format_.ToPixel(in[scale_.ScreenX(x)]));
+    }
+}
+
+void X11Display::SendArea(const Target& t, const DamageRect& screenRect) {
     DamageRect r = screenRect;
-    r.left = std::max(r.left, w.desc.x);
-    r.top = std::max(r.top, w.desc.y);
-    r.right = std::min(r.right, w.desc.x + w.desc.width);
-    r.bottom = std::min(r.bottom, w.desc.y + w.desc.height);
+    r.left = std::max(r.left, t.x);
+    r.top = std::max(r.top, t.y);
+    r.right = std::min(r.right, t.x + t.width);
+    r.bottom = std::min(r.bottom, t.y + t.height);
     if (!ClipRect(&r, width_, height_))
         return;
+    // From here on in the mirror's pixels, which are the window's.
+    int offsetX = t.x, offsetY = t.y;
+    if (!scale_.Identity()) {
+        r = scale_.ToView(r);
+        offsetX = offsetY = 0;
+        if (r.left >= r.right || r.top >= r.bottom)
+            return;
+    }
     unsigned width = static_cast<unsigned>(r.right - r.left);
     unsigned height = static_cast<unsigned>(r.bottom - r.top);
     if (shm_) {
-        XShmPutImage(dpy_, w.xid, gc_, mirror_, r.left, r.top, r.left - w.desc.x, r.top - w.desc.y,
+        XShmPutImage(dpy_, t.xid, gc_, mirror_, r.left, r.top, r.left - offsetX, r.top - offsetY,
                      width, height, False);
         shmPending_ = true;
     } else {
-        XPutImage(dpy_, w.xid, gc_, mirror_, r.left, r.top, r.left - w.desc.x, r.top - w.desc.y,
+        XPutImage(dpy_, t.xid, gc_, mirror_, r.left, r.top, r.left - offsetX, r.top - offsetY,
                   width, height);
     }
 }
 
-void X11Display::SendPoints(const HostWindow& w, const FrameBuffer& view) {
+void X11Display::SendScaledPoints(const Target& t) {
+    // Each screen pixel is the block of window pixels that shows it (none where the window is
+    // smaller than the screen and skips it).
+    for (size_t g = 0; g < plan_.groupCount; ++g) {
+        const ColourGroup& group = plan_.groups[g];
+        xrects_.clear();
+        for (const Point16& p : group.points) {
+            int left = scale_.ViewX(p.x), right = scale_.ViewX(p.x + 1);
+            int top = scale_.ViewY(p.y), bottom = scale_.ViewY(p.y + 1);
+            if (left < right && top < bottom)
+                xrects_.push_back({static_cast<short>(left), static_cast<short>(top),
+                                   static_cast<unsigned short>(right - left),
+                                   static_cast<unsigned short>(bottom - top)});
+        }
+        if (xrects_.empty())
+            continue;
+        XSetForeground(dpy_, gc_, format_.ToPixel(group.colour));
+        XFillRectangles(dpy_, t.xid, gc_, xrects_.data(), static_cast<int>(xrects_.size()));
+    }
+}
+
+void X11Display::SendPoints(const Target& w, const FrameBuffer& view) {
+    if (!scale_.Identity()) {
+        SendScaledPoints(w);
+        return;
+    }
     static_assert(sizeof(Point16) == sizeof(XPoint) &&
                   offsetof(Point16, x) == offsetof(XPoint, x) &&
                   offsetof(Point16, y) == offsetof(XPoint, y));
     // A window at the origin that covers the screen (the saver's) takes the planned points as
     // they are: Xlib only copies them into its buffer.
-    const bool asPlanned = w.desc.x == 0 && w.desc.y == 0 && w.desc.width >= view.width &&
-                           w.desc.height >= view.height;
+    const bool asPlanned = w.x == 0 && w.y == 0 && w.width >= view.width && w.height >= view.height;
     for (size_t g = 0; g < plan_.groupCount; ++g) {
         const ColourGroup& group = plan_.groups[g];
         const XPoint* points = reinterpret_cast<const XPoint*>(group.points.data());
@@ -196,8 +245,8 @@ void X11Display::SendPoints(const HostWindow& w, const FrameBuffer& view) {
         if (!asPlanned) {
             xpoints_.clear();
             for (const Point16& p : group.points) {
-                int x = p.x - w.desc.x, y = p.y - w.desc.y;
-                if (x >= 0 && y >= 0 && x < w.desc.width && y < w.desc.height)
+                int x = p.x - w.x, y = p.y - w.y;
+                if (x >= 0 && y >= 0 && x < w.width && y < w.height)
                     xpoints_.push_back({static_cast<short>(x), static_cast<short>(y)});
             }
             points = xpoints_.data();
@@ -221,15 +270,29 @@ void X11Display::WaitForShm() {
     }
 }
 
-void X11Display::Repaint(const HostWindow& w, int x, int y, int width, int height) {
+void X11Display::Repaint(const Target& w, int x, int y, int width, int height) {
     WaitForShm();
-    DamageRect r{w.desc.x + x, w.desc.y + y, w.desc.x + x + width, w.desc.y + y + height};
+    // (x, y, width, height) are the window's pixels; r the screen's that they show.
+    DamageRect r = scale_.Identity()
+                       ? DamageRect{w.x + x, w.y + y, w.x + x + width, w.y + y + height}
+                       : scale_.ToScreen({x, y, x + width, y + height});
     // Points are drawn straight from the plan, so the mirror is brought up to date here, from
     // the screen of the last Present.
     DamageRect fresh = r;
     if (lastScreen_.pixels && ClipRect(&fresh, lastScreen_.width, lastScreen_.height))
         CopyToMirror(lastScreen_, fresh);
     SendArea(w, r);
+}
+
+void X11Display::RepaintAll() {
+    // The whole host window anew, from the last screen shown or else the desktop.
+    WaitForShm();
+    FrameBuffer desktop{width_, height_, width_, desktop_.data()};
+    const FrameBuffer& from = lastScreen_.pixels ? lastScreen_ : desktop;
+    if (from.pixels)
+        CopyToMirror(from, {0, 0, std::min(from.width, width_), std::min(from.height, height_)});
+    SendArea(HostTarget(), {0, 0, width_, height_});
+    XFlush(dpy_);
 }
 
 void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
@@ -255,12 +318,18 @@ void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
     // exposures take their pixels from lastScreen_.
     for (const DamageRect& r : plan_.rects)
         CopyToMirror(view, r);
-    for (auto& [id, w] : windows_) {
-        if (!w.shown)
-            continue;
+    auto send = [&](const Target& t) {
         for (const DamageRect& r : plan_.rects)
-            SendArea(w, r);
-        SendPoints(w, view);
+            SendArea(t, r);
+        SendPoints(t, view);
+    };
+    if (hosted_) {
+        if (!hostGone_)
+            send(HostTarget());
+    } else {
+        for (auto& [id, w] : windows_)
+            if (w.shown)
+                send(TargetOf(w));
     }
     XFlush(dpy_);
 }

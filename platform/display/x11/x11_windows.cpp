@@ -27,6 +27,8 @@ X11Display::HostWindow* X11Display::FindX(Window xid) {
 }
 
 X11Display::HostWindow* X11Display::GrabTarget() {
+    if (hosted_)
+        return nullptr; // the host owns input
     for (auto& [id, w] : windows_) {
         if (w.shown && w.desc.fullScreen && w.desc.topmost)
             return &w;
@@ -52,6 +54,10 @@ void X11Display::SetManagedHints(const HostWindow& w) {
 void X11Display::CreateHostWindow(const HostWindowDesc& desc) {
     if (dead_)
         return;
+    if (hosted_) {
+        TrackHostWindow(desc);
+        return;
+    }
     if (Find(desc.id))
         DestroyHostWindow(desc.id);
     HostWindow w;
@@ -93,6 +99,8 @@ void X11Display::MoveHostWindow(uint16_t id, int x, int y, int width, int height
     w->desc.y = y;
     w->desc.width = width;
     w->desc.height = height;
+    if (hosted_)
+        return;
     XMoveResizeWindow(dpy_, w->xid, x, y, std::max(width, 1), std::max(height, 1));
     XFlush(dpy_);
 }
@@ -108,6 +116,10 @@ void X11Display::ShowHostWindow(uint16_t id, bool visible) {
     HostWindow* w = Find(id);
     if (!w || dead_ || w->shown == visible)
         return;
+    if (hosted_) {
+        w->shown = visible;
+        return;
+    }
     if (visible) {
         if (!desktopCaptured_)
             CaptureRoot();
@@ -131,7 +143,7 @@ void X11Display::ShowHostWindow(uint16_t id, bool visible) {
 
 void X11Display::RaiseHostWindow(uint16_t id) {
     HostWindow* w = Find(id);
-    if (!w || dead_)
+    if (!w || dead_ || hosted_)
         return;
     XRaiseWindow(dpy_, w->xid);
     if (!w->desc.systemModal)
@@ -143,7 +155,9 @@ void X11Display::DestroyHostWindow(uint16_t id) {
     HostWindow* w = Find(id);
     if (!w)
         return;
-    if (!dead_) {
+    if (hosted_) {
+        windows_.erase(id);
+    } else if (!dead_) {
         if (w->shown) {
             HandFocusOn(*w);
             w->shown = false;

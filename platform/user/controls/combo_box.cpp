@@ -416,6 +416,18 @@ LRESULT GetWindowTextOf(const ComboState& s, WPARAM room, LPARAM out) {
     return (LRESULT)n;
 }
 
+// The text of a drop-down list is its selected entry: setting it selects the entry that reads
+// so (case ignored); CB_ERR, with the selection as it was, when none does.
+LRESULT SetTextOf(HWND hwnd, ComboState& s, LPARAM text) {
+    const char* wanted = text ? (const char*)text : "";
+    for (int i = 0; i < Count(s); ++i)
+        if (lstrcmpi(s.items[(size_t)i].text.c_str(), wanted) == 0) {
+            Select(hwnd, s, i, false);
+            return TRUE;
+        }
+    return CB_ERR;
+}
+
 LRESULT DroppedRect(HWND hwnd, const ComboState& s, LPARAM out) {
     if (!out)
         return CB_ERR;
@@ -517,7 +529,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_GETTEXT: return GetWindowTextOf(*s, wParam, lParam);
     case WM_GETTEXTLENGTH:
         return s->selection >= 0 ? (LRESULT)s->items[(size_t)s->selection].text.size() : 0;
-    case WM_SETTEXT: return SelectString(hwnd, *s, -1, lParam) == CB_ERR ? CB_ERR : TRUE;
+    case WM_SETTEXT: return SetTextOf(hwnd, *s, lParam);
     case WM_GETDLGCODE: return DialogCode(*s);
     case CB_ADDSTRING: return Insert(hwnd, *s, -1, lParam);
     case CB_INSERTSTRING:

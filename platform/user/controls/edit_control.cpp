@@ -47,14 +47,17 @@ std::string Shown(HWND hwnd, const EditState& s) {
 }
 
 // The text area inside the client area: within the sunken edge's inner line when the control
-// has a border, and a pixel in from that.
+// has a border, with two pixels more at the sides. Edits of the templates are barely higher
+// than a line of text, so nothing more comes off the height.
 RECT TextArea(HWND hwnd) {
     RECT rc;
     GetClientRect(hwnd, &rc);
-    int16_t inset = (Style(hwnd) & WS_BORDER) ? 3 : 1;
-    InflateRect(&rc, (int16_t)-inset, (int16_t)-inset);
+    bool border = (Style(hwnd) & WS_BORDER) != 0;
+    InflateRect(&rc, border ? -3 : -1, border ? -1 : 0);
     if (rc.right < rc.left)
         rc.right = rc.left;
+    if (rc.bottom < rc.top)
+        rc.bottom = rc.top;
     return rc;
 }
 

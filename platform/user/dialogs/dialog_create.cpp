@@ -139,6 +139,8 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplateData& t, HWND ow
     if (!after)
         return 0;
     after->initializing = false;
+    if (after->ended)
+        return hwnd; // ended by its own initialisation: never shown
     // A modal dialog shows itself whatever its template says.
     if (((t.style & WS_VISIBLE) || modal) && !IsWindowVisible(hwnd))
         ShowWindow(hwnd, SW_SHOWNORMAL);

@@ -2,6 +2,8 @@
 // drop-down list by mouse and keys.
 #include "tests/platform/controls/controls_fixture.h"
 
+#include "platform/kernel/faults.h"
+
 #include <functional>
 
 namespace {
@@ -66,6 +68,11 @@ TEST_F(ComboBoxTest, AddingInsertingAndDeletingEntries) {
     EXPECT_EQ(SendMessage(c, CB_DELETESTRING, 0, 0), 4) << "the count left";
     EXPECT_EQ(Sel(c), 2);
     EXPECT_EQ(Text(c), "Bands") << "the window text is the selected entry";
+    SetWindowText(c, "random");
+    EXPECT_EQ(Sel(c), 1) << "setting the text selects the entry that reads so";
+    EXPECT_EQ(SendMessage(c, WM_SETTEXT, 0, (LPARAM) "Rand"), CB_ERR);
+    EXPECT_EQ(Sel(c), 1);
+    SendMessage(c, CB_SETCURSEL, 2, 0);
     EXPECT_EQ(SendMessage(c, CB_DELETESTRING, 2, 0), 3);
     EXPECT_EQ(Sel(c), CB_ERR);
     EXPECT_EQ(SendMessage(c, CB_DELETESTRING, 7, 0), CB_ERR);
@@ -291,6 +298,70 @@ TEST_F(ComboBoxTest, FocusNotifications) {
     SetFocus(parent);
     EXPECT_EQ(Commands(),
               (std::vector<std::pair<int, int>>{{6, CBN_SETFOCUS}, {6, CBN_KILLFOCUS}}));
+}
+
+} // namespace
+
+namespace {
+
+class ComboBoxMoreTest : public ComboBoxTest {};
+
+TEST_F(ComboBoxMoreTest, AShortListScrollsToTheHighlightedEntry) {
+    HWND c = MakeCombo(60); // room for fewer entries than the five
+    SetFocus(c);
+    Stroke(VK_F4);
+    RECT list = ListRect(c);
+    HDC dc = GetDC(parent);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(parent, dc);
+    int shown = (list.bottom - list.top - 2) / tm.tmHeight;
+    ASSERT_LT(shown, 5);
+    Stroke(VK_END);
+    // The last row of the list now holds the last entry: a click there chooses it.
+    POINT last{(int16_t)(list.left + 20), (int16_t)(list.top + 1 + (shown - 1) * tm.tmHeight + 3)};
+    ClickScreen(last.x, last.y);
+    EXPECT_EQ(Sel(c), 4);
+    // Dropped again, the list starts where the selection shows; Home brings back the top.
+    Stroke(VK_F4);
+    Stroke(VK_HOME);
+    POINT first{(int16_t)(list.left + 20), (int16_t)(list.top + 4)};
+    ClickScreen(first.x, first.y);
+    EXPECT_EQ(Sel(c), 0);
+}
+
+TEST_F(ComboBoxMoreTest, SortedListsAndItemData) {
+    HWND c = Control("COMBOBOX", "", CBS_DROPDOWNLIST | CBS_SORT, 10, 10, 120, 91, 6);
+    for (const char* s : {"Streams", "bands", "Random", "Wide"})
+        SendMessage(c, CB_ADDSTRING, 0, (LPARAM)s);
+    EXPECT_EQ(ItemText(c, 0), "bands") << "sorted, case ignored";
+    EXPECT_EQ(ItemText(c, 1), "Random");
+    EXPECT_EQ(ItemText(c, 3), "Wide");
+    EXPECT_EQ(SendMessage(c, CB_INSERTSTRING, 0, (LPARAM) "Zebra"), 0) << "insert keeps its place";
+    EXPECT_EQ(SendMessage(c, CB_SETITEMDATA, 2, 0x12345678), CB_OKAY);
+    EXPECT_EQ(SendMessage(c, CB_GETITEMDATA, 2, 0), 0x12345678);
+    EXPECT_EQ(SendMessage(c, CB_GETITEMDATA, 9, 0), CB_ERR);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComboBoxMoreTest, AListThatCannotBeMadeLeavesTheComboBoxClosedAndWorking) {
+    HWND c = MakeCombo();
+    SendMessage(c, CB_SETCURSEL, 1, 0);
+    SetFocus(c);
+    platform::FailNthCall("CreateWindowEx", platform::CallCount("CreateWindowEx") + 1);
+    Stroke(VK_F4);
+    EXPECT_FALSE(Dropped(c));
+    EXPECT_EQ(GetCapture(), 0);
+    EXPECT_EQ(SendMessage(c, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
+    Stroke(VK_DOWN);
+    EXPECT_EQ(Sel(c), 2) << "the keys still work the closed combo box";
+    Stroke(VK_F4);
+    EXPECT_TRUE(Dropped(c)) << "the next drop makes its list";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // colours it asks its parent for, and that a disabled control takes no input.
 #include "tests/platform/controls/controls_fixture.h"
 
+#include "platform/kernel/faults.h"
+
 namespace {
 
 class ControlProtocolTest : public ControlsTest {};
@@ -133,6 +135,26 @@ TEST_F(ControlProtocolTest, DisabledControlsTakeNoInput) {
     EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);
     EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), 0);
     EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(ControlProtocolTest, ControlsStillWorkWhenTheirBrushesCannotBeMade) {
+    // Every solid brush fails: the controls draw what they can and keep their behaviour.
+    platform::FailFromCall("CreateSolidBrush", platform::CallCount("CreateSolidBrush") + 1);
+    HWND check = Control("BUTTON", "Check", BS_AUTOCHECKBOX, 10, 10, 80, 20, 1);
+    HWND edit = Control("EDIT", "abc", WS_BORDER, 10, 40, 80, 20, 2);
+    HWND combo = Control("COMBOBOX", "", CBS_DROPDOWNLIST, 10, 70, 80, 80, 3);
+    SendMessage(combo, CB_ADDSTRING, 0, (LPARAM) "One");
+    Click(check, 5, 10);
+    EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), 1);
+    SetFocus(edit);
+    Type("d");
+    EXPECT_EQ(Text(edit), "dabc") << "typed at the caret, which starts at the beginning";
+    SetFocus(combo);
+    Stroke(VK_F4);
+    Stroke(VK_DOWN);
+    Stroke(VK_RETURN, '\r');
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 0);
+    platform::ResetFaults();
 }
 
 } // namespace

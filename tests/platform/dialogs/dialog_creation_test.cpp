@@ -166,3 +166,29 @@ TEST_F(DialogCreationTest, IconControlsNameTheIconOfTheDialogsInstance) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DialogCreationTest, ADialogEndedByItsInitialisationIsNeverShown) {
+    for (bool endEarly : {true, false}) {
+        SCOPED_TRACE(endEarly);
+        int shown = 0;
+        handler = [&](HWND d, UINT m, WPARAM w, LPARAM) {
+            if (m == WM_SHOWWINDOW && w)
+                ++shown;
+            if (m == WM_INITDIALOG) {
+                if (endEarly)
+                    EndDialog(d, 3);
+                else
+                    PostMessage(d, WM_COMMAND, IDOK, 0);
+            }
+            return -1;
+        };
+        EXPECT_EQ(
+            platform::DialogBoxFromTemplate(session->Instance(), Template(), 0, DialogProc, 0),
+            endEarly ? 3 : IDOK);
+        EXPECT_EQ(shown, endEarly ? 0 : 1);
+    }
+}
+
+} // namespace

@@ -48,7 +48,11 @@ void DialogTest::SetUp() {
 }
 
 void DialogTest::TearDown() {
-    UserTest::TearDown(); // the windows still there hear of their end first
+    // The windows still there hear of their end first, with no test's handlers (whose
+    // captures are gone) in the way.
+    handler = nullptr;
+    onMessage = nullptr;
+    UserTest::TearDown();
     dialogCurrent = nullptr;
 }
 

@@ -1,8 +1,18 @@
 // MessageBox: its buttons and results by key, the stock icon, the owner's modality, the
-// wrapped text, its hook code and its fault point.
+// wrapped text, its hook code and its fault point; its look, compared pixel for pixel with a
+// checked-in picture.
+//
+// After a deliberate change of the look, regenerate the picture with
+//   ORV_REGENERATE_GOLDENS=1 build/tests/platform/dialogs/dialog_tests --gtest_filter='*Golden*'
+// and look at it before committing it.
 #include "tests/platform/dialogs/dialog_fixture.h"
 
+#include "platform/display/headless/png_files.h"
 #include "platform/kernel/faults.h"
+#include "platform/user/window_system.h"
+
+#include <cstdlib>
+#include <cstring>
 
 #include <string>
 
@@ -135,6 +145,47 @@ TEST_F(MessageBoxTest, StockIconsOwnerModalityAndWrappedText) {
         EXPECT_NEAR((shown.box.left + shown.box.right) / 2, 320, 1) << "centred";
         Pump(0);
     }
+}
+
+TEST_F(MessageBoxTest, GoldenStopBox) {
+    std::vector<uint32_t> picture;
+    RECT box{};
+    HWND owner = Make(WS_POPUP | WS_VISIBLE, 0, 0, 640, 480);
+    onMessage = [&](HWND h, UINT m, WPARAM, LPARAM) {
+        if (h != owner || m != WM_TIMER)
+            return;
+        KillTimer(owner, 1);
+        platform::PresentScreen();
+        GetWindowRect(GetActiveWindow(), &box);
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                picture.push_back(display().ShownPixel(x, y));
+    };
+    SetTimer(owner, 1, 100, nullptr);
+    next = 200;
+    Press(VK_ESCAPE);
+    EXPECT_EQ(MessageBox(owner,
+                         "The values for New Password and Retype New Password do not match."
+                         "\n\nTry again.",
+                         "Change Password", MB_OKCANCEL | MB_ICONHAND),
+              IDCANCEL);
+    int width = box.right - box.left, height = box.bottom - box.top;
+    ASSERT_EQ(picture.size(), (size_t)width * (size_t)height);
+    std::string path = std::string(ORV_GOLDEN_DIR) + "/message_box_stop.png";
+    std::string error;
+    const char* regenerate = std::getenv("ORV_REGENERATE_GOLDENS");
+    if (regenerate && std::strcmp(regenerate, "1") == 0) {
+        ASSERT_TRUE(platform::WritePng(path, picture.data(), width, height, width, &error))
+            << error;
+    }
+    platform::Picture golden;
+    ASSERT_TRUE(platform::ReadPng(path, &golden, &error)) << error;
+    ASSERT_EQ(golden.width, width);
+    ASSERT_EQ(golden.height, height);
+    int differing = 0;
+    for (size_t i = 0; i < picture.size(); ++i)
+        differing += golden.pixels[i] != picture[i];
+    EXPECT_EQ(differing, 0) << "pixels differ from " << path;
 }
 
 TEST_F(MessageBoxTest, AFaultOrNoWayToMakeItAnswersZero) {

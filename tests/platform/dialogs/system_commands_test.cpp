@@ -147,6 +147,28 @@ TEST_F(SystemCommandsTest, TheSystemMenuOpensRunsItsOwnLoopAndRefusesAGreyedItem
     }
 }
 
+TEST_F(SystemCommandsTest, MoveFromTheSystemMenuByTheArrowKeys) {
+    RECT before{}, after{};
+    handler = [&](HWND d, UINT m, WPARAM w, LPARAM l) {
+        if (m == WM_INITDIALOG)
+            GetWindowRect(d, &before);
+        if (m == WM_COMMAND && w == IDCANCEL)
+            GetWindowRect(d, &after);
+        (void)l;
+        return -1;
+    };
+    Press(' ', false, true, false, ' '); // the menu opens on Move
+    Press(VK_RETURN);                    // Move
+    Press(VK_RIGHT);
+    Press(VK_RIGHT);
+    Press(VK_DOWN);
+    Press(VK_RETURN); // where it is now
+    Press(VK_ESCAPE); // the dialog's Cancel
+    EXPECT_EQ(Run(Template()), IDCANCEL);
+    EXPECT_EQ(after.left - before.left, 16);
+    EXPECT_EQ(after.top - before.top, 8);
+}
+
 TEST_F(SystemCommandsTest, GetSystemMenuCopiesAndReverts) {
     HWND w = Make(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 10, 10, 200, 100);
     HMENU menu = GetSystemMenu(w, FALSE);

@@ -65,6 +65,19 @@ TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
         {{"--display", "vga"}, "--display: no display \"vga\" in this build (x11, headless)"},
         {{"--headless", "--display", "x11"}, "--headless and --display x11 contradict each other"},
         {{"--display", "x11", "--size", "8x8"}, "--size needs --headless"},
+        {{"--window-id", "0"},
+         "--window-id: expected an X window id, decimal or 0x hexadecimal, not \"0\""},
+        {{"--window-id", "0x12g"},
+         "--window-id: expected an X window id, decimal or 0x hexadecimal, not \"0x12g\""},
+        {{"--window-id", "0x123456789"},
+         "--window-id: expected an X window id, decimal or 0x hexadecimal, not \"0x123456789\""},
+        {{"--preview", "200"},
+         "--preview: expected WxH between 1x1 and 8192x8192, such as 320x240, not \"200\""},
+        {{"--root=1"}, "--root takes no value"},
+        {{"--root", "--window-id", "5"}, "--window-id, --root and --preview contradict each other"},
+        {{"--preview", "9x9", "--root"}, "--window-id, --root and --preview contradict each other"},
+        {{"--headless", "--window-id", "5"}, "--window-id needs the X11 display"},
+        {{"--display", "headless", "--preview", "9x9"}, "--preview needs the X11 display"},
     };
     for (const Case& c : cases) {
         platform::LauncherOptions o;
@@ -94,6 +107,26 @@ TEST(LauncherOptionsTest, DisplayChoice) {
         EXPECT_EQ(o.display, c.display);
         EXPECT_EQ(o.headless, c.headless);
     }
+}
+
+// Where an X11 run is hosted: an X window id in decimal or hexadecimal, the root window, or a
+// preview of a given size.
+TEST(LauncherOptionsTest, HostedModes) {
+    platform::LauncherOptions byId, byHex, root, preview;
+    std::string error;
+    ASSERT_TRUE(Parse({"--window-id", "4194305", "/s"}, &byId, &error)) << error;
+    EXPECT_TRUE(byId.windowIdGiven);
+    EXPECT_EQ(byId.windowId, 4194305ul);
+    EXPECT_EQ(byId.commandLine, "/s");
+    ASSERT_TRUE(Parse({"--window-id=0x40000A"}, &byHex, &error)) << error;
+    EXPECT_EQ(byHex.windowId, 0x40000Aul);
+    ASSERT_TRUE(Parse({"--root"}, &root, &error)) << error;
+    EXPECT_TRUE(root.root);
+    EXPECT_FALSE(root.windowIdGiven);
+    ASSERT_TRUE(Parse({"--display", "x11", "--preview", "320x200"}, &preview, &error)) << error;
+    EXPECT_TRUE(preview.preview);
+    EXPECT_EQ(preview.previewWidth, 320);
+    EXPECT_EQ(preview.previewHeight, 200);
 }
 
 } // namespace

@@ -215,7 +215,7 @@ TEST_F(LauncherRunTest, HelpAndVersion) {
     EXPECT_NE(r.out.find("\n  headless "), std::string::npos) << r.out;
     r = Run("--version");
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "TESTWIN 1.0\n");
+    EXPECT_EQ(r.out, "TESTWIN 1.0\nA module for the launcher's tests\n");
 }
 
 } // namespace

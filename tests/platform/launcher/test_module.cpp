@@ -84,5 +84,6 @@ int main(int argc, char** argv) {
     module.name = "TESTWIN";
     module.entry = TestEntry;
     module.version = "1.0";
+    module.description = "A module for the launcher's tests";
     return platform::RunLauncher(argc, argv, module);
 }

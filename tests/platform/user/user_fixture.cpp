@@ -34,6 +34,9 @@ void UserTest::SetUp() {
 }
 
 void UserTest::TearDown() {
+    // Handlers capture the test body's locals, which are gone by now; the windows destroyed
+    // below must not reach them.
+    onMessage = nullptr;
     session.reset();
     current = nullptr;
 }
