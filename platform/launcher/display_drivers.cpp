@@ -53,6 +53,7 @@ std::unique_ptr<Display> CreateX11(const LauncherOptions& o, std::string* error)
         *error = "--present: expected changed, tiles, points or whole, not \"" + o.present + "\"";
         return nullptr;
     }
+    x.pixelSize = o.pixelSize;
     if (!X11HostOf(o, &x, error))
         return nullptr;
     return CreateX11Display(X11Name(o), x, error);

@@ -214,6 +214,15 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
                 return false;
             }
             o->preview = true;
+        } else if (name == "--pixel-size") {
+            if (!needValue("N"))
+                return false;
+            if (!ParseDecimal(value, 64, &n) || n == 0) {
+                *error =
+                    "--pixel-size: expected a whole number from 1 to 64, not \"" + value + "\"";
+                return false;
+            }
+            o->pixelSize = (int)n;
         } else if (name == "--show-dialog") {
             if (!needValue("ID"))
                 return false;
@@ -244,6 +253,10 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
     const int hostOptions = (o->windowIdGiven ? 1 : 0) + (o->root ? 1 : 0) + (o->preview ? 1 : 0);
     if (hostOptions > 1) {
         *error = "--window-id, --root and --preview contradict each other";
+        return false;
+    }
+    if (o->pixelSize != 1 && o->headless) {
+        *error = "--pixel-size needs the X11 display";
         return false;
     }
     if (hostOptions == 1 && o->headless) {
@@ -312,6 +325,9 @@ Host options:
   --root               X11 hosted mode in the root window
   --preview WxH        X11 hosted mode in an ordinary window of that size, titled with the
                        module's description; closing it ends the run with exit code 0
+  --pixel-size N       X11 only: each of the module's pixels is shown as N x N real ones (1 to
+                       64, default 1), and the module's screen is the real one divided by N:
+                       the period's grain size on a large screen
   --show-dialog ID     instead of running the module, show its dialog template ID (a number
                        or a name) with a default dialog procedure: OK and Cancel end it, OK
                        printing what its edits hold ("edit 107: text"); the run then ends

@@ -33,6 +33,7 @@ struct LauncherOptions {
     bool preview = false;
     int previewWidth = 0, previewHeight = 0;
     std::string previewTitle; // set by the launcher: the module's description
+    int pixelSize = 1;        // X11: each of the module's pixels shown as N x N real ones
     bool network = false;     // the support library reports a network, so a network password
     std::string showDialog;   // --show-dialog: the template to preview instead of the entry
     std::string commandLine;

@@ -6,10 +6,12 @@
 namespace platform {
 
 int ViewScale::Edge(int at, int from, int to) {
-    // ceil(at * to / from): the first window pixel whose source is at or beyond `at`.
+    // ceil(at * to / from): the first window pixel whose source is at or beyond `at` (before
+    // the window's left or top edge too, where a window of the program starts off-screen).
     if (from <= 0)
         return 0;
-    return static_cast<int>((static_cast<int64_t>(at) * to + from - 1) / from);
+    const int64_t scaled = static_cast<int64_t>(at) * to;
+    return static_cast<int>(scaled >= 0 ? (scaled + from - 1) / from : -(-scaled / from));
 }
 
 void ViewScale::Set(int screenWidth, int screenHeight, int viewWidth, int viewHeight) {

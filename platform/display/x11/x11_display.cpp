@@ -127,9 +127,13 @@ bool X11Display::Init(std::string* error) {
     visual_ = DefaultVisual(dpy_, screen_);
     if (!SetUpHost(error)) // hosted: the screen is the window, in its size and visual
         return false;
+    // The mirror is the real screen (or window); the program's screen may have larger pixels.
     mirrorWidth_ = width_;
     mirrorHeight_ = height_;
-    scale_.Set(width_, height_, width_, height_);
+    pixel_ = std::max(options_.pixelSize, 1);
+    width_ = std::max(width_ / pixel_, 1);
+    height_ = std::max(height_ / pixel_, 1);
+    scale_.Set(width_, height_, width_ * pixel_, height_ * pixel_);
     if (visual_->c_class != TrueColor && visual_->c_class != DirectColor) {
         *error = "the X display has no true-colour visual";
         return false;
@@ -244,15 +248,15 @@ void X11Display::GetPointer(int* x, int* y) {
     int rootX = 0, rootY = 0, winX, winY;
     unsigned int mask;
     if (XQueryPointer(dpy_, root_, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask)) {
-        *x = rootX;
-        *y = rootY;
+        *x = rootX / pixel_;
+        *y = rootY / pixel_;
     }
 }
 
 void X11Display::WarpPointer(int x, int y) {
     if (dead_ || hosted_) // the pointer is the host's
         return;
-    XWarpPointer(dpy_, None, root_, 0, 0, 0, 0, x, y);
+    XWarpPointer(dpy_, None, root_, 0, 0, 0, 0, x * pixel_ + pixel_ / 2, y * pixel_ + pixel_ / 2);
     XFlush(dpy_);
 }
 

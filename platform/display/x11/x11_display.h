@@ -63,6 +63,9 @@ struct X11Options {
     unsigned long window = 0; // X11Host::Window: the window's id
     int previewWidth = 320, previewHeight = 240;
     std::string previewTitle; // the preview window's title
+    // Each of the program's pixels is shown as pixelSize x pixelSize real ones; the program's
+    // screen is the real one divided by it.
+    int pixelSize = 1;
 };
 
 // Parses a --present value: "changed", "tiles", "points" or "whole". False when unknown.

@@ -152,6 +152,10 @@ class X11Display : public Display {
     // otherwise, and always when not hosted); the mirror is the window's size.
     ViewScale scale_;
     int mirrorWidth_ = 0, mirrorHeight_ = 0;
+    int pixel_ = 1; // X11Options::pixelSize
+    // Where a window of the program at (x, y), width x height on its screen is on the real one;
+    // one that reaches the screen's right or bottom edge reaches the real one's.
+    XRectangle RealPlacement(int x, int y, int width, int height) const;
 
     std::map<uint16_t, HostWindow> windows_;
     bool pointerHidden_ = false;

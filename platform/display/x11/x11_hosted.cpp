@@ -133,7 +133,7 @@ void X11Display::TranslateHostEvent(XEvent& ev) {
 }
 
 void X11Display::FollowResize(int width, int height) {
-    if (hostGone_ || (width == scale_.ViewWidth() && height == scale_.ViewHeight()))
+    if (hostGone_ || (width == mirrorWidth_ && height == mirrorHeight_))
         return;
     WaitForShm();
     DestroyMirror();

@@ -49,8 +49,8 @@ void X11Display::TranslateKey(XKeyEvent& key, bool press) {
     event.alt = (key.state & Mod1Mask) != 0 || (press && vk == VK_MENU);
     event.shift = (key.state & ShiftMask) != 0;
     event.control = (key.state & ControlMask) != 0;
-    event.x = key.x_root;
-    event.y = key.y_root;
+    event.x = key.x_root / pixel_;
+    event.y = key.y_root / pixel_;
     event.time = EventTime(key.time);
     Push(event);
 }
@@ -88,8 +88,8 @@ void X11Display::Translate(XEvent& ev) {
         InputEvent event;
         event.kind = ev.type == ButtonPress ? InputKind::ButtonDown : InputKind::ButtonUp;
         event.button = static_cast<int>(ev.xbutton.button);
-        event.x = ev.xbutton.x_root;
-        event.y = ev.xbutton.y_root;
+        event.x = ev.xbutton.x_root / pixel_;
+        event.y = ev.xbutton.y_root / pixel_;
         event.alt = (ev.xbutton.state & Mod1Mask) != 0;
         event.shift = (ev.xbutton.state & ShiftMask) != 0;
         event.control = (ev.xbutton.state & ControlMask) != 0;
@@ -108,8 +108,8 @@ void X11Display::Translate(XEvent& ev) {
         }
         InputEvent event;
         event.kind = InputKind::MouseMove;
-        event.x = ev.xmotion.x_root;
-        event.y = ev.xmotion.y_root;
+        event.x = ev.xmotion.x_root / pixel_;
+        event.y = ev.xmotion.y_root / pixel_;
         event.time = EventTime(ev.xmotion.time);
         Push(event);
         return;

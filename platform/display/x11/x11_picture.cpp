@@ -111,14 +111,18 @@ void X11Display::CaptureRoot() {
         image = mirror_;
         intoMirror = true;
     } else {
-        image = XGetImage(dpy_, source, 0, 0, static_cast<unsigned>(width_),
-                          static_cast<unsigned>(height_), AllPlanes, ZPixmap);
+        image = XGetImage(dpy_, source, 0, 0, static_cast<unsigned>(mirrorWidth_),
+                          static_cast<unsigned>(mirrorHeight_), AllPlanes, ZPixmap);
     }
     if (!image)
         return; // the desktop stays black
     for (int y = 0; y < height_; ++y) {
         uint32_t* out = &desktop_[static_cast<size_t>(y) * width_];
-        if (format_.direct && image->bits_per_pixel == 32) {
+        if (!scale_.Identity()) {
+            // Larger pixels: each takes the colour of the real pixel at its top left.
+            for (int x = 0; x < width_; ++x)
+                out[x] = format_.FromPixel(XGetPixel(image, scale_.ViewX(x), scale_.ViewY(y)));
+        } else if (format_.direct && image->bits_per_pixel == 32) {
             const uint32_t* in =
                 reinterpret_cast<const uint32_t*>(image->data + y * image->bytes_per_line);
             for (int x = 0; x < width_; ++x)
@@ -190,7 +194,8 @@ void X11Display::SendArea(const Target& t, const DamageRect& screenRect) {
     int offsetX = t.x, offsetY = t.y;
     if (!scale_.Identity()) {
         r = scale_.ToView(r);
-        offsetX = offsetY = 0;
+        offsetX = scale_.ViewX(t.x);
+        offsetY = scale_.ViewY(t.y);
         if (r.left >= r.right || r.top >= r.bottom)
             return;
     }
@@ -209,6 +214,7 @@ void X11Display::SendArea(const Target& t, const DamageRect& screenRect) {
 void X11Display::SendScaledPoints(const Target& t) {
     // Each screen pixel is the block of window pixels that shows it (none where the window is
     // smaller than the screen and skips it).
+    const int offsetX = scale_.ViewX(t.x), offsetY = scale_.ViewY(t.y);
     for (size_t g = 0; g < plan_.groupCount; ++g) {
         const ColourGroup& group = plan_.groups[g];
         xrects_.clear();
@@ -216,7 +222,8 @@ void X11Display::SendScaledPoints(const Target& t) {
             int left = scale_.ViewX(p.x), right = scale_.ViewX(p.x + 1);
             int top = scale_.ViewY(p.y), bottom = scale_.ViewY(p.y + 1);
             if (left < right && top < bottom)
-                xrects_.push_back({static_cast<short>(left), static_cast<short>(top),
+                xrects_.push_back({static_cast<short>(left - offsetX),
+                                   static_cast<short>(top - offsetY),
                                    static_cast<unsigned short>(right - left),
                                    static_cast<unsigned short>(bottom - top)});
         }
@@ -273,9 +280,11 @@ void X11Display::WaitForShm() {
 void X11Display::Repaint(const Target& w, int x, int y, int width, int height) {
     WaitForShm();
     // (x, y, width, height) are the window's pixels; r the screen's that they show.
-    DamageRect r = scale_.Identity()
-                       ? DamageRect{w.x + x, w.y + y, w.x + x + width, w.y + y + height}
-                       : scale_.ToScreen({x, y, x + width, y + height});
+    DamageRect r =
+        scale_.Identity()
+            ? DamageRect{w.x + x, w.y + y, w.x + x + width, w.y + y + height}
+            : scale_.ToScreen({scale_.ViewX(w.x) + x, scale_.ViewY(w.y) + y,
+                               scale_.ViewX(w.x) + x + width, scale_.ViewY(w.y) + y + height});
     // Points are drawn straight from the plan, so the mirror is brought up to date here, from
     // the screen of the last Present.
     DamageRect fresh = r;

@@ -36,6 +36,14 @@ X11Display::HostWindow* X11Display::GrabTarget() {
     return nullptr;
 }
 
+XRectangle X11Display::RealPlacement(int x, int y, int width, int height) const {
+    int right = x + width >= width_ ? mirrorWidth_ : (x + width) * pixel_;
+    int bottom = y + height >= height_ ? mirrorHeight_ : (y + height) * pixel_;
+    return {static_cast<short>(x * pixel_), static_cast<short>(y * pixel_),
+            static_cast<unsigned short>(std::max(right - x * pixel_, 1)),
+            static_cast<unsigned short>(std::max(bottom - y * pixel_, 1))};
+}
+
 void X11Display::SetManagedHints(const HostWindow& w) {
     // The platform draws frames and captions itself: ask the window manager for none of its
     // decorations (Motif hints: flags = decorations given, decorations = none).
@@ -44,10 +52,11 @@ void X11Display::SetManagedHints(const HostWindow& w) {
                     reinterpret_cast<unsigned char*>(hints), 5);
     XSizeHints size = {};
     size.flags = USPosition | USSize | PPosition | PSize;
-    size.x = w.desc.x;
-    size.y = w.desc.y;
-    size.width = w.desc.width;
-    size.height = w.desc.height;
+    XRectangle real = RealPlacement(w.desc.x, w.desc.y, w.desc.width, w.desc.height);
+    size.x = real.x;
+    size.y = real.y;
+    size.width = real.width;
+    size.height = real.height;
     XSetWMNormalHints(dpy_, w.xid, &size);
 }
 
@@ -71,17 +80,21 @@ void X11Display::CreateHostWindow(const HostWindowDesc& desc) {
     w.overrideRedirect = desc.topmost || desc.systemModal || (owner && owner->overrideRedirect);
 
     XSetWindowAttributes attributes = {};
-    attributes.background_pixmap = None; // exposures are repainted from the mirror
+    // Exposures are repainted from the mirror; with larger pixels a strip at the right and
+    // bottom edges may be left that no pixel of the program covers, which stays black.
+    attributes.background_pixmap = None;
+    attributes.background_pixel = BlackPixel(dpy_, screen_);
     attributes.border_pixel = 0;
     attributes.override_redirect = w.overrideRedirect ? True : False;
     attributes.event_mask = kWindowEvents;
     attributes.cursor = pointerHidden_ ? invisibleCursor_ : None;
-    unsigned long mask = CWBackPixmap | CWBorderPixel | CWOverrideRedirect | CWEventMask;
+    unsigned long mask = (pixel_ > 1 ? CWBackPixel : CWBackPixmap) | CWBorderPixel |
+                         CWOverrideRedirect | CWEventMask;
     if (pointerHidden_)
         mask |= CWCursor;
-    w.xid =
-        XCreateWindow(dpy_, root_, desc.x, desc.y, std::max(desc.width, 1),
-                      std::max(desc.height, 1), 0, depth_, InputOutput, visual_, mask, &attributes);
+    XRectangle real = RealPlacement(desc.x, desc.y, desc.width, desc.height);
+    w.xid = XCreateWindow(dpy_, root_, real.x, real.y, real.width, real.height, 0, depth_,
+                          InputOutput, visual_, mask, &attributes);
     if (!w.overrideRedirect)
         SetManagedHints(w);
     if (owner)
@@ -101,7 +114,8 @@ void X11Display::MoveHostWindow(uint16_t id, int x, int y, int width, int height
     w->desc.height = height;
     if (hosted_)
         return;
-    XMoveResizeWindow(dpy_, w->xid, x, y, std::max(width, 1), std::max(height, 1));
+    XRectangle real = RealPlacement(x, y, width, height);
+    XMoveResizeWindow(dpy_, w->xid, real.x, real.y, real.width, real.height);
     XFlush(dpy_);
 }
 

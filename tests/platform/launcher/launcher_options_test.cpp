@@ -78,6 +78,9 @@ TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
         {{"--preview", "9x9", "--root"}, "--window-id, --root and --preview contradict each other"},
         {{"--headless", "--window-id", "5"}, "--window-id needs the X11 display"},
         {{"--display", "headless", "--preview", "9x9"}, "--preview needs the X11 display"},
+        {{"--pixel-size", "0"}, "--pixel-size: expected a whole number from 1 to 64, not \"0\""},
+        {{"--pixel-size", "65"}, "--pixel-size: expected a whole number from 1 to 64, not \"65\""},
+        {{"--headless", "--pixel-size", "2"}, "--pixel-size needs the X11 display"},
     };
     for (const Case& c : cases) {
         platform::LauncherOptions o;

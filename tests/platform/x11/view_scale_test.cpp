@@ -51,6 +51,13 @@ TEST(ViewScaleTest, RectanglesBothWays) {
         EXPECT_EQ((std::vector<int>{v.left, v.top, v.right, v.bottom}),
                   (std::vector<int>{c.view.left, c.view.top, c.view.right, c.view.bottom}));
     }
+    // Larger pixels, exactly: a window of the program that starts off the screen's left edge
+    // starts as many blocks off the real one's.
+    ViewScale pixels;
+    pixels.Set(100, 75, 400, 300);
+    EXPECT_EQ(pixels.ViewX(-3), -12);
+    EXPECT_EQ(pixels.ViewX(3), 12);
+    EXPECT_EQ(pixels.ViewY(-1), -4);
     // An exposure of the window asks for the screen pixels its pixels show.
     DamageRect s = grow.ToScreen({4, 3, 6, 4});
     EXPECT_EQ((std::vector<int>{s.left, s.top, s.right, s.bottom}), (std::vector<int>{1, 1, 3, 2}));

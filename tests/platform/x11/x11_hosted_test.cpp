@@ -327,6 +327,42 @@ TEST_F(HostedSaver, InTheRootWindow) {
     XDestroyWindow(dpy_, w);
 }
 
+// --pixel-size N: the sand in blocks of N x N real pixels, on the whole screen and hosted.
+TEST_F(HostedSaver, LargerPixelsAreBlocksOfRealOnes) {
+    const struct {
+        int n;
+        bool hosted;
+        Box box;
+    } cases[] = {{4, false, {0, 0, kWidth, kHeight}}, {2, true, {100, 80, 160, 120}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        Window w = c.hosted ? ClientWindow(c.box) : 0;
+        Screenshot before = Shot();
+        std::vector<std::string> args = {"--pixel-size", std::to_string(c.n)};
+        if (c.hosted)
+            args.insert(args.end(), {"--window-id", Hex(w)});
+        Start(args);
+        Screenshot shot = ShotWhen([&](const Screenshot& s) { return SandIn(s, c.box); });
+        ASSERT_TRUE(SandIn(shot, c.box)) << Said();
+        size_t mixed = 0;
+        for (int y = c.box.y; y < c.box.y + c.box.height; y += c.n)
+            for (int x = c.box.x; x < c.box.x + c.box.width; x += c.n)
+                for (int k = 0; k < c.n * c.n; ++k)
+                    mixed += shot.At(x + k % c.n, y + k / c.n) != shot.At(x, y);
+        EXPECT_EQ(mixed, 0u) << "every block one colour";
+        EXPECT_EQ(ChangedOutside(before, shot, c.box), 0u);
+        if (!c.hosted) {
+            ASSERT_EQ(RunProgram({"xdotool", "key", "space"}, server_.Name()), 0);
+            EXPECT_EQ(WaitForExit(5000), 0) << "input still ends the full-screen saver";
+        } else {
+            kill(pid_, SIGTERM);
+            EXPECT_EQ(WaitForExit(5000), 3);
+            XDestroyWindow(dpy_, w);
+            XSync(dpy_, False);
+        }
+    }
+}
+
 // The preview: an ordinary window of the given size, titled with the module's description;
 // closing it (as a window manager asks) ends the run with 0.
 TEST_F(HostedSaver, PreviewEndsWithZeroWhenClosed) {
