@@ -254,6 +254,10 @@ WindowClass* FindClass(LPCSTR name, HINSTANCE instance);
 // A global class of the system itself (the dialog class): no fault point, never refused.
 void RegisterSystemClass(const WNDCLASS& wc);
 void RaiseWindow(Window& w); // to the top of its band, its owned windows above it
+// The stacking band of a top-level window (0 system-modal, 1 topmost, 2 the others) and the
+// index in topLevels where the top of its band is.
+int StackingBand(const Window& w);
+size_t TopOfBand(const Window& w);
 void ChangeGeometry(HWND hwnd, void (*change)(Window&, void*), void* context, bool invalidateSelf);
 void ReleaseClassUse(WindowClass* cls);
 HWND WindowAt(int x, int y, bool skipDisabled);

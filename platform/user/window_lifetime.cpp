@@ -19,7 +19,7 @@ HWND AllocateHandle() {
     return 0;
 }
 
-// Top-level windows go to the top of their band (topmost windows above all others);
+// Top-level windows go to the top of their band (see StackingBand);
 // child windows go to the bottom of their siblings, so the first child created stays first.
 void Link(Window& w) {
     if (w.parent) {
@@ -27,13 +27,7 @@ void Link(Window& w) {
         return;
     }
     auto& tops = S().topLevels;
-    size_t at = 0;
-    while (at < tops.size() && tops[at] == S().sysModal)
-        ++at;
-    if (!(w.exStyle & WS_EX_TOPMOST))
-        while (at < tops.size() && (Find(tops[at])->exStyle & WS_EX_TOPMOST))
-            ++at;
-    tops.insert(tops.begin() + (long)at, w.handle);
+    tops.insert(tops.begin() + (long)TopOfBand(w), w.handle);
 }
 
 void Unlink(Window& w) {

@@ -68,6 +68,26 @@ void ChangeGeometry(HWND hwnd, void (*change)(Window&, void*), void* context, bo
     PaintPending();
 }
 
+// Bands from the top: the system-modal window, topmost windows, the others. An owned window
+// is in its owner's band at least, so that a popup of a system-modal dialog (a combo box's
+// list, the system menu) shows above it.
+int StackingBand(const Window& w) {
+    State& s = S();
+    int band = 2;
+    for (const Window* x = &w; x; x = Find(x->owner))
+        band = std::min(band, x->handle == s.sysModal ? 0 : (x->exStyle & WS_EX_TOPMOST) ? 1 : 2);
+    return band;
+}
+
+size_t TopOfBand(const Window& w) {
+    const auto& tops = S().topLevels;
+    int band = StackingBand(w);
+    size_t at = 0;
+    while (at < tops.size() && StackingBand(*Find(tops[at])) < band)
+        ++at;
+    return at;
+}
+
 void RaiseWindow(Window& w) {
     State& s = S();
     if (w.parent) {
@@ -78,19 +98,7 @@ void RaiseWindow(Window& w) {
     }
     auto& tops = s.topLevels;
     tops.erase(std::remove(tops.begin(), tops.end(), w.handle), tops.end());
-    // Bands from the top: the system-modal window, topmost windows, the others. An owned
-    // window is in its owner's band at least, so that a popup of a system-modal dialog (a
-    // combo box's list) shows above it.
-    auto band = [&](HWND h) {
-        int b = 2;
-        for (Window* x = Find(h); x; x = Find(x->owner))
-            b = std::min(b, x->handle == s.sysModal ? 0 : (x->exStyle & WS_EX_TOPMOST) ? 1 : 2);
-        return b;
-    };
-    size_t at = 0;
-    while (at < tops.size() && band(tops[at]) < band(w.handle))
-        ++at;
-    tops.insert(tops.begin() + (long)at, w.handle);
+    tops.insert(tops.begin() + (long)TopOfBand(w), w.handle);
     // Owned windows stay above their owner.
     std::vector<HWND> owned;
     for (HWND h : tops)

@@ -63,7 +63,11 @@ TEST_F(TransparentAndOwnedTest, AnOwnedPopupShowsAboveAnOwnerInAHigherBand) {
         const char* name;
         DWORD ownerEx;
         bool sysModal;
-    } cases[] = {{"topmost owner", WS_EX_TOPMOST, false}, {"system-modal owner", 0, true}};
+        bool raised; // shown by SetWindowPos(HWND_TOP); else by ShowWindow alone, as menus do
+    } cases[] = {{"topmost owner", WS_EX_TOPMOST, false, true},
+                 {"system-modal owner", 0, true, true},
+                 {"topmost owner, shown in place", WS_EX_TOPMOST, false, false},
+                 {"system-modal owner, shown in place", 0, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HWND cover = Make(WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, WS_EX_TOPMOST);
@@ -71,8 +75,11 @@ TEST_F(TransparentAndOwnedTest, AnOwnedPopupShowsAboveAnOwnerInAHigherBand) {
         if (c.sysModal)
             SetSysModalWindow(owner);
         HWND popup = Make(WS_POPUP, 150, 150, 100, 100, owner);
-        SetWindowPos(popup, HWND_TOP, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        if (c.raised)
+            SetWindowPos(popup, HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        else
+            ShowWindow(popup, SW_SHOWNOACTIVATE);
         EXPECT_EQ(WindowFromPoint(POINT{220, 220}), popup);
         EXPECT_EQ(GetActiveWindow(), owner) << "showing the popup left the activation alone";
         DestroyWindow(popup);
