@@ -50,6 +50,13 @@ class HostedSaver : public ::testing::Test {
             << "Density2=25\nSpeed2=3\nColor2=65280\nDensity3=0\nDensity4=0\n"
             << "EraseBackground=0\n";
     }
+
+    // Password protection on, with some password stored (its encoded form does not matter:
+    // it must never be asked for).
+    void ProtectWithAPassword() {
+        std::ofstream ini(work_ + "/windows/control.ini", std::ios::app);
+        ini << "PWProtected=1\n";
+    }
     void TearDown() override {
         if (pid_ > 0) {
             kill(pid_, SIGKILL);
@@ -213,9 +220,11 @@ class HostedSaver : public ::testing::Test {
 // Given by --window-id or by the variable that screen-saver daemons set, the window is the
 // saver's screen: the sand falls over what it showed, nothing outside it changes, no window of
 // the saver's own appears, nothing is grabbed, the pointer is left alone and input does not end
-// the run; the host's signal does, and the window is left showing what it showed before.
+// the run, nor is a password asked for; the host's signal ends it, and the window is left
+// showing what it showed before.
 TEST_F(HostedSaver, DrawsOnlyInTheGivenWindowGrabsNothingAndTakesNoInput) {
     const Box box{100, 80, 160, 120};
+    ProtectWithAPassword();
     for (bool byEnvironment : {false, true}) {
         SCOPED_TRACE(byEnvironment ? "XSCREENSAVER_WINDOW" : "--window-id");
         Window w = ClientWindow(box);
@@ -243,6 +252,12 @@ TEST_F(HostedSaver, DrawsOnlyInTheGivenWindowGrabsNothingAndTakesNoInput) {
                              server_.Name()),
                   0);
         EXPECT_EQ(WaitForExit(800), -1) << "input is the host's, not the saver's";
+        Screenshot after = Shot();
+        EXPECT_EQ(CountIn(after, box, kRed) + CountIn(after, box, kGreen) +
+                      CountIn(after, box, kOlive),
+                  static_cast<size_t>(box.width * box.height))
+            << "no password dialog in the window";
+        EXPECT_EQ(ChangedOutside(before, after, box), 0u) << "nor anywhere else";
         kill(pid_, SIGTERM);
         EXPECT_EQ(WaitForExit(5000), 3);
         EXPECT_EQ(CountIn(Shot(), box, kOlive), static_cast<size_t>(box.width * box.height))
