@@ -1,4 +1,5 @@
 #include "platform/commdlg/colour_grid.h"
+#include "platform/user/controls/control_look.h"
 
 #include <algorithm>
 #include <map>
@@ -49,21 +50,11 @@ int BoxAt(HWND hwnd, const Grid& grid, int x, int y) {
     return -1;
 }
 
-void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    if (!brush)
-        return;
-    RECT r;
-    SetRect(&r, (int16_t)left, (int16_t)top, (int16_t)right, (int16_t)bottom);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-}
-
 void Frame(HDC dc, const RECT& r, int thickness, COLORREF colour) {
-    Fill(dc, r.left, r.top, r.right, r.top + thickness, colour);
-    Fill(dc, r.left, r.bottom - thickness, r.right, r.bottom, colour);
-    Fill(dc, r.left, r.top, r.left + thickness, r.bottom, colour);
-    Fill(dc, r.right - thickness, r.top, r.right, r.bottom, colour);
+    controls::FillSolid(dc, r.left, r.top, r.right, r.top + thickness, colour);
+    controls::FillSolid(dc, r.left, r.bottom - thickness, r.right, r.bottom, colour);
+    controls::FillSolid(dc, r.left, r.top, r.left + thickness, r.bottom, colour);
+    controls::FillSolid(dc, r.right - thickness, r.top, r.right, r.bottom, colour);
 }
 
 // Every other pixel of the rectangle's edge, in black.
@@ -88,10 +79,11 @@ void PaintBox(HDC dc, const RECT& cell, COLORREF colour, bool selected, bool foc
     InflateRect(&box, -3, -3);
     if (box.right <= box.left || box.bottom <= box.top)
         return;
-    Fill(dc, box.left, box.top, box.right, box.bottom, GetSysColor(COLOR_BTNSHADOW));
-    Fill(dc, box.left + 1, box.top + 1, box.right, box.bottom, GetSysColor(COLOR_BTNHIGHLIGHT));
-    Fill(dc, box.left + 1, box.top + 1, box.right - 1, box.bottom - 1, RGB(0, 0, 0));
-    Fill(dc, box.left + 2, box.top + 2, box.right - 1, box.bottom - 1, colour);
+    controls::FillSolid(dc, box.left, box.top, box.right, box.bottom, GetSysColor(COLOR_BTNSHADOW));
+    controls::FillSolid(dc, box.left + 1, box.top + 1, box.right, box.bottom,
+                        GetSysColor(COLOR_BTNHIGHLIGHT));
+    controls::FillSolid(dc, box.left + 1, box.top + 1, box.right - 1, box.bottom - 1, RGB(0, 0, 0));
+    controls::FillSolid(dc, box.left + 2, box.top + 2, box.right - 1, box.bottom - 1, colour);
     if (selected) {
         RECT frame = cell;
         InflateRect(&frame, -1, -1);
@@ -107,7 +99,7 @@ void Paint(HWND hwnd, Grid& grid) {
     if (dc) {
         RECT client;
         GetClientRect(hwnd, &client);
-        Fill(dc, 0, 0, client.right, client.bottom, GetSysColor(COLOR_BTNFACE));
+        controls::FillSolid(dc, 0, 0, client.right, client.bottom, GetSysColor(COLOR_BTNFACE));
         for (int box = 0; box < (int)grid.colours.size(); ++box)
             PaintBox(dc, CellRect(hwnd, grid, box), grid.colours[(size_t)box], box == grid.selected,
                      grid.focused && box == grid.focusBox);

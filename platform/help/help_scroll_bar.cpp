@@ -1,38 +1,28 @@
 #include "platform/help/help_scroll_bar.h"
+#include "platform/user/controls/control_look.h"
 
 #include <algorithm>
 
 namespace platform::help {
 namespace {
 
-void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
-    if (right <= left || bottom <= top)
-        return;
-    HBRUSH brush = CreateSolidBrush(colour);
-    if (!brush)
-        return;
-    RECT r;
-    SetRect(&r, (int16_t)left, (int16_t)top, (int16_t)right, (int16_t)bottom);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-}
-
 // A raised box: a black outline, a white upper-left edge and a grey lower-right one; pressed,
 // it shows only the grey edge at its upper left.
 void DrawBox(HDC dc, const RECT& r, bool pressed) {
-    Fill(dc, r.left, r.top, r.right, r.bottom, GetSysColor(COLOR_WINDOWFRAME));
-    Fill(dc, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, GetSysColor(COLOR_BTNFACE));
+    controls::FillSolid(dc, r.left, r.top, r.right, r.bottom, GetSysColor(COLOR_WINDOWFRAME));
+    controls::FillSolid(dc, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1,
+                        GetSysColor(COLOR_BTNFACE));
     COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
     if (pressed) {
-        Fill(dc, r.left + 1, r.top + 1, r.right - 1, r.top + 2, shadow);
-        Fill(dc, r.left + 1, r.top + 1, r.left + 2, r.bottom - 1, shadow);
+        controls::FillSolid(dc, r.left + 1, r.top + 1, r.right - 1, r.top + 2, shadow);
+        controls::FillSolid(dc, r.left + 1, r.top + 1, r.left + 2, r.bottom - 1, shadow);
         return;
     }
     COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
-    Fill(dc, r.left + 1, r.top + 1, r.right - 2, r.top + 2, light);
-    Fill(dc, r.left + 1, r.top + 1, r.left + 2, r.bottom - 2, light);
-    Fill(dc, r.left + 1, r.bottom - 2, r.right - 1, r.bottom - 1, shadow);
-    Fill(dc, r.right - 2, r.top + 1, r.right - 1, r.bottom - 1, shadow);
+    controls::FillSolid(dc, r.left + 1, r.top + 1, r.right - 2, r.top + 2, light);
+    controls::FillSolid(dc, r.left + 1, r.top + 1, r.left + 2, r.bottom - 2, light);
+    controls::FillSolid(dc, r.left + 1, r.bottom - 2, r.right - 1, r.bottom - 1, shadow);
+    controls::FillSolid(dc, r.right - 2, r.top + 1, r.right - 1, r.bottom - 1, shadow);
 }
 
 // A solid triangle in the middle of the box, pointing up or down.
@@ -43,7 +33,7 @@ void DrawArrow(HDC dc, const RECT& r, bool up, bool pressed, bool enabled) {
     COLORREF ink = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_BTNSHADOW);
     for (int row = 0; row < size; ++row) {
         int half = up ? row : size - 1 - row;
-        Fill(dc, cx - half, top + row, cx + half + 1, top + row + 1, ink);
+        controls::FillSolid(dc, cx - half, top + row, cx + half + 1, top + row + 1, ink);
     }
 }
 
@@ -116,9 +106,10 @@ void VerticalScrollBar::Draw(HDC dc, ScrollPart pressed) const {
     if (bar_.right <= bar_.left || bar_.bottom <= bar_.top)
         return;
     bool enabled = maximum_ > 0;
-    Fill(dc, bar_.left, bar_.top, bar_.right, bar_.bottom, GetSysColor(COLOR_WINDOWFRAME));
-    Fill(dc, bar_.left + 1, TrackTop(), bar_.right - 1, TrackBottom(),
-         GetSysColor(COLOR_SCROLLBAR));
+    controls::FillSolid(dc, bar_.left, bar_.top, bar_.right, bar_.bottom,
+                        GetSysColor(COLOR_WINDOWFRAME));
+    controls::FillSolid(dc, bar_.left + 1, TrackTop(), bar_.right - 1, TrackBottom(),
+                        GetSysColor(COLOR_SCROLLBAR));
     RECT up = Rect(bar_.left, bar_.top, bar_.right, TrackTop());
     RECT down = Rect(bar_.left, TrackBottom(), bar_.right, bar_.bottom);
     DrawBox(dc, up, pressed == ScrollPart::LineUp);

@@ -4,6 +4,7 @@
 // with two small push buttons stacked at its right end, each with a black arrow that turns grey
 // when the control is disabled and moves in while its button is held down.
 #include "platform/tovrik2/spin_state.h"
+#include "platform/user/controls/control_look.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -14,22 +15,12 @@ namespace {
 
 const int TextMargin = 2; // pixels between the field's frame and the number
 
-void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    if (brush == 0)
-        return;
-    RECT r;
-    SetRect(&r, (int16_t)left, (int16_t)top, (int16_t)right, (int16_t)bottom);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-}
-
 // A one-pixel outline of `r`.
 void Frame(HDC dc, const RECT& r, COLORREF colour) {
-    Fill(dc, r.left, r.top, r.right, r.top + 1, colour);
-    Fill(dc, r.left, r.bottom - 1, r.right, r.bottom, colour);
-    Fill(dc, r.left, r.top, r.left + 1, r.bottom, colour);
-    Fill(dc, r.right - 1, r.top, r.right, r.bottom, colour);
+    controls::FillSolid(dc, r.left, r.top, r.right, r.top + 1, colour);
+    controls::FillSolid(dc, r.left, r.bottom - 1, r.right, r.bottom, colour);
+    controls::FillSolid(dc, r.left, r.top, r.left + 1, r.bottom, colour);
+    controls::FillSolid(dc, r.right - 1, r.top, r.right, r.bottom, colour);
 }
 
 // A small filled triangle pointing up or down, centred in `box` and moved by `shift`.
@@ -41,7 +32,7 @@ void DrawArrowGlyph(HDC dc, const RECT& box, bool up, int shift, COLORREF colour
     int top = box.top + (height - rows) / 2 + shift;
     for (int row = 0; row < rows; ++row) {
         int half = up ? row : rows - 1 - row;
-        Fill(dc, middle - half, top + row, middle + half + 1, top + row + 1, colour);
+        controls::FillSolid(dc, middle - half, top + row, middle + half + 1, top + row + 1, colour);
     }
 }
 
@@ -51,17 +42,18 @@ void DrawArrowButton(HDC dc, const RECT& r, bool up, bool pressed, bool enabled)
     Frame(dc, r, GetSysColor(COLOR_WINDOWFRAME));
     RECT face = {(int16_t)(r.left + 1), (int16_t)(r.top + 1), (int16_t)(r.right - 1),
                  (int16_t)(r.bottom - 1)};
-    Fill(dc, face.left, face.top, face.right, face.bottom, GetSysColor(COLOR_BTNFACE));
+    controls::FillSolid(dc, face.left, face.top, face.right, face.bottom,
+                        GetSysColor(COLOR_BTNFACE));
     COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
     if (pressed) {
-        Fill(dc, face.left, face.top, face.right, face.top + 1, shadow);
-        Fill(dc, face.left, face.top, face.left + 1, face.bottom, shadow);
+        controls::FillSolid(dc, face.left, face.top, face.right, face.top + 1, shadow);
+        controls::FillSolid(dc, face.left, face.top, face.left + 1, face.bottom, shadow);
     } else {
         COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
-        Fill(dc, face.left, face.top, face.right - 1, face.top + 1, light);
-        Fill(dc, face.left, face.top, face.left + 1, face.bottom - 1, light);
-        Fill(dc, face.left, face.bottom - 1, face.right, face.bottom, shadow);
-        Fill(dc, face.right - 1, face.top, face.right, face.bottom, shadow);
+        controls::FillSolid(dc, face.left, face.top, face.right - 1, face.top + 1, light);
+        controls::FillSolid(dc, face.left, face.top, face.left + 1, face.bottom - 1, light);
+        controls::FillSolid(dc, face.left, face.bottom - 1, face.right, face.bottom, shadow);
+        controls::FillSolid(dc, face.right - 1, face.top, face.right, face.bottom, shadow);
     }
     COLORREF ink = enabled ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT);
     DrawArrowGlyph(dc, face, up, pressed ? 1 : 0, ink);
@@ -85,12 +77,12 @@ void DrawNumber(HDC dc, const RECT& inner, HFONT font, int number, COLORREF ink,
     int bottom = std::min<int>(top + height, inner.bottom);
     int end = where.left + LOWORD(extent);
     if (look == NumberLook::Selected)
-        Fill(dc, where.left, top, end, bottom, GetSysColor(COLOR_HIGHLIGHT));
+        controls::FillSolid(dc, where.left, top, end, bottom, GetSysColor(COLOR_HIGHLIGHT));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ink);
     DrawText(dc, text, length, &where, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (look == NumberLook::Typing && end < inner.right)
-        Fill(dc, end, top, end + 1, bottom, ink);
+        controls::FillSolid(dc, end, top, end + 1, bottom, ink);
     if (oldFont != 0)
         SelectObject(dc, oldFont);
 }
@@ -100,7 +92,8 @@ void DrawField(HDC dc, HWND spin, const SpinState& s) {
     Frame(dc, field, GetSysColor(COLOR_WINDOWFRAME));
     RECT inner = {(int16_t)(field.left + 1), (int16_t)(field.top + 1), (int16_t)(field.right - 1),
                   (int16_t)(field.bottom - 1)};
-    Fill(dc, inner.left, inner.top, inner.right, inner.bottom, GetSysColor(COLOR_WINDOW));
+    controls::FillSolid(dc, inner.left, inner.top, inner.right, inner.bottom,
+                        GetSysColor(COLOR_WINDOW));
     bool enabled = IsWindowEnabled(spin) != 0;
     bool focused = enabled && GetFocus() == spin;
     NumberLook look = !focused       ? NumberLook::Plain

@@ -13,6 +13,10 @@ void FillSolid(HDC dc, const RECT& rc, COLORREF colour) {
     DeleteObject(brush);
 }
 
+void FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
+    FillSolid(dc, RECT{(int16_t)left, (int16_t)top, (int16_t)right, (int16_t)bottom}, colour);
+}
+
 void FillSysColor(HDC dc, const RECT& rc, int16_t sysColor) {
     FillSolid(dc, rc, GetSysColor(sysColor));
 }

@@ -8,6 +8,7 @@
 namespace platform::controls {
 
 void FillSolid(HDC dc, const RECT& rc, COLORREF colour);
+void FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF colour);
 void FillSysColor(HDC dc, const RECT& rc, int16_t sysColor);
 
 // One-pixel lines along the inside of rc: top and left in one colour, bottom and right in
