@@ -23,17 +23,8 @@ fail() {
   exit 1
 }
 
-num=
-for n in $(seq 241 340); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then num=$n; break; fi
-done
-[ -n "$num" ] || fail "no free display number"
-Xvfb ":$num" -screen 0 "${width}x${height}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$num"
-export XDG_RUNTIME_DIR="$work"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+. "$(dirname "$0")/xvfb_lib.sh"
+start_xvfb "$width" "$height"
 
 # The X window titled exactly $1, once it is there.
 window_named() {
