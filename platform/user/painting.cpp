@@ -163,16 +163,16 @@ void PaintPending() {
     }
 }
 
-// Saved bits stay good only while nothing beneath the window changes.
+// Saved bits stay good only while nothing beneath the window changes. Stale ones are kept as
+// the picture the windows beneath repaint over when it goes, so that one that never paints its
+// background (the saver over the desktop) does not go on showing the window that went.
 void DiscardSaveBitsUnder(const Window& changed, const Region& area) {
     for (Window* each : PaintOrder()) {
         Window& w = *each;
         if (!w.hasSavedBits || &w == &changed || IsDescendant(w.handle, changed.handle))
             continue;
-        if (!RegionEmpty(IntersectRegion(area, w.savedRect)) && Below(changed, w)) {
+        if (!RegionEmpty(IntersectRegion(area, w.savedRect)) && Below(changed, w))
             w.hasSavedBits = false;
-            w.savedPixels.clear();
-        }
     }
 }
 

@@ -50,9 +50,10 @@ void ChangeGeometry(HWND hwnd, void (*change)(Window&, void*), void* context, bo
     Region touched = before;
     AddRegion(touched, after);
     DiscardSaveBitsUnder(*w, touched);
-    if (RegionEmpty(after) && w->hasSavedBits) {
+    if (RegionEmpty(after) && !w->savedPixels.empty()) {
         RestoreSavedBits(*w, uncovered);
-        uncovered = SubtractRect(uncovered, w->savedRect);
+        if (w->hasSavedBits) // good bits need no repaint beneath; stale ones are only a base
+            uncovered = SubtractRect(uncovered, w->savedRect);
     }
     if (RegionEmpty(after)) {
         w->hasSavedBits = false;
@@ -327,8 +328,8 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int16_t x, int16_t y, int16_t cx
         SaveBitsBeneath(*w);
     // Moving a window with saved bits beneath makes them stale.
     if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
-        if (w->hasSavedBits && (x != w->x || y != w->y || cx != w->width || cy != w->height) &&
-            !showing) {
+        if (!w->savedPixels.empty() &&
+            (x != w->x || y != w->y || cx != w->width || cy != w->height) && !showing) {
             w->hasSavedBits = false;
             w->savedPixels.clear();
         }

@@ -172,6 +172,24 @@ TEST_F(PaintingTest, SaveBitsGoStaleWhenTheWindowBeneathChanges) {
     EXPECT_EQ(Pixel(250, 250), Desktop(250, 250));
 }
 
+TEST_F(PaintingTest, StaleSaveBitsStillShowWhereTheWindowBeneathPaintsNothing) {
+    HWND below = Make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 200);
+    Drain();
+    answers[{below, WM_ERASEBKGND}] = 1; // erases nothing, as the saver over the desktop
+    HDC dc = GetDC(below);
+    PatBlt(dc, 0, 0, 200, 200, BLACKNESS);
+    ReleaseDC(below, dc);
+    HWND popup = Make(WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, 0, WS_EX_TOPMOST, "RecorderSave");
+    Drain();
+    InvalidateRect(below, nullptr, TRUE);
+    Forget();
+    DestroyWindow(popup);
+    Drain();
+    EXPECT_TRUE(Got(below, WM_PAINT)) << "stale bits: the window below is asked to repaint";
+    EXPECT_EQ(Pixel(50, 50), kBlack) << "what it showed, not the popup that went";
+    EXPECT_EQ(Pixel(250, 250), Desktop(250, 250));
+}
+
 TEST_F(PaintingTest, OwnDCClassesKeepOneDC) {
     WNDCLASS wc{};
     wc.style = CS_OWNDC;
