@@ -54,6 +54,7 @@ std::unique_ptr<Display> CreateX11(const LauncherOptions& o, std::string* error)
         return nullptr;
     }
     x.pixelSize = o.pixelSize;
+    x.scale = o.scale;
     if (!X11HostOf(o, &x, error))
         return nullptr;
     return CreateX11Display(X11Name(o), x, error);

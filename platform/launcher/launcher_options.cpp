@@ -223,6 +223,14 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
                 return false;
             }
             o->pixelSize = (int)n;
+        } else if (name == "--scale") {
+            if (!needValue("N"))
+                return false;
+            if (!ParseDecimal(value, 8, &n) || n == 0) {
+                *error = "--scale: expected a whole number from 1 to 8, not \"" + value + "\"";
+                return false;
+            }
+            o->scale = (int)n;
         } else if (name == "--show-dialog") {
             if (!needValue("ID"))
                 return false;
@@ -257,6 +265,10 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
     }
     if (o->pixelSize != 1 && o->headless) {
         *error = "--pixel-size needs the X11 display";
+        return false;
+    }
+    if (o->scale > 1 && o->headless) {
+        *error = "--scale needs the X11 display";
         return false;
     }
     if (hostOptions == 1 && o->headless) {
@@ -328,6 +340,10 @@ Host options:
   --pixel-size N       X11 only: each of the module's pixels is shown as N x N real ones (1 to
                        64, default 1), and the module's screen is the real one divided by N:
                        the period's grain size on a large screen
+  --scale N            X11 only: each window other than the saver's (dialogs, message boxes,
+                       menus, help) is shown magnified N times about its centre (1 to 8), not
+                       hosted; by default 2 or more when the X server's resolution (Xft.dpi,
+                       else the screen's millimetres) is 192 dpi or more, 1 otherwise
   --show-dialog ID     instead of running the module, show its dialog template ID (a number
                        or a name) with a default dialog procedure: OK and Cancel end it, OK
                        printing what its edits hold ("edit 107: text"); the run then ends

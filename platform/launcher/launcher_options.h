@@ -33,6 +33,8 @@ struct LauncherOptions {
     bool preview = false;
     int previewWidth = 0, previewHeight = 0;
     std::string previewTitle; // set by the launcher: the module's description
+    int scale = 0;            // X11: windows other than the saver's magnified N times; 0: from
+                              // the X server's resolution
     int pixelSize = 1;        // X11: each of the module's pixels shown as N x N real ones
     bool network = false;     // the support library reports a network, so a network password
     std::string showDialog;   // --show-dialog: the template to preview instead of the entry

@@ -4,6 +4,7 @@
 #include "platform/display/x11/x11_display_impl.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xresource.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -127,6 +128,7 @@ bool X11Display::Init(std::string* error) {
     visual_ = DefaultVisual(dpy_, screen_);
     if (!SetUpHost(error)) // hosted: the screen is the window, in its size and visual
         return false;
+    zoom_ = hosted_ ? 1 : options_.scale > 0 ? options_.scale : ResolutionScale();
     // The mirror is the real screen (or window); the program's screen may have larger pixels.
     mirrorWidth_ = width_;
     mirrorHeight_ = height_;
@@ -168,6 +170,27 @@ bool X11Display::Init(std::string* error) {
         return false;
     }
     return true;
+}
+
+int X11Display::ResolutionScale() const {
+    // The resolution desktops are told to draw at, else the one the screen's size gives.
+    double dpi = 0;
+    if (const char* resources = XResourceManagerString(dpy_)) {
+        XrmInitialize();
+        if (XrmDatabase db = XrmGetStringDatabase(resources)) {
+            char* type = nullptr;
+            XrmValue value = {};
+            if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
+                dpi = std::atof(value.addr);
+            XrmDestroyDatabase(db);
+        }
+    }
+    if (dpi <= 0 && DisplayWidthMM(dpy_, screen_) > 0)
+        dpi = DisplayWidth(dpy_, screen_) * 25.4 / DisplayWidthMM(dpy_, screen_);
+    // 96 dpi is the period's own resolution: 2 from 192 dpi, 3 from 288 dpi.
+    // The screen's millimetres are whole ones: a little slack keeps 192 dpi from reading 191.
+    const double slack = 1;
+    return dpi + slack >= 192 ? std::min(static_cast<int>((dpi + slack) / 96), 8) : 1;
 }
 
 X11Display::~X11Display() {
@@ -250,6 +273,11 @@ void X11Display::GetPointer(int* x, int* y) {
     if (XQueryPointer(dpy_, root_, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask)) {
         *x = rootX / pixel_;
         *y = rootY / pixel_;
+        // Over a magnified window, the spot of the program's screen that it shows there.
+        for (const auto& [id, w] : windows_) {
+            if (w.xid == child && w.shown && w.Magnified(pixel_))
+                ToProgram(child, rootX - w.realX, rootY - w.realY, rootX, rootY, x, y);
+        }
     }
 }
 

@@ -28,6 +28,13 @@
 //   screen keeps the animation going without a restart. The window's destruction ends the
 //   run (Terminate, with one line on stderr); so does closing a preview window, which counts
 //   as the user's own end (ClosedByUser).
+// - Magnified windows (X11Options::scale above 1): each is drawn from the program's screen
+//   into its own X window at `factor` real pixels per pixel of the program, and pointer
+//   positions in it are mapped back through the same factor, so that the program's dialog
+//   units and hit tests stay as they were. A window owned by a magnified one (a combo's list,
+//   a menu, a dialog's message box) keeps its place relative to the owner's picture, since
+//   centring each on its own would tear them apart; a move keeps the pointer on the same spot
+//   of the picture by moving it factor times as far.
 // - After a lost connection no X call is made again: stderr says what happened in one line,
 //   PollInput reports Terminate once, and every WaitForInput reports it, so the program can
 //   never wait for ever.
@@ -66,6 +73,11 @@ struct X11Options {
     // Each of the program's pixels is shown as pixelSize x pixelSize real ones; the program's
     // screen is the real one divided by it.
     int pixelSize = 1;
+    // Every window but a full-screen one (the saver's) is shown magnified scale times (on top
+    // of pixelSize), placed about its centre; the program sees no difference. 0: from the X
+    // server's resolution (Xft.dpi, else the screen's millimetres), 2 at 192 dpi and up.
+    // Hosted, nothing is magnified.
+    int scale = 0;
 };
 
 // Parses a --present value: "changed", "tiles", "points" or "whole". False when unknown.

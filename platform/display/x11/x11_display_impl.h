@@ -65,6 +65,12 @@ class X11Display : public Display {
         Window xid = 0;
         bool overrideRedirect = false;
         bool shown = false;
+        // Where the X window is on the real screen and how many real pixels show one of the
+        // program's: pixel_ for the saver (and everything when not magnifying), more for a
+        // magnified window.
+        int factor = 1;
+        int realX = 0, realY = 0, realWidth = 1, realHeight = 1;
+        bool Magnified(int pixel) const { return factor > pixel; }
     };
 
     // Where pixels of the program's screen go: an X window placed at (x, y) on that screen,
@@ -91,6 +97,13 @@ class X11Display : public Display {
     HostWindow* Find(uint16_t id);
     HostWindow* FindX(Window xid);
     HostWindow* GrabTarget();
+    // Sets w's factor and real rectangle from its description; `moved` (a move that kept the
+    // size) shifts a magnified window by the move times its factor instead of re-centring it.
+    void Place(HostWindow& w, bool moved, int dx, int dy);
+    // The program's screen position that (x, y) in X window `xid` shows; (rootX, rootY) when
+    // that is no magnified window of ours.
+    void ToProgram(Window xid, int x, int y, int rootX, int rootY, int* outX, int* outY) const;
+    int ResolutionScale() const;
     void SetManagedHints(const HostWindow& w);
     void KeepSystemModalOnTop();
     void HandFocusOn(const HostWindow& leaving);
@@ -123,6 +136,8 @@ class X11Display : public Display {
     void WaitForShm();
     void Repaint(const Target& t, int x, int y, int width, int height);
     void RepaintAll();
+    // The screen rectangle r of `from`, clipped to magnified window w, sent to it.
+    void SendMagnified(const HostWindow& w, const FrameBuffer& from, DamageRect r);
 
     ::Display* dpy_;
     std::string name_; // the display's name, for messages
@@ -153,6 +168,8 @@ class X11Display : public Display {
     ViewScale scale_;
     int mirrorWidth_ = 0, mirrorHeight_ = 0;
     int pixel_ = 1; // X11Options::pixelSize
+    int zoom_ = 1;  // X11Options::scale, or the one the X server's resolution asks for
+    std::vector<char> magnified_; // the pixels of the image last sent to a magnified window
     // Where a window of the program at (x, y), width x height on its screen is on the real one;
     // one that reaches the screen's right or bottom edge reaches the real one's.
     XRectangle RealPlacement(int x, int y, int width, int height) const;

@@ -27,6 +27,21 @@ uint32_t X11Display::EventTime(Time serverTime) {
     return t + timeOffset_;
 }
 
+void X11Display::ToProgram(Window xid, int x, int y, int rootX, int rootY, int* outX,
+                           int* outY) const {
+    for (const auto& [id, w] : windows_) {
+        if (w.xid != xid || !w.Magnified(pixel_))
+            continue;
+        // Rounded down also left of and above the window, where a drag can take the pointer.
+        auto down = [](int v, int f) { return v >= 0 ? v / f : -((-v + f - 1) / f); };
+        *outX = w.desc.x + down(x, w.factor);
+        *outY = w.desc.y + down(y, w.factor);
+        return;
+    }
+    *outX = rootX / pixel_;
+    *outY = rootY / pixel_;
+}
+
 void X11Display::TranslateKey(XKeyEvent& key, bool press) {
     char bytes[8];
     KeySym typed = NoSymbol;
@@ -49,8 +64,7 @@ void X11Display::TranslateKey(XKeyEvent& key, bool press) {
     event.alt = (key.state & Mod1Mask) != 0 || (press && vk == VK_MENU);
     event.shift = (key.state & ShiftMask) != 0;
     event.control = (key.state & ControlMask) != 0;
-    event.x = key.x_root / pixel_;
-    event.y = key.y_root / pixel_;
+    ToProgram(key.window, key.x, key.y, key.x_root, key.y_root, &event.x, &event.y);
     event.time = EventTime(key.time);
     Push(event);
 }
@@ -88,8 +102,8 @@ void X11Display::Translate(XEvent& ev) {
         InputEvent event;
         event.kind = ev.type == ButtonPress ? InputKind::ButtonDown : InputKind::ButtonUp;
         event.button = static_cast<int>(ev.xbutton.button);
-        event.x = ev.xbutton.x_root / pixel_;
-        event.y = ev.xbutton.y_root / pixel_;
+        ToProgram(ev.xbutton.window, ev.xbutton.x, ev.xbutton.y, ev.xbutton.x_root,
+                  ev.xbutton.y_root, &event.x, &event.y);
         event.alt = (ev.xbutton.state & Mod1Mask) != 0;
         event.shift = (ev.xbutton.state & ShiftMask) != 0;
         event.control = (ev.xbutton.state & ControlMask) != 0;
@@ -108,15 +122,28 @@ void X11Display::Translate(XEvent& ev) {
         }
         InputEvent event;
         event.kind = InputKind::MouseMove;
-        event.x = ev.xmotion.x_root / pixel_;
-        event.y = ev.xmotion.y_root / pixel_;
+        ToProgram(ev.xmotion.window, ev.xmotion.x, ev.xmotion.y, ev.xmotion.x_root,
+                  ev.xmotion.y_root, &event.x, &event.y);
         event.time = EventTime(ev.xmotion.time);
         Push(event);
         return;
     }
     case Expose:
-        if (HostWindow* w = FindX(ev.xexpose.window); w && w->shown)
-            Repaint(TargetOf(*w), ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height);
+        if (HostWindow* w = FindX(ev.xexpose.window); w && w->shown) {
+            if (w->Magnified(pixel_)) {
+                if (lastScreen_.pixels) {
+                    auto up = [](int v, int f) { return (v + f - 1) / f; };
+                    const int f = w->factor;
+                    SendMagnified(*w, lastScreen_,
+                                  {w->desc.x + ev.xexpose.x / f, w->desc.y + ev.xexpose.y / f,
+                                   w->desc.x + up(ev.xexpose.x + ev.xexpose.width, f),
+                                   w->desc.y + up(ev.xexpose.y + ev.xexpose.height, f)});
+                }
+            } else {
+                Repaint(TargetOf(*w), ev.xexpose.x, ev.xexpose.y, ev.xexpose.width,
+                        ev.xexpose.height);
+            }
+        }
         return;
     case FocusIn:
     case FocusOut:

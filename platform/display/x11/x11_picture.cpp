@@ -211,6 +211,34 @@ void X11Display::SendArea(const Target& t, const DamageRect& screenRect) {
     }
 }
 
+void X11Display::SendMagnified(const HostWindow& w, const FrameBuffer& from, DamageRect r) {
+    const HostWindowDesc& d = w.desc;
+    r.left = std::max(r.left, d.x);
+    r.top = std::max(r.top, d.y);
+    r.right = std::min(r.right, d.x + d.width);
+    r.bottom = std::min(r.bottom, d.y + d.height);
+    if (!ClipRect(&r, from.width, from.height))
+        return;
+    const int f = w.factor;
+    const int width = (r.right - r.left) * f, height = (r.bottom - r.top) * f;
+    XImage* image =
+        XCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
+                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+    if (!image)
+        return;
+    magnified_.resize(static_cast<size_t>(image->bytes_per_line) * height);
+    image->data = magnified_.data();
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* in = from.pixels + static_cast<size_t>(r.top + y / f) * from.stride;
+        for (int x = 0; x < width; ++x)
+            XPutPixel(image, x, y, format_.ToPixel(in[r.left + x / f]));
+    }
+    XPutImage(dpy_, w.xid, gc_, image, 0, 0, (r.left - d.x) * f, (r.top - d.y) * f,
+              static_cast<unsigned>(width), static_cast<unsigned>(height));
+    image->data = nullptr; // the buffer is ours, kept for the next one
+    XDestroyImage(image);
+}
+
 void X11Display::SendScaledPoints(const Target& t) {
     // Each screen pixel is the block of window pixels that shows it (none where the window is
     // smaller than the screen and skips it).
@@ -336,9 +364,40 @@ void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
         if (!hostGone_)
             send(HostTarget());
     } else {
-        for (auto& [id, w] : windows_)
-            if (w.shown)
+        for (auto& [id, w] : windows_) {
+            if (!w.shown)
+                continue;
+            if (!w.Magnified(pixel_)) {
                 send(TargetOf(w));
+                continue;
+            }
+            // Magnified windows are small and seldom change: what changed of them, as one
+            // rectangle holding every changed pixel that falls in the window.
+            DamageRect box{w.desc.x + w.desc.width, w.desc.y + w.desc.height, w.desc.x, w.desc.y};
+            auto take = [&](int left, int top, int right, int bottom) {
+                box.left = std::min(box.left, std::max(left, w.desc.x));
+                box.top = std::min(box.top, std::max(top, w.desc.y));
+                box.right = std::max(box.right, std::min(right, w.desc.x + w.desc.width));
+                box.bottom = std::max(box.bottom, std::min(bottom, w.desc.y + w.desc.height));
+            };
+            auto inside = [&](int x, int y) {
+                return x >= w.desc.x && y >= w.desc.y && x < w.desc.x + w.desc.width &&
+                       y < w.desc.y + w.desc.height;
+            };
+            for (const DamageRect& r : plan_.rects) {
+                if (r.left < w.desc.x + w.desc.width && r.right > w.desc.x &&
+                    r.top < w.desc.y + w.desc.height && r.bottom > w.desc.y)
+                    take(r.left, r.top, r.right, r.bottom);
+            }
+            for (size_t g = 0; g < plan_.groupCount; ++g) {
+                for (const Point16& p : plan_.groups[g].points) {
+                    if (inside(p.x, p.y))
+                        take(p.x, p.y, p.x + 1, p.y + 1);
+                }
+            }
+            if (box.left < box.right && box.top < box.bottom)
+                SendMagnified(w, view, box);
+        }
     }
     XFlush(dpy_);
 }

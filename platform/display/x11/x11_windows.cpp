@@ -44,6 +44,38 @@ XRectangle X11Display::RealPlacement(int x, int y, int width, int height) const 
             static_cast<unsigned short>(std::max(bottom - y * pixel_, 1))};
 }
 
+void X11Display::Place(HostWindow& w, bool moved, int dx, int dy) {
+    const HostWindowDesc& d = w.desc;
+    if (zoom_ <= 1 || d.fullScreen) {
+        XRectangle real = RealPlacement(d.x, d.y, d.width, d.height);
+        w.factor = pixel_;
+        w.realX = real.x;
+        w.realY = real.y;
+        w.realWidth = real.width;
+        w.realHeight = real.height;
+        return;
+    }
+    const int f = pixel_ * zoom_;
+    w.factor = f;
+    w.realWidth = std::max(d.width * f, 1);
+    w.realHeight = std::max(d.height * f, 1);
+    int x = 0, y = 0;
+    const HostWindow* owner = Find(d.owner);
+    if (moved) {
+        x = w.realX + dx * f;
+        y = w.realY + dy * f;
+    } else if (owner && owner->factor == f) {
+        x = owner->realX + (d.x - owner->desc.x) * f;
+        y = owner->realY + (d.y - owner->desc.y) * f;
+    } else {
+        x = (2 * d.x + d.width) * pixel_ / 2 - w.realWidth / 2;
+        y = (2 * d.y + d.height) * pixel_ / 2 - w.realHeight / 2;
+    }
+    // On the real screen as far as it fits; one larger than the screen starts at its origin.
+    w.realX = std::max(std::min(x, mirrorWidth_ - w.realWidth), 0);
+    w.realY = std::max(std::min(y, mirrorHeight_ - w.realHeight), 0);
+}
+
 void X11Display::SetManagedHints(const HostWindow& w) {
     // The platform draws frames and captions itself: ask the window manager for none of its
     // decorations (Motif hints: flags = decorations given, decorations = none).
@@ -52,11 +84,10 @@ void X11Display::SetManagedHints(const HostWindow& w) {
                     reinterpret_cast<unsigned char*>(hints), 5);
     XSizeHints size = {};
     size.flags = USPosition | USSize | PPosition | PSize;
-    XRectangle real = RealPlacement(w.desc.x, w.desc.y, w.desc.width, w.desc.height);
-    size.x = real.x;
-    size.y = real.y;
-    size.width = real.width;
-    size.height = real.height;
+    size.x = w.realX;
+    size.y = w.realY;
+    size.width = w.realWidth;
+    size.height = w.realHeight;
     XSetWMNormalHints(dpy_, w.xid, &size);
 }
 
@@ -71,6 +102,7 @@ void X11Display::CreateHostWindow(const HostWindowDesc& desc) {
         DestroyHostWindow(desc.id);
     HostWindow w;
     w.desc = desc;
+    Place(w, false, 0, 0);
     // The saver covers everything and must not be moved, framed or stacked by a window
     // manager; a system-modal window has to stay above it, so it is kept out of the window
     // manager's hands too, and so are topmost windows (the system menu's popup) and the
@@ -88,13 +120,13 @@ void X11Display::CreateHostWindow(const HostWindowDesc& desc) {
     attributes.override_redirect = w.overrideRedirect ? True : False;
     attributes.event_mask = kWindowEvents;
     attributes.cursor = pointerHidden_ ? invisibleCursor_ : None;
-    unsigned long mask = (pixel_ > 1 ? CWBackPixel : CWBackPixmap) | CWBorderPixel |
+    unsigned long mask = (w.factor > 1 ? CWBackPixel : CWBackPixmap) | CWBorderPixel |
                          CWOverrideRedirect | CWEventMask;
     if (pointerHidden_)
         mask |= CWCursor;
-    XRectangle real = RealPlacement(desc.x, desc.y, desc.width, desc.height);
-    w.xid = XCreateWindow(dpy_, root_, real.x, real.y, real.width, real.height, 0, depth_,
-                          InputOutput, visual_, mask, &attributes);
+    w.xid = XCreateWindow(dpy_, root_, w.realX, w.realY, static_cast<unsigned>(w.realWidth),
+                          static_cast<unsigned>(w.realHeight), 0, depth_, InputOutput, visual_,
+                          mask, &attributes);
     if (!w.overrideRedirect)
         SetManagedHints(w);
     if (owner)
@@ -108,14 +140,17 @@ void X11Display::MoveHostWindow(uint16_t id, int x, int y, int width, int height
     HostWindow* w = Find(id);
     if (!w || dead_)
         return;
+    const bool moved = width == w->desc.width && height == w->desc.height;
+    const int dx = x - w->desc.x, dy = y - w->desc.y;
     w->desc.x = x;
     w->desc.y = y;
     w->desc.width = width;
     w->desc.height = height;
     if (hosted_)
         return;
-    XRectangle real = RealPlacement(x, y, width, height);
-    XMoveResizeWindow(dpy_, w->xid, real.x, real.y, real.width, real.height);
+    Place(*w, moved, dx, dy);
+    XMoveResizeWindow(dpy_, w->xid, w->realX, w->realY, static_cast<unsigned>(w->realWidth),
+                      static_cast<unsigned>(w->realHeight));
     XFlush(dpy_);
 }
 

@@ -81,6 +81,11 @@ TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
         {{"--pixel-size", "0"}, "--pixel-size: expected a whole number from 1 to 64, not \"0\""},
         {{"--pixel-size", "65"}, "--pixel-size: expected a whole number from 1 to 64, not \"65\""},
         {{"--headless", "--pixel-size", "2"}, "--pixel-size needs the X11 display"},
+        {{"--scale", "0"}, "--scale: expected a whole number from 1 to 8, not \"0\""},
+        {{"--scale", "9"}, "--scale: expected a whole number from 1 to 8, not \"9\""},
+        {{"--scale", "2x"}, "--scale: expected a whole number from 1 to 8, not \"2x\""},
+        {{"--scale"}, "--scale needs a value: N"},
+        {{"--headless", "--scale", "2"}, "--scale needs the X11 display"},
     };
     for (const Case& c : cases) {
         platform::LauncherOptions o;
@@ -130,6 +135,22 @@ TEST(LauncherOptionsTest, HostedModes) {
     EXPECT_TRUE(preview.preview);
     EXPECT_EQ(preview.previewWidth, 320);
     EXPECT_EQ(preview.previewHeight, 200);
+}
+
+// --scale: 0 (from the X server's resolution) unless given; 1 changes nothing, so headless
+// takes it.
+TEST(LauncherOptionsTest, ScaleFactor) {
+    const struct {
+        std::vector<std::string> args;
+        int scale;
+    } cases[] = {
+        {{}, 0}, {{"--scale", "2"}, 2}, {{"--scale=8"}, 8}, {{"--headless", "--scale", "1"}, 1}};
+    for (const auto& c : cases) {
+        platform::LauncherOptions o;
+        std::string error;
+        ASSERT_TRUE(Parse(c.args, &o, &error)) << error;
+        EXPECT_EQ(o.scale, c.scale);
+    }
 }
 
 } // namespace

@@ -40,7 +40,8 @@ int Channel(uint32_t pixel, uint32_t mask) {
 
 } // namespace
 
-bool XvfbServer::Start(int width, int height, int depth, std::string* error) {
+bool XvfbServer::Start(int width, int height, int depth, std::string* error,
+                       const std::vector<std::string>& extra) {
     int fds[2];
     if (pipe(fds) != 0) {
         *error = "pipe failed";
@@ -51,6 +52,7 @@ bool XvfbServer::Start(int width, int height, int depth, std::string* error) {
     std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
                                      "-screen",   "0",          screen,
                                      "-nolisten", "tcp",        "-noreset"};
+    args.insert(args.end(), extra.begin(), extra.end());
     pid_ = fork();
     if (pid_ == 0) {
         close(fds[0]);

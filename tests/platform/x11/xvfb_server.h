@@ -19,8 +19,10 @@ class XvfbServer {
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 
-    // False, with the reason in *error, when the server did not come up.
-    bool Start(int width, int height, int depth, std::string* error);
+    // False, with the reason in *error, when the server did not come up. `extra` are more of
+    // the server's options (such as -dpi 192).
+    bool Start(int width, int height, int depth, std::string* error,
+               const std::vector<std::string>& extra = {});
     void Stop();
     const std::string& Name() const { return name_; } // ":N"
 
