@@ -66,6 +66,8 @@ struct X11Options {
     // Each of the program's pixels is shown as pixelSize x pixelSize real ones; the program's
     // screen is the real one divided by it.
     int pixelSize = 1;
+    // The display's fault points ("XShmAttach", "XCreateImage", "CreateHostWindow").
+    FaultCheck faults;
 };
 
 // Parses a --present value: "changed", "tiles", "points" or "whole". False when unknown.
