@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -41,6 +43,11 @@ struct Damage {
         values.clear();
     }
 };
+
+// Asks whether this call of a backend's fault point (named as in --fail) must fail. Whoever
+// makes a backend hands it in with the backend's options (the launcher passes the platform's
+// fault injection), so that a backend depends on nothing above it. Empty: nothing fails.
+using FaultCheck = std::function<bool(std::string_view point)>;
 
 // A top-level window of the program, as the host should show it.
 struct HostWindowDesc {
@@ -104,7 +111,9 @@ class Display {
     // fixed pattern).
     virtual void CaptureDesktop(FrameBuffer& into) = 0;
 
-    virtual void CreateHostWindow(const HostWindowDesc& desc) = 0;
+    // False when the host window could not be made (the connection is gone, the host refused
+    // it): the backend then knows no window `desc.id`.
+    virtual bool CreateHostWindow(const HostWindowDesc& desc) = 0;
     virtual void MoveHostWindow(uint16_t id, int x, int y, int width, int height) = 0;
     virtual void ShowHostWindow(uint16_t id, bool visible) = 0;
     virtual void RaiseHostWindow(uint16_t id) = 0;
@@ -127,8 +136,11 @@ class Display {
     virtual void WarpPointer(int x, int y) = 0; // already clipped to the screen
     virtual void SetPointerVisible(bool visible) = 0;
 
-    // Keyboard and pointer grabbed for the program (while the full-screen window is up).
-    virtual void GrabInput(bool grab) = 0;
+    // Keyboard and pointer grabbed for the program (while the full-screen window is up). True
+    // when both are held after the call. While they are wanted but missing (another client
+    // holds one) the backend itself keeps trying for as long as they are wanted, so the
+    // caller asks once; a display hosted in another program's window never grabs.
+    virtual bool GrabInput(bool grab) = 0;
 
     // True once the user closed the window the host shows the program in (a preview) and
     // Terminate was reported for it: the run then ends as an ordinary one, not a forced one.

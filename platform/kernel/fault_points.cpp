@@ -40,7 +40,8 @@ constexpr std::string_view kFaultPoints[] = {
     "WinHelp",
     "ChooseColor",
     "SupportAttach",
-    // The X11 display.
+    // The displays.
+    "CreateHostWindow",
     "XShmAttach",
     "XCreateImage",
 };

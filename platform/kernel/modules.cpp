@@ -1,8 +1,8 @@
 // Loaded modules, their instances and exports; procedure instances.
 #include "platform/kernel/modules.h"
 
+#include "platform/host_text.h"
 #include "platform/kernel/faults.h"
-#include "platform/kernel/host_text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,6 +2,7 @@
 
 #include "platform/display/headless/headless_display.h"
 #include "platform/display/x11/x11_display.h"
+#include "platform/kernel/faults.h"
 
 #include <unistd.h>
 
@@ -55,6 +56,7 @@ std::unique_ptr<Display> CreateX11(const LauncherOptions& o, std::string* error)
     }
     x.pixelSize = o.pixelSize;
     x.scale = o.scale;
+    x.faults = ShouldFail; // --fail reaches the display's fault points
     if (!X11HostOf(o, &x, error))
         return nullptr;
     return CreateX11Display(X11Name(o), x, error);
@@ -95,6 +97,7 @@ std::unique_ptr<Display> CreateHeadless(const LauncherOptions& o, std::string* e
     // first wait, as a run that nothing will ever end must not spin on in virtual time.
     h.endWhenScriptDone = !o.scriptFile.empty() || o.maxTime == 0;
     h.endOnSignals = true;
+    h.faults = ShouldFail; // --fail reaches the display's fault points
     if (!o.scriptFile.empty()) {
         std::string text;
         if (!ReadScriptFile(o.scriptFile, &text, error) ||

@@ -30,6 +30,8 @@ void ResetAll() {
 
 HeadlessSession::HeadlessSession(HeadlessOptions options, const std::string& moduleName) {
     ResetAll();
+    if (!options.faults)
+        options.faults = ShouldFail; // the faults a test arms reach the display
     std::string error;
     display_ = HeadlessDisplay::Create(options, &error);
     if (!display_) {

@@ -1,6 +1,6 @@
 #include "platform/launcher/launcher_options.h"
 
-#include "platform/kernel/host_text.h"
+#include "platform/host_text.h"
 #include "platform/launcher/display_drivers.h"
 
 namespace platform {

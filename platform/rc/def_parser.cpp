@@ -1,6 +1,6 @@
 #include "platform/rc/def_parser.h"
 
-#include "platform/kernel/host_text.h"
+#include "platform/host_text.h"
 
 #include <cctype>
 #include <set>

@@ -1,6 +1,6 @@
 #include "platform/rc/rc_parser.h"
 
-#include "platform/kernel/host_text.h"
+#include "platform/host_text.h"
 #include "platform/kernel/resources_ico.h"
 #include "platform/rc/rc_symbols.h"
 #include "platform/rc/rc_tokens.h"

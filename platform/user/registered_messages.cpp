@@ -1,8 +1,8 @@
 // RegisterWindowMessage: numbers 0xC000..0xFFFF that agree across every process of the user.
 // The names live in a small file in the runtime folder, one a line; a name's number is
 // 0xC000 plus its line's index. An flock serialises the processes that read and extend it.
+#include "platform/host_text.h"
 #include "platform/kernel/faults.h"
-#include "platform/kernel/host_text.h"
 #include "platform/kernel/modules.h"
 #include "platform/user/user_state.h"
 

@@ -215,7 +215,9 @@ bool FillDCArea(HDC dc, const RECT& rc, uint32_t rgb);
 uint32_t SysColorPixel(int index);
 
 // Host windows, grab and pointer
-void SyncHost(Window& w);
+// Makes, moves and shows the host window of a top-level window as the window is. False when
+// its host window could not be made.
+bool SyncHost(Window& w);
 void RestackHosts();
 void UpdateGrab();
 void UpdatePointer();

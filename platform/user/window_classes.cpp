@@ -1,6 +1,6 @@
 // Window classes: RegisterClass and friends.
+#include "platform/host_text.h"
 #include "platform/kernel/faults.h"
-#include "platform/kernel/host_text.h"
 #include "platform/user/user_state.h"
 
 #include <algorithm>

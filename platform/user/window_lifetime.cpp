@@ -100,6 +100,20 @@ void ApplyHide(Window& w, void*) {
     w.style &= ~WS_VISIBLE;
 }
 
+// A window whose creation stops before WM_CREATE: it gets WM_NCDESTROY alone, to undo what
+// WM_NCCREATE did, and its handle dies.
+void AbandonCreation(const WindowRef& self) {
+    Window* w = self.Get();
+    if (!w)
+        return;
+    HWND handle = w->handle;
+    w->destroying = true;
+    w->sentDestroy = w->sentNcDestroy = true;
+    SendMessage(handle, WM_NCDESTROY, 0, 0);
+    if (self.Get())
+        FreeTree(handle);
+}
+
 } // namespace
 } // namespace platform::user
 
@@ -187,18 +201,17 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
     cs.dwExStyle = exStyle;
 
     if (!SendMessage(handle, WM_NCCREATE, 0, (LPARAM)&cs)) {
-        if (Window* refused = self.Get()) {
-            refused->destroying = true;
-            refused->sentDestroy = refused->sentNcDestroy = true;
-            SendMessage(handle, WM_NCDESTROY, 0, 0);
-            if (self.Get())
-                FreeTree(handle);
-        }
+        AbandonCreation(self);
         return 0;
     }
-    // The host's window comes once the window has its text.
-    if (!child && self.Get())
-        SyncHost(*self.Get());
+    // The host's window comes once the window has its text. A window that is to be shown
+    // cannot be without it: the program sees CreateWindowEx fail, its window procedure having
+    // had WM_NCCREATE and then WM_NCDESTROY, as when WM_NCCREATE refuses, and the handle is
+    // gone. A hidden one lives on; its host is tried again when it changes (shown, moved).
+    if (!child && self.Get() && !SyncHost(*self.Get()) && (style & WS_VISIBLE)) {
+        AbandonCreation(self);
+        return 0;
+    }
     if (SendMessage(handle, WM_CREATE, 0, (LPARAM)&cs) == -1) {
         DestroyWindow(handle);
         return 0;

@@ -130,10 +130,10 @@ void RestackHosts() {
     s.hostOrder = order;
 }
 
-void SyncHost(Window& w) {
+bool SyncHost(Window& w) {
     State& s = S();
     if (w.parent || !s.display)
-        return;
+        return true;
     DamageRect r = WindowScreenRect(w);
     if (!w.hostCreated) {
         HostWindowDesc d;
@@ -147,7 +147,10 @@ void SyncHost(Window& w) {
         d.fullScreen = CoversScreen(w);
         d.owner = w.owner;
         d.title = w.text;
-        s.display->CreateHostWindow(d);
+        // Without its host the window lives on in the window system only; the next change tries
+        // again (CreateWindowEx gives up at once on a window that is to be shown).
+        if (!s.display->CreateHostWindow(d))
+            return false;
         w.hostCreated = true;
         w.hostRect = r;
         s.hostOrder.push_back(w.handle); // a new host window starts on top
@@ -163,6 +166,7 @@ void SyncHost(Window& w) {
         s.display->ShowHostWindow(w.handle, visible);
         w.hostVisible = visible;
     }
+    return true;
 }
 
 // Input is grabbed while a full-screen topmost window is up (the saver's).
@@ -175,6 +179,7 @@ void UpdateGrab() {
             want = true;
     }
     if (want != s.grabbed && s.display) {
+        // A grab the host cannot take now is its to retry for as long as it is wanted.
         s.display->GrabInput(want);
         s.grabbed = want;
     }

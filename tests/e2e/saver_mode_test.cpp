@@ -172,6 +172,28 @@ INSTANTIATE_TEST_SUITE_P(Switches, ConfigureSwitch,
                                            ConfigureCase{"/s x"}, ConfigureCase{"/x"},
                                            ConfigureCase{"ss"}));
 
+// A saver window that cannot be made (its class, the window or its host window) ends the run
+// at once with exit code 0: no window, so the scripted screenshot shows the desktop if the run
+// lasts that long, and the host did not have to end it (that gives 3).
+class NoSaverWindow : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NoSaverWindow, EndsWithExitCodeZeroAndNoWindow) {
+    e2e::SaverRun run;
+    run.WriteControlIni(SaverIni(1));
+    std::string desktop = run.WritePlainDesktop(640, 480, DesktopBlue);
+    e2e::RunResult result = run.Run("at 200 screenshot screen.png\nat 300 quit\n",
+                                    {"--desktop", desktop, "--fail", GetParam()}, {"/s"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    if (Exists(run.Path("screen.png"))) {
+        e2e::Picture screen = e2e::ReadPng(run.Path("screen.png"));
+        EXPECT_EQ(screen.Count(DesktopBlue), 640 * 480);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, NoSaverWindow,
+                         ::testing::Values("RegisterClass:1", "CreateWindowEx:1",
+                                           "CreateHostWindow:1"));
+
 // A signal from the host ends a headless saver as the end of its script would: the window is
 // destroyed and the exit code is 3.
 TEST(SaverHostEnd, ASignalEndsTheRunWithExitCodeThree) {

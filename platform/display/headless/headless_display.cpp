@@ -62,9 +62,12 @@ void HeadlessDisplay::CaptureDesktop(FrameBuffer& into) {
                     into.pixels + (size_t)y * (size_t)into.stride);
 }
 
-void HeadlessDisplay::CreateHostWindow(const HostWindowDesc& desc) {
+bool HeadlessDisplay::CreateHostWindow(const HostWindowDesc& desc) {
     DestroyHostWindow(desc.id);
+    if (ShouldFail("CreateHostWindow"))
+        return false;
     hosts_.push_back({desc, false});
+    return true;
 }
 
 void HeadlessDisplay::MoveHostWindow(uint16_t id, int x, int y, int width, int height) {
@@ -355,8 +358,9 @@ void HeadlessDisplay::WarpPointer(int x, int y) {
 void HeadlessDisplay::SetPointerVisible(bool visible) {
     pointerVisible_ = visible;
 }
-void HeadlessDisplay::GrabInput(bool grab) {
+bool HeadlessDisplay::GrabInput(bool grab) {
     grabbed_ = grab;
+    return grabbed_; // nothing else here could hold the input
 }
 
 bool HeadlessDisplay::WriteScreenshot(const std::string& file, std::string* error) const {

@@ -72,6 +72,8 @@ struct HeadlessOptions {
     // SIGINT, SIGTERM and SIGHUP end the run as its end does (the launcher's runs): the
     // program is told to end, cleans up, and the exit code is the host's.
     bool endOnSignals = false;
+    // The display's fault points ("CreateHostWindow").
+    FaultCheck faults;
 };
 
 struct HostWindowState {
@@ -88,7 +90,7 @@ class HeadlessDisplay : public Display {
     int ScreenWidth() override;
     int ScreenHeight() override;
     void CaptureDesktop(FrameBuffer& into) override;
-    void CreateHostWindow(const HostWindowDesc& desc) override;
+    bool CreateHostWindow(const HostWindowDesc& desc) override;
     void MoveHostWindow(uint16_t id, int x, int y, int width, int height) override;
     void ShowHostWindow(uint16_t id, bool visible) override;
     void RaiseHostWindow(uint16_t id) override;
@@ -100,7 +102,7 @@ class HeadlessDisplay : public Display {
     void GetPointer(int* x, int* y) override;
     void WarpPointer(int x, int y) override;
     void SetPointerVisible(bool visible) override;
-    void GrabInput(bool grab) override;
+    bool GrabInput(bool grab) override;
 
     // For tests: input that arrives at virtual time `at` (kept in order of time).
     void QueueInput(uint32_t at, const InputEvent& event);
@@ -137,6 +139,9 @@ class HeadlessDisplay : public Display {
     bool TakeReadyInput(InputEvent* event);
     void EndRun(InputEvent* event);
     void TakeSignals();
+    bool ShouldFail(std::string_view point) const {
+        return options_.faults && options_.faults(point);
+    }
 
     HeadlessOptions options_;
     std::vector<uint32_t> desktop_;

@@ -1,6 +1,6 @@
 // Key names and the US keyboard's character keys.
 #include "platform/display/headless/key_names.h"
-#include "platform/kernel/host_text.h"
+#include "platform/host_text.h"
 
 #include <win16/user.h>
 

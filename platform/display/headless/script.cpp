@@ -1,7 +1,7 @@
 // The scripted user's file format: one action a line, "at MS ACTION ARGS".
 #include "platform/display/headless/headless_display.h"
 #include "platform/display/headless/key_names.h"
-#include "platform/kernel/host_text.h"
+#include "platform/host_text.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -15,11 +15,15 @@
 namespace platform {
 namespace {
 
+// Xlib's error handlers are the process's, not a connection's: they reach the one X11 display
+// open in the process (TerminateSignals allows no second) through this.
+X11Display* gOpenDisplay = nullptr;
+
 // Protocol errors (a window already gone, a grab the server refused) are not fatal for the
-// program: record the last one and go on instead of letting Xlib exit.
-int gLastErrorCode = 0;
-int OnXError(::Display*, XErrorEvent* error) {
-    gLastErrorCode = error->error_code;
+// program: the display records the last one and goes on instead of letting Xlib exit.
+int OnXError(::Display* dpy, XErrorEvent* error) {
+    if (gOpenDisplay)
+        gOpenDisplay->NoteError(dpy, error->error_code);
     return 0;
 }
 
@@ -37,13 +41,6 @@ XErrorHandler gPreviousErrorHandler = nullptr;
 XIOErrorHandler gPreviousIOErrorHandler = nullptr;
 
 } // namespace
-
-int LastX11ErrorCode() {
-    return gLastErrorCode;
-}
-void ClearX11ErrorCode() {
-    gLastErrorCode = 0;
-}
 
 bool ParseX11Present(const std::string& text, X11Present* present) {
     if (text == "changed" || text == "points")
@@ -115,6 +112,7 @@ bool X11Display::Init(std::string* error) {
         *error = "another X11 display is already open in this process";
         return false;
     }
+    gOpenDisplay = this;
     gPreviousErrorHandler = XSetErrorHandler(OnXError);
     gPreviousIOErrorHandler = XSetIOErrorHandler(OnXIOError);
     XSetIOErrorExitHandler(dpy_, OnXIOErrorExit, this);
@@ -234,6 +232,7 @@ X11Display::~X11Display() {
     if (signals_.Ok()) {
         XSetErrorHandler(gPreviousErrorHandler);
         XSetIOErrorHandler(gPreviousIOErrorHandler);
+        gOpenDisplay = nullptr;
     }
 }
 
@@ -305,9 +304,10 @@ void X11Display::SetPointerVisible(bool visible) {
     XFlush(dpy_);
 }
 
-void X11Display::GrabInput(bool grab) {
+bool X11Display::GrabInput(bool grab) {
     grabWanted_ = grab;
-    UpdateGrab();
+    UpdateGrab(); // missing grabs are tried again by the waits (RetryGrabWhenDue)
+    return keyboardGrabbed_ && pointerGrabbed_;
 }
 
 } // namespace platform

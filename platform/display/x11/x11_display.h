@@ -78,6 +78,8 @@ struct X11Options {
     // server's resolution (Xft.dpi, else the screen's millimetres), 2 at 192 dpi and up.
     // Hosted, nothing is magnified.
     int scale = 0;
+    // The display's fault points ("XShmAttach", "XCreateImage", "CreateHostWindow").
+    FaultCheck faults;
 };
 
 // Parses a --present value: "changed", "tiles", "points" or "whole". False when unknown.

@@ -18,10 +18,6 @@
 
 namespace platform {
 
-// The code of the last X protocol error since the last clear (errors are recorded, not fatal).
-int LastX11ErrorCode();
-void ClearX11ErrorCode();
-
 // How 0x00RRGGBB pixels become the server's pixel values.
 struct PixelFormat {
     bool direct = false; // 32 bits per pixel, masks 0xFF0000/0xFF00/0xFF, host byte order
@@ -40,7 +36,7 @@ class X11Display : public Display {
     int ScreenWidth() override { return width_; }
     int ScreenHeight() override { return height_; }
     void CaptureDesktop(FrameBuffer& into) override;
-    void CreateHostWindow(const HostWindowDesc& desc) override;
+    bool CreateHostWindow(const HostWindowDesc& desc) override;
     void MoveHostWindow(uint16_t id, int x, int y, int width, int height) override;
     void ShowHostWindow(uint16_t id, bool visible) override;
     void RaiseHostWindow(uint16_t id) override;
@@ -52,12 +48,18 @@ class X11Display : public Display {
     void GetPointer(int* x, int* y) override;
     void WarpPointer(int x, int y) override;
     void SetPointerVisible(bool visible) override;
-    void GrabInput(bool grab) override;
+    bool GrabInput(bool grab) override;
     bool ClosedByUser() override { return closedByUser_; }
 
     // Called by Xlib's fatal-error path: from here on no X call is made. Says once, on
     // stderr, what happened.
     void ConnectionLost(const std::string& why);
+    // Called by Xlib for a protocol error on `dpy`, which may be another connection of the
+    // process (a test's): only this display's own are recorded.
+    void NoteError(::Display* dpy, int code) {
+        if (dpy == dpy_)
+            lastErrorCode_ = code;
+    }
 
   private:
     struct HostWindow {
@@ -154,6 +156,12 @@ class X11Display : public Display {
     TerminateSignals signals_;
     bool dead_ = false;
     bool deadReported_ = false;
+    // The code of the last X protocol error since it was cleared: errors (a window already
+    // gone, a grab refused) are recorded, not fatal.
+    int lastErrorCode_ = 0;
+    bool ShouldFail(std::string_view point) const {
+        return options_.faults && options_.faults(point);
+    }
 
     // Hosted mode: the window the whole screen is shown in (none otherwise), whether it is
     // the display's own (a preview) and what became of it.

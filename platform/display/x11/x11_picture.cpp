@@ -1,7 +1,6 @@
 // Pictures: the mirror image of the screen on the server's side, the desktop capture, and
 // Present, which sends what changed from the mirror to the host windows.
 #include "platform/display/x11/x11_display_impl.h"
-#include "platform/kernel/faults.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -37,10 +36,10 @@ bool X11Display::CreateMirror(std::string* error) {
                 shmInfo_.readOnly = False;
                 // A fault here stands for a server that refuses the segment.
                 if (!ShouldFail("XShmAttach")) {
-                    ClearX11ErrorCode();
+                    lastErrorCode_ = 0;
                     XShmAttach(dpy_, &shmInfo_);
                     XSync(dpy_, False);
-                    shm_ = LastX11ErrorCode() == 0 && !dead_;
+                    shm_ = lastErrorCode_ == 0 && !dead_;
                 }
             }
             // Marked for removal now: the segment goes when the last user detaches, even if

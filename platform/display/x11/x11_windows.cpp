@@ -91,15 +91,17 @@ void X11Display::SetManagedHints(const HostWindow& w) {
     XSetWMNormalHints(dpy_, w.xid, &size);
 }
 
-void X11Display::CreateHostWindow(const HostWindowDesc& desc) {
+bool X11Display::CreateHostWindow(const HostWindowDesc& desc) {
     if (dead_)
-        return;
-    if (hosted_) {
-        TrackHostWindow(desc);
-        return;
-    }
+        return false;
     if (Find(desc.id))
         DestroyHostWindow(desc.id);
+    if (ShouldFail("CreateHostWindow"))
+        return false;
+    if (hosted_) {
+        TrackHostWindow(desc);
+        return true;
+    }
     HostWindow w;
     w.desc = desc;
     Place(w, false, 0, 0);
@@ -134,6 +136,7 @@ void X11Display::CreateHostWindow(const HostWindowDesc& desc) {
     XStoreName(dpy_, w.xid, desc.title.c_str());
     windows_[desc.id] = w;
     XFlush(dpy_);
+    return true;
 }
 
 void X11Display::MoveHostWindow(uint16_t id, int x, int y, int width, int height) {

@@ -1,4 +1,4 @@
-#include "platform/kernel/host_text.h"
+#include "platform/host_text.h"
 
 #include <gtest/gtest.h>
 

@@ -61,6 +61,43 @@ TEST_F(WindowsTest, CreationFailures) {
     EXPECT_NE(Make(WS_POPUP, 0, 0, 1, 1), 0);
 }
 
+// The host's window is made once the window has its text; a window to be shown at once cannot
+// be without one, a hidden one gets it when it changes.
+TEST_F(WindowsTest, AVisibleWindowWhoseHostCannotBeMadeIsNotCreated) {
+    platform::FailNthCall("CreateHostWindow", platform::CallCount("CreateHostWindow") + 1);
+    HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, WS_EX_TOPMOST);
+    EXPECT_EQ(w, 0);
+    ASSERT_FALSE(seen.empty());
+    HWND made = seen[0].hwnd;
+    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_NCCREATE, WM_NCDESTROY}));
+    EXPECT_FALSE(IsWindow(made));
+    EXPECT_TRUE(display().HostWindows().empty());
+    EXPECT_FALSE(display().InputGrabbed());
+    EXPECT_EQ(GetActiveWindow(), 0);
+    EXPECT_EQ(GetFocus(), 0);
+    Drain();
+    EXPECT_EQ(Messages().size(), 2u) << "nothing was left queued for the dead window";
+
+    HWND next = Make(WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, WS_EX_TOPMOST);
+    ASSERT_NE(next, 0) << "only that one host failed";
+    ASSERT_EQ(display().HostWindows().size(), 1u);
+    EXPECT_EQ(display().HostWindows()[0].desc.id, next);
+    EXPECT_TRUE(display().InputGrabbed());
+}
+
+TEST_F(WindowsTest, AHiddenWindowGetsItsHostWhenShown) {
+    platform::FailNthCall("CreateHostWindow", platform::CallCount("CreateHostWindow") + 1);
+    HWND w = Make(WS_POPUP, 10, 10, 100, 80);
+    ASSERT_NE(w, 0);
+    EXPECT_TRUE(Got(w, WM_CREATE));
+    EXPECT_TRUE(display().HostWindows().empty());
+    ShowWindow(w, SW_SHOW);
+    ASSERT_EQ(display().HostWindows().size(), 1u);
+    EXPECT_EQ(display().HostWindows()[0].desc.id, w);
+    EXPECT_EQ(display().HostWindows()[0].desc.width, 100);
+    EXPECT_TRUE(display().HostWindows()[0].visible);
+}
+
 TEST_F(WindowsTest, RegisterClassRules) {
     WNDCLASS wc{};
     wc.lpfnWndProc = Proc;

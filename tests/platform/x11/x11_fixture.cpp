@@ -24,7 +24,10 @@ void X11DisplayTest::TearDown() {
 void X11DisplayTest::Open(const platform::X11Options& options) {
     display_.reset();
     std::string error;
-    display_ = platform::CreateX11Display(server_.Name().c_str(), options, &error);
+    platform::X11Options armed = options;
+    if (!armed.faults)
+        armed.faults = platform::ShouldFail; // the faults a test arms reach the display
+    display_ = platform::CreateX11Display(server_.Name().c_str(), armed, &error);
     ASSERT_NE(display_, nullptr) << error;
 }
 

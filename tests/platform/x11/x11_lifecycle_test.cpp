@@ -1,6 +1,8 @@
 // Opening, grabbing, and every way a run ends: signals, a lost connection, closing.
 #include "tests/platform/x11/x11_fixture.h"
 
+#include "platform/kernel/faults.h"
+
 #include <csignal>
 #include <poll.h>
 #include <sys/wait.h>
@@ -79,10 +81,10 @@ TEST_F(X11DisplayTest, GrabsWhileTheSaverIsUpAndReleasesWhenItGoes) {
     EXPECT_EQ(during.keyboard, AlreadyGrabbed);
     EXPECT_EQ(during.pointer, AlreadyGrabbed);
 
-    display_->GrabInput(false);
+    EXPECT_FALSE(display_->GrabInput(false));
     Sync();
     EXPECT_EQ(TryGrab(other_).keyboard, GrabSuccess) << "released on request";
-    display_->GrabInput(true);
+    EXPECT_TRUE(display_->GrabInput(true));
     Sync();
     EXPECT_EQ(TryGrab(other_).keyboard, AlreadyGrabbed) << "taken again on request";
 
@@ -100,6 +102,48 @@ TEST_F(X11DisplayTest, GrabsWhileTheSaverIsUpAndReleasesWhenItGoes) {
     OthersGrab gone = TryGrab(other_);
     EXPECT_EQ(gone.keyboard, GrabSuccess);
     EXPECT_EQ(gone.pointer, GrabSuccess);
+}
+
+TEST_F(X11DisplayTest, SaysWhetherItHoldsTheGrabs) {
+    Window root = DefaultRootWindow(other_);
+    ASSERT_EQ(XGrabKeyboard(other_, root, False, GrabModeAsync, GrabModeAsync, CurrentTime),
+              GrabSuccess);
+    XSync(other_, False);
+    testing::internal::CaptureStderr();
+    ShowSaver();
+    EXPECT_FALSE(display_->GrabInput(true)) << "the keyboard is another client's";
+    XUngrabKeyboard(other_, CurrentTime);
+    XSync(other_, False);
+    EXPECT_TRUE(display_->GrabInput(true));
+    testing::internal::GetCapturedStderr();
+}
+
+// A window that could not be made is not there: nothing is shown for it, and the next one is.
+TEST_F(X11DisplayTest, AHostWindowThatCannotBeMadeLeavesNoXWindow) {
+    auto topLevels = [&] {
+        Window rootOut, parent, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(other_, DefaultRootWindow(other_), &rootOut, &parent, &children, &count);
+        if (children)
+            XFree(children);
+        return count;
+    };
+    Sync();
+    const unsigned before = topLevels();
+    platform::ResetFaults();
+    platform::FailNthCall("CreateHostWindow", 1);
+    platform::HostWindowDesc desc;
+    desc.id = 5;
+    desc.x = desc.y = 10;
+    desc.width = desc.height = 20;
+    EXPECT_FALSE(display_->CreateHostWindow(desc));
+    display_->ShowHostWindow(5, true);
+    Sync();
+    EXPECT_EQ(topLevels(), before);
+    EXPECT_TRUE(display_->CreateHostWindow(desc));
+    Sync();
+    EXPECT_EQ(topLevels(), before + 1);
+    platform::ResetFaults();
 }
 
 TEST_F(X11DisplayTest, WaitsForAnotherClientsGrabToEnd) {
@@ -230,7 +274,7 @@ TEST_F(X11DisplayTest, LostConnectionEndsTheRunInsteadOfHangingOrExiting) {
     platform::HostWindowDesc desc;
     desc.id = 9;
     desc.width = desc.height = 10;
-    display_->CreateHostWindow(desc);
+    EXPECT_FALSE(display_->CreateHostWindow(desc)) << "no window without a connection";
     display_->ShowHostWindow(9, true);
     std::vector<uint32_t> pixels(size_t{kScreenWidth} * kScreenHeight);
     platform::Damage damage;

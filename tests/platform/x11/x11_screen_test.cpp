@@ -191,6 +191,7 @@ TEST_F(X11DisplayTest, OpeningFailsWhenNoImageOfTheScreensFormatCanBeMade) {
     platform::FailNthCall("XCreateImage", 1);
     std::string error;
     X11Options plain = With(X11Present::Points, false);
+    plain.faults = platform::ShouldFail;
     auto display = platform::CreateX11Display(server_.Name().c_str(), plain, &error);
     EXPECT_EQ(display, nullptr);
     EXPECT_EQ(error, "cannot create an image of the X screen's format");
