@@ -2,7 +2,7 @@
 // right one. The dialogs are drawn above the saver, the saver keeps its keyboard and pointer
 // grabs the whole time, and the pointer shows over the dialog.
 #include "password/encoding.h"
-#include "tests/platform/x11/xvfb_server.h"
+#include "tests/platform/x11/program_on_xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -26,27 +26,11 @@ struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-class PasswordOnX11 : public ::testing::Test {
+class PasswordOnX11 : public x11test::ProgramOnXvfb {
   protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(server_.Start(kWidth, kHeight, 24, &error)) << error;
-        dpy_ = XOpenDisplay(server_.Name().c_str());
-        ASSERT_NE(dpy_, nullptr);
-        char pattern[] = "/tmp/orv-x11-password-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        work_ = pattern;
-        mkdir((work_ + "/windows").c_str(), 0700);
-    }
-    void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (dpy_)
-            XCloseDisplay(dpy_);
-        server_.Stop();
-        EXPECT_EQ(std::system(("rm -rf '" + work_ + "'").c_str()), 0);
+        StartServer(kWidth, kHeight);
+        MakeScratch("password");
     }
 
     void WriteSettings(const char* password) {
@@ -59,15 +43,7 @@ class PasswordOnX11 : public ::testing::Test {
     }
 
     bool StartSaver() {
-        pid_ = fork();
-        if (pid_ == 0) {
-            setenv("DISPLAY", server_.Name().c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", work_.c_str(), 1);
-            std::string dir = work_ + "/windows";
-            execl(ORVFAL_BINARY, ORVFAL_BINARY, "--windows-dir", dir.c_str(), "/s",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        Launch({ORVFAL_BINARY, "--windows-dir", work_ + "/windows", "/s"});
         for (int i = 0; i < 200; ++i) {
             if (Viewable().size() == 1 && Viewable()[0].width == kWidth)
                 return true;
@@ -127,30 +103,6 @@ class PasswordOnX11 : public ::testing::Test {
         EXPECT_EQ(keyboard, AlreadyGrabbed) << when;
         EXPECT_EQ(pointer, AlreadyGrabbed) << when;
     }
-
-    int WaitForExit(int timeoutMs) {
-        for (int waited = 0; waited <= timeoutMs; waited += 20) {
-            int status;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            usleep(20000);
-        }
-        return -1;
-    }
-
-    x11test::Screenshot Shot() {
-        x11test::Screenshot shot;
-        std::string error;
-        EXPECT_TRUE(x11test::TakeScreenshot(server_.Name(), &shot, &error)) << error;
-        return shot;
-    }
-
-    x11test::XvfbServer server_;
-    ::Display* dpy_ = nullptr;
-    std::string work_;
-    pid_t pid_ = -1;
 };
 
 int CountOf(const x11test::Screenshot& shot, uint32_t rgb) {

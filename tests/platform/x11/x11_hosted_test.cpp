@@ -2,7 +2,7 @@
 // in the root window, and in a preview window of its own, on a private Xvfb: it draws only in
 // that window, follows its size, takes no input and grabs nothing, and ends when the window
 // goes or, for the preview, when it is closed.
-#include "tests/platform/x11/xvfb_server.h"
+#include "tests/platform/x11/program_on_xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -33,17 +33,11 @@ struct Box {
     }
 };
 
-class HostedSaver : public ::testing::Test {
+class HostedSaver : public ProgramOnXvfb {
   protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(server_.Start(kWidth, kHeight, 24, &error)) << error;
-        dpy_ = XOpenDisplay(server_.Name().c_str());
-        ASSERT_NE(dpy_, nullptr);
-        char pattern[] = "/tmp/orv-x11-hosted-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        work_ = pattern;
-        mkdir((work_ + "/windows").c_str(), 0700);
+        StartServer(kWidth, kHeight);
+        MakeScratch("hosted");
         // Red and green sands over the window's picture (profile colours are 0x00BBGGRR).
         std::ofstream ini(work_ + "/windows/control.ini");
         ini << "[ScreenSaver.Orv Grainfall]\nDensity1=25\nSpeed1=5\nColor1=255\n"
@@ -57,17 +51,6 @@ class HostedSaver : public ::testing::Test {
         std::ofstream ini(work_ + "/windows/control.ini", std::ios::app);
         ini << "PWProtected=1\n";
     }
-    void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (dpy_)
-            XCloseDisplay(dpy_);
-        server_.Stop();
-        std::system(("rm -rf '" + work_ + "'").c_str());
-    }
-
     // A window of the test's own (as a screen-saver daemon makes one), filled with olive.
     Window ClientWindow(const Box& b) {
         XSetWindowAttributes a = {};
@@ -84,51 +67,10 @@ class HostedSaver : public ::testing::Test {
 
     // Starts orvfal with the host options `args` and then "/s"; `env` is NAME=VALUE or empty.
     void Start(const std::vector<std::string>& args, const std::string& env = "") {
-        pid_ = fork();
-        if (pid_ == 0) {
-            setenv("DISPLAY", server_.Name().c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", work_.c_str(), 1);
-            unsetenv("XSCREENSAVER_WINDOW");
-            if (!env.empty())
-                putenv(const_cast<char*>(env.c_str()));
-            std::freopen((work_ + "/stderr").c_str(), "w", stderr);
-            std::vector<std::string> all = {ORVFAL_BINARY, "--windows-dir", work_ + "/windows"};
-            all.insert(all.end(), args.begin(), args.end());
-            all.push_back("/s");
-            std::vector<char*> argv;
-            for (std::string& a : all)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-
-    // The exit status, or -1 while it still runs after timeoutMs.
-    int WaitForExit(int timeoutMs) {
-        for (int waited = 0; waited <= timeoutMs; waited += 20) {
-            int status;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            usleep(20000);
-        }
-        return -1;
-    }
-
-    std::string Said() const {
-        std::ifstream in(work_ + "/stderr");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-
-    Screenshot Shot() {
-        Screenshot shot;
-        std::string error;
-        EXPECT_TRUE(TakeScreenshot(server_.Name(), &shot, &error)) << error;
-        return shot;
+        std::vector<std::string> all = {ORVFAL_BINARY, "--windows-dir", work_ + "/windows"};
+        all.insert(all.end(), args.begin(), args.end());
+        all.push_back("/s");
+        Launch(all, env);
     }
 
     // A screenshot once `ready` holds for one, within 5 s; the last one taken otherwise.
@@ -210,11 +152,6 @@ class HostedSaver : public ::testing::Test {
         std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(w));
         return text;
     }
-
-    XvfbServer server_;
-    ::Display* dpy_ = nullptr;
-    std::string work_;
-    pid_t pid_ = -1;
 };
 
 // Given by --window-id or by the variable that screen-saver daemons set, the window is the

@@ -1,6 +1,6 @@
 // The real saver (orvfal, through the launcher) on a private Xvfb: it covers the screen, grabs
 // input, hides the pointer, animates, and every way of ending it ends it in order.
-#include "tests/platform/x11/xvfb_server.h"
+#include "tests/platform/x11/program_on_xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -23,27 +23,11 @@ namespace {
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
 
-class SaverOnX11 : public ::testing::Test {
+class SaverOnX11 : public ProgramOnXvfb {
   protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(server_.Start(kWidth, kHeight, 24, &error)) << error;
-        dpy_ = XOpenDisplay(server_.Name().c_str());
-        ASSERT_NE(dpy_, nullptr);
-        char pattern[] = "/tmp/orv-x11-saver-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        work_ = pattern;
-        mkdir((work_ + "/windows").c_str(), 0700);
-    }
-    void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (dpy_)
-            XCloseDisplay(dpy_);
-        server_.Stop();
-        std::system(("rm -rf '" + work_ + "'").c_str());
+        StartServer(kWidth, kHeight);
+        MakeScratch("saver");
     }
 
     void WriteSettings(bool eraseBackground) {
@@ -56,16 +40,7 @@ class SaverOnX11 : public ::testing::Test {
 
     // Starts "orvfal /s" and waits for its full-screen window; false when none came.
     bool StartSaver() {
-        pid_ = fork();
-        if (pid_ == 0) {
-            setenv("DISPLAY", server_.Name().c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", work_.c_str(), 1);
-            std::string dir = work_ + "/windows";
-            std::freopen((work_ + "/stderr").c_str(), "w", stderr);
-            execl(ORVFAL_BINARY, ORVFAL_BINARY, "--windows-dir", dir.c_str(), "/s",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        Launch({ORVFAL_BINARY, "--windows-dir", work_ + "/windows", "/s"});
         for (int i = 0; i < 200; ++i) {
             if (SaverWindow())
                 return true;
@@ -95,27 +70,6 @@ class SaverOnX11 : public ::testing::Test {
         return found;
     }
 
-    // The saver's exit status, or -1 when it is still running after timeoutMs.
-    int WaitForExit(int timeoutMs) {
-        for (int waited = 0; waited <= timeoutMs; waited += 20) {
-            int status;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            usleep(20000);
-        }
-        return -1;
-    }
-
-    // What the saver wrote on stderr so far.
-    std::string Said() const {
-        std::ifstream in(work_ + "/stderr");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-
     int KeyboardGrabByOthers() {
         int r = XGrabKeyboard(dpy_, DefaultRootWindow(dpy_), False, GrabModeAsync, GrabModeAsync,
                               CurrentTime);
@@ -123,18 +77,6 @@ class SaverOnX11 : public ::testing::Test {
         XSync(dpy_, False);
         return r;
     }
-
-    Screenshot Shot() {
-        Screenshot shot;
-        std::string error;
-        EXPECT_TRUE(TakeScreenshot(server_.Name(), &shot, &error)) << error;
-        return shot;
-    }
-
-    XvfbServer server_;
-    ::Display* dpy_ = nullptr;
-    std::string work_;
-    pid_t pid_ = -1;
 };
 
 size_t CountOf(const Screenshot& shot, uint32_t rgb) {

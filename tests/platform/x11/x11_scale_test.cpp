@@ -2,7 +2,7 @@
 // N times larger (by --scale, or by the X server's resolution), about the centre the module
 // gave it, its picture the module's in N x N blocks, and clicks made through the server at the
 // magnified places of its buttons ending it as those buttons do.
-#include "tests/platform/x11/xvfb_server.h"
+#include "tests/platform/x11/program_on_xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -32,37 +32,16 @@ struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-class ScaledDialog : public ::testing::Test {
+class ScaledDialog : public ProgramOnXvfb {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/orv-x11-scale-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        work_ = pattern;
-        mkdir((work_ + "/windows").c_str(), 0700);
-    }
-    void TearDown() override {
-        StopAll();
-        std::system(("rm -rf '" + work_ + "'").c_str());
-    }
-    void StopAll() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-        if (dpy_)
-            XCloseDisplay(dpy_);
-        dpy_ = nullptr;
-        server_.Stop();
-    }
+    void SetUp() override { MakeScratch("scale"); }
 
     // A server with the options `extra`; `resources`, when given, is what its resource
     // database holds (as xrdb would set it) before the program connects.
     void StartServer(const std::vector<std::string>& extra, const std::string& resources) {
-        std::string error;
-        ASSERT_TRUE(server_.Start(kWidth, kHeight, 24, &error, extra)) << error;
-        dpy_ = XOpenDisplay(server_.Name().c_str());
-        ASSERT_NE(dpy_, nullptr);
+        ProgramOnXvfb::StartServer(kWidth, kHeight, extra);
+        if (HasFatalFailure())
+            return;
         if (!resources.empty()) {
             XChangeProperty(dpy_, DefaultRootWindow(dpy_), XA_RESOURCE_MANAGER, XA_STRING, 8,
                             PropModeReplace,
@@ -73,23 +52,10 @@ class ScaledDialog : public ::testing::Test {
     }
 
     void StartPreview(const std::vector<std::string>& args) {
-        pid_ = fork();
-        if (pid_ == 0) {
-            setenv("DISPLAY", server_.Name().c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", work_.c_str(), 1);
-            unsetenv("XSCREENSAVER_WINDOW");
-            std::freopen((work_ + "/stdout").c_str(), "w", stdout);
-            std::freopen((work_ + "/stderr").c_str(), "w", stderr);
-            std::vector<std::string> all = {ORVFAL_BINARY, "--windows-dir", work_ + "/windows",
-                                            "--show-dialog", "2001"};
-            all.insert(all.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (std::string& a : all)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
+        std::vector<std::string> all = {ORVFAL_BINARY, "--windows-dir", work_ + "/windows",
+                                        "--show-dialog", "2001"};
+        all.insert(all.end(), args.begin(), args.end());
+        Launch(all);
     }
 
     // The dialog's X window once it is mapped and painted, within 5 s; with `untitled`, the
@@ -123,37 +89,10 @@ class ScaledDialog : public ::testing::Test {
         return false;
     }
 
-    // The exit status, or -1 while it still runs after timeoutMs.
-    int WaitForExit(int timeoutMs) {
-        for (int waited = 0; waited <= timeoutMs; waited += 20) {
-            int status;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            usleep(20000);
-        }
-        return -1;
-    }
-
-    std::string Read(const std::string& name) const {
-        std::ifstream in(work_ + "/" + name);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-
     int Click(int x, int y) {
         return RunProgram(
             {"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"},
             server_.Name());
-    }
-
-    Screenshot Shot() {
-        Screenshot shot;
-        std::string error;
-        EXPECT_TRUE(TakeScreenshot(server_.Name(), &shot, &error)) << error;
-        return shot;
     }
 
     // Where a window of w x h magnified `factor` times about the middle of the module's
@@ -164,11 +103,6 @@ class ScaledDialog : public ::testing::Test {
         g.y = std::clamp(module.y + module.height / 2 - g.height / 2, 0, kHeight - g.height);
         return g;
     }
-
-    XvfbServer server_;
-    ::Display* dpy_ = nullptr;
-    std::string work_;
-    pid_t pid_ = -1;
 };
 
 // The factor from the option or else the server's resolution, the window's size and place, and
