@@ -1,5 +1,7 @@
 #include "tests/platform/x11/xvfb_server.h"
 
+#include <cstdio>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
@@ -36,6 +38,23 @@ int Channel(uint32_t pixel, uint32_t mask) {
     int shift = __builtin_ctz(mask);
     uint32_t max = mask >> shift;
     return static_cast<int>((((pixel & mask) >> shift) * 255 + max / 2) / max);
+}
+
+// A child that does not end within timeoutMs is killed, so a stuck server or tool fails the
+// test that runs it instead of stopping the whole suite at its time-out. Its wait status.
+int WaitOrKill(pid_t pid, int timeoutMs) {
+    int status = 0;
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR))
+            return status;
+        usleep(10000);
+    }
+    std::fprintf(stderr, "process %d did not end in %d ms: killed\n", (int)pid, timeoutMs);
+    kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
 }
 
 } // namespace
@@ -93,8 +112,7 @@ void XvfbServer::Stop() {
     if (pid_ <= 0)
         return;
     kill(pid_, SIGTERM);
-    int status;
-    waitpid(pid_, &status, 0);
+    WaitOrKill(pid_, 5000);
     pid_ = -1;
 }
 
@@ -130,9 +148,7 @@ int RunProgram(const std::vector<std::string>& args, const std::string& display,
     }
     if (pid < 0)
         return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    int status = WaitOrKill(pid, 30000);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
