@@ -219,6 +219,19 @@ long PeakKb(pid_t pid) {
     return kb;
 }
 
+// A program that ignores SIGTERM is killed after a few seconds rather than waited for forever.
+void EndChild(pid_t pid) {
+    int status = 0;
+    for (int waited = 0; waited < 500; ++waited) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return;
+        usleep(10'000);
+    }
+    std::fprintf(stderr, "bench_first_grain: the program ignored SIGTERM; killed\n");
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -249,8 +262,10 @@ int main(int argc, char** argv) {
     }
     Pump(data, NowMs() + 2000, [&] { return rec.started; });
 
-    std::fflush(stdout);
     rec.start = NowMs();
+    if (rec.trace) // for lining up timings the program prints on the same clock
+        std::printf("trace exec at CLOCK_MONOTONIC %.3f ms\n", rec.start);
+    std::fflush(stdout);
     const pid_t pid = fork();
     if (pid == 0) {
         execvp(options.command[0], options.command);
@@ -262,8 +277,7 @@ int main(int argc, char** argv) {
     Pump(data, end, [] { return false; }); // on to the peak memory's moment
     const long peakKb = PeakKb(pid);
     kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    EndChild(pid);
 
     XRecordDisableContext(control, context);
     XRecordFreeContext(control, context);
