@@ -55,6 +55,7 @@ struct Window {
     bool hasSavedBits = false;
     DamageRect savedRect{0, 0, 0, 0};
     std::vector<uint32_t> savedPixels;
+    bool savedDesktop = false; // the saved bits are the desktop's picture: savedPixels is empty
 
     HDC ownDC = 0;
 
@@ -137,7 +138,6 @@ struct State {
     std::vector<int> runningHooks;        // indexes of the hooks being called, innermost last
 
     std::map<HDC, DCEntry> dcs;
-    std::vector<uint32_t> desktop;
 
     std::array<BYTE, 256> keys{};
     std::array<char, 256> keyChars{};
