@@ -132,7 +132,7 @@ Drawing ParseDrawing(const unsigned char* r, size_t bytes, int shmMajor) {
 struct Recorder {
     int shmMajor = -1;
     bool trace = false;
-    bool started = false;
+    bool started = false, ended = false;
     double start = 0; // the exec, in NowMs
     double connected = -1, mapped = -1, firstGrain = -1;
     std::string grainRequest;
@@ -169,6 +169,8 @@ void OnRecorded(XPointer closure, XRecordInterceptData* data) {
     auto* rec = reinterpret_cast<Recorder*>(closure);
     if (data->category == XRecordStartOfData)
         rec->started = true;
+    else if (data->category == XRecordEndOfData)
+        rec->ended = true;
     else
         Note(rec, data);
     XRecordFreeData(data);
@@ -219,13 +221,15 @@ long PeakKb(pid_t pid) {
     return kb;
 }
 
-// A program that ignores SIGTERM is killed after a few seconds rather than waited for forever.
-void EndChild(pid_t pid) {
+// Ends the program, reading what is recorded meanwhile; one that ignores SIGTERM is killed after
+// a few seconds rather than waited for forever.
+void EndChild(pid_t pid, ::Display* data) {
+    kill(pid, SIGTERM);
     int status = 0;
     for (int waited = 0; waited < 500; ++waited) {
         if (waitpid(pid, &status, WNOHANG) == pid)
             return;
-        usleep(10'000);
+        Pump(data, NowMs() + 10, [] { return false; });
     }
     std::fprintf(stderr, "bench_first_grain: the program ignored SIGTERM; killed\n");
     kill(pid, SIGKILL);
@@ -276,13 +280,16 @@ int main(int argc, char** argv) {
     Pump(data, end, [&] { return rec.firstGrain >= 0; });
     Pump(data, end, [] { return false; }); // on to the peak memory's moment
     const long peakKb = PeakKb(pid);
-    kill(pid, SIGTERM);
-    EndChild(pid);
+    EndChild(pid, data);
 
+    // The recording ends in order, its last data read: a data connection closed in the middle
+    // of it leaves Xvfb spinning on empty writes to the dead client.
     XRecordDisableContext(control, context);
+    XFlush(control);
+    Pump(data, NowMs() + 2000, [&] { return rec.ended; });
     XRecordFreeContext(control, context);
+    XCloseDisplay(data);
     XCloseDisplay(control);
-    // The data connection may still be inside its EnableContext reply: not closed gracefully.
     std::printf("first_grain ms %.1f request %s connect_ms %.1f map_ms %.1f peak_kb %ld\n",
                 rec.firstGrain, rec.firstGrain >= 0 ? rec.grainRequest.c_str() : "none",
                 rec.connected, rec.mapped, peakKb);
