@@ -110,10 +110,6 @@ class Display {
     // A host without a desktop fills it with its own picture (headless: a chosen image or a
     // fixed pattern).
     virtual void CaptureDesktop(FrameBuffer& into) = 0;
-    // That same picture, read in place: the display keeps it unchanged for the whole run once
-    // CaptureDesktop has filled a screen from it, so nothing above keeps a copy of its own. Read
-    // only; no pixels before that.
-    virtual FrameBuffer DesktopPicture() = 0;
 
     // False when the host window could not be made (the connection is gone, the host refused
     // it): the backend then knows no window `desc.id`.

@@ -1,7 +1,6 @@
 // Invalid regions, WM_PAINT, window device contexts and the upkeep of the screen.
 #include "platform/gdi/gdi_internal.h"
 #include "platform/kernel/faults.h"
-#include "platform/user/desktop_beneath.h"
 #include "platform/user/user_state.h"
 
 #include <win16/gdi.h>
@@ -123,9 +122,19 @@ void ExposeArea(const Region& area, HWND) {
         if (!w->parent)
             desktop = SubtractRect(desktop, WindowScreenRect(*w));
     }
-    const FrameBuffer picture = DesktopPicture();
-    for (const DamageRect& r : IntersectRegion(desktop, ScreenRect()))
-        PastePicture(picture, r.left, r.top, r);
+    const std::vector<uint32_t>& pixels = S().desktop;
+    int width = ScreenWidth();
+    if (pixels.size() != (size_t)width * (size_t)ScreenHeight())
+        return;
+    for (const DamageRect& r : IntersectRegion(desktop, ScreenRect())) {
+        std::vector<uint32_t> part;
+        part.reserve((size_t)(r.right - r.left) * (size_t)(r.bottom - r.top));
+        for (int y = r.top; y < r.bottom; ++y) {
+            auto row = pixels.begin() + (long)((size_t)y * (size_t)width);
+            part.insert(part.end(), row + r.left, row + r.right);
+        }
+        platform::PasteScreenRect(r, part);
+    }
 }
 
 void UpdateDCGeometry() {

@@ -55,7 +55,6 @@ struct Window {
     bool hasSavedBits = false;
     DamageRect savedRect{0, 0, 0, 0};
     std::vector<uint32_t> savedPixels;
-    bool savedDesktop = false; // the saved bits are the desktop's picture: savedPixels is empty
 
     HDC ownDC = 0;
 
@@ -138,6 +137,7 @@ struct State {
     std::vector<int> runningHooks;        // indexes of the hooks being called, innermost last
 
     std::map<HDC, DCEntry> dcs;
+    std::vector<uint32_t> desktop;
 
     std::array<BYTE, 256> keys{};
     std::array<char, 256> keyChars{};

@@ -1,6 +1,5 @@
 // Showing, moving and stacking windows, and keeping the host's windows in step.
 #include "platform/gdi/gdi_internal.h"
-#include "platform/user/desktop_beneath.h"
 #include "platform/user/user_state.h"
 
 #include <algorithm>
@@ -13,25 +12,18 @@ bool CoversScreen(const Window& w) {
     return r.left <= 0 && r.top <= 0 && r.right >= ScreenWidth() && r.bottom >= ScreenHeight();
 }
 
-bool HasSavedPixels(const Window& w) {
-    return !w.savedPixels.empty() || w.savedDesktop;
-}
-
-void DropSavedPixels(Window& w) {
-    w.hasSavedBits = false;
-    w.savedDesktop = false;
-    w.savedPixels.clear();
-}
-
 void RestoreSavedBits(Window& w, const Region& uncovered) {
-    const DamageRect& r = w.savedRect;
-    const int sw = r.right - r.left, sh = r.bottom - r.top;
-    FrameBuffer saved{sw, sh, sw, w.savedPixels.data()};
-    for (const DamageRect& piece : IntersectRegion(uncovered, r)) {
-        if (w.savedDesktop)
-            PastePicture(DesktopPicture(), piece.left, piece.top, piece);
-        else
-            PastePicture(saved, piece.left - r.left, piece.top - r.top, piece);
+    for (const DamageRect& piece : IntersectRegion(uncovered, w.savedRect)) {
+        int sw = w.savedRect.right - w.savedRect.left;
+        std::vector<uint32_t> pixels;
+        pixels.reserve((size_t)(piece.right - piece.left) * (size_t)(piece.bottom - piece.top));
+        for (int y = piece.top; y < piece.bottom; ++y) {
+            size_t row = (size_t)(y - w.savedRect.top) * (size_t)sw;
+            auto first =
+                w.savedPixels.begin() + (long)(row + (size_t)(piece.left - w.savedRect.left));
+            pixels.insert(pixels.end(), first, first + (piece.right - piece.left));
+        }
+        platform::PasteScreenRect(piece, pixels);
     }
 }
 
@@ -58,13 +50,15 @@ void ChangeGeometry(HWND hwnd, void (*change)(Window&, void*), void* context, bo
     Region touched = before;
     AddRegion(touched, after);
     DiscardSaveBitsUnder(*w, touched);
-    if (RegionEmpty(after) && HasSavedPixels(*w)) {
+    if (RegionEmpty(after) && !w->savedPixels.empty()) {
         RestoreSavedBits(*w, uncovered);
         if (w->hasSavedBits) // good bits need no repaint beneath; stale ones are only a base
             uncovered = SubtractRect(uncovered, w->savedRect);
     }
-    if (RegionEmpty(after))
-        DropSavedPixels(*w);
+    if (RegionEmpty(after)) {
+        w->hasSavedBits = false;
+        w->savedPixels.clear();
+    }
     ExposeArea(uncovered, hwnd);
     // What the window shows now and did not show before always needs painting; with
     // invalidateSelf, all of it does.
@@ -258,14 +252,8 @@ void SaveBitsBeneath(Window& w) {
     if (w.parent || !(w.cls->wc.style & CS_SAVEBITS))
         return;
     w.savedRect = IntersectRects(WindowScreenRect(w), ScreenRect());
+    w.savedPixels = platform::CopyScreenRect(w.savedRect);
     w.hasSavedBits = !RectEmpty(w.savedRect);
-    // Over the bare desktop the bits beneath are the desktop's own picture, which the display
-    // keeps: nothing is copied (for the saver, a screen's worth at every start).
-    w.savedDesktop = w.hasSavedBits && ScreenShowsDesktop(w.savedRect);
-    if (w.savedDesktop)
-        w.savedPixels.clear();
-    else
-        w.savedPixels = platform::CopyScreenRect(w.savedRect);
 }
 
 void SendMoveSize(HWND hwnd, bool moved, bool sized) {
@@ -345,9 +333,11 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int16_t x, int16_t y, int16_t cx
         SaveBitsBeneath(*w);
     // Moving a window with saved bits beneath makes them stale.
     if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
-        if (HasSavedPixels(*w) && (x != w->x || y != w->y || cx != w->width || cy != w->height) &&
-            !showing)
-            DropSavedPixels(*w);
+        if (!w->savedPixels.empty() &&
+            (x != w->x || y != w->y || cx != w->width || cy != w->height) && !showing) {
+            w->hasSavedBits = false;
+            w->savedPixels.clear();
+        }
     }
     ChangeGeometry(hwnd, ApplyPlacement, &p, !(flags & SWP_NOREDRAW));
     if (!(w = self.Get()))

@@ -62,12 +62,6 @@ void HeadlessDisplay::CaptureDesktop(FrameBuffer& into) {
                     into.pixels + (size_t)y * (size_t)into.stride);
 }
 
-FrameBuffer HeadlessDisplay::DesktopPicture() {
-    if (desktop_.size() != (size_t)options_.width * (size_t)options_.height)
-        return {};
-    return {options_.width, options_.height, options_.width, desktop_.data()};
-}
-
 bool HeadlessDisplay::CreateHostWindow(const HostWindowDesc& desc) {
     DestroyHostWindow(desc.id);
     if (ShouldFail("CreateHostWindow"))

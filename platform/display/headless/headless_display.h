@@ -90,7 +90,6 @@ class HeadlessDisplay : public Display {
     int ScreenWidth() override;
     int ScreenHeight() override;
     void CaptureDesktop(FrameBuffer& into) override;
-    FrameBuffer DesktopPicture() override;
     bool CreateHostWindow(const HostWindowDesc& desc) override;
     void MoveHostWindow(uint16_t id, int x, int y, int width, int height) override;
     void ShowHostWindow(uint16_t id, bool visible) override;

@@ -36,12 +36,6 @@ class X11Display : public Display {
     int ScreenWidth() override { return width_; }
     int ScreenHeight() override { return height_; }
     void CaptureDesktop(FrameBuffer& into) override;
-    // The picture CaptureRoot took, which stays as it is for the run.
-    FrameBuffer DesktopPicture() override {
-        if (desktop_.empty())
-            return {};
-        return {width_, height_, width_, desktop_.data()};
-    }
     bool CreateHostWindow(const HostWindowDesc& desc) override;
     void MoveHostWindow(uint16_t id, int x, int y, int width, int height) override;
     void ShowHostWindow(uint16_t id, bool visible) override;
