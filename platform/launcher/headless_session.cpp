@@ -4,6 +4,7 @@
 #include "platform/kernel/faults.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/tick.h"
+#include "platform/session/platform.h"
 #include "platform/user/window_system.h"
 
 #include <win16/user.h>
@@ -21,9 +22,6 @@ uint32_t SessionClock(void* context) {
 void ResetAll() {
     ResetUser();
     ResetGdi();
-    ResetModules();
-    ResetFaults();
-    ResetTick();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/gdi/gdi_internal.h"
 #include "platform/kernel/faults.h"
+#include "platform/session/platform.h"
 #include "win16/gdi.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,12 @@ class TextTest : public ::testing::Test {
 
     void SetUp() override {
         ResetGdi();
-        ResetFaults();
         InitScreen(kWidth, kHeight);
         FrameBuffer& f = ScreenFrame();
         std::fill_n(f.pixels, (size_t)f.stride * f.height, kPaper);
         dc = CreateScreenDC(0, 0, {{0, 0, kWidth, kHeight}});
     }
-    void TearDown() override {
-        ResetGdi();
-        ResetFaults();
-    }
+    void TearDown() override { ResetGdi(); }
 
     // The templates' font: "MS Sans Serif" at 8 points on a 96-dpi screen.
     static HFONT DialogFont(int16_t weight = FW_NORMAL) {
@@ -73,6 +70,7 @@ class TextTest : public ::testing::Test {
         return tm.tmHeight;
     }
 
+    Platform platform;
     HDC dc = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/display/headless/png_files.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/kernel/faults.h"
+#include "platform/session/platform.h"
 #include "win16/gdi.h"
 
 #include <gtest/gtest.h>
@@ -70,8 +71,8 @@ void DrawSample(HDC dc) {
 }
 
 TEST(TextGolden, DialogFontSample) {
+    Platform platform;
     ResetGdi();
-    ResetFaults();
     InitScreen(kWidth, kHeight);
     HDC dc = CreateScreenDC(0, 0, {{0, 0, kWidth, kHeight}});
     DrawSample(dc);
