@@ -21,7 +21,6 @@ uint32_t SessionClock(void* context) {
 
 void ResetAll() {
     ResetUser();
-    ResetGdi();
 }
 
 } // namespace

@@ -1,11 +1,16 @@
 // Making and ending a platform; which one is current.
 #include "platform/session/platform.h"
 
+#include "platform/gdi/screen_state.h"
 #include "platform/kernel/kernel_state.h"
 
 namespace platform {
 
-Platform::Platform() : older_(newest_), kernel_(std::make_unique<KernelState>()) {
+Platform::Platform()
+    : older_(newest_), kernel_(std::make_unique<KernelState>()),
+      gdiObjects_(std::make_unique<GdiTable>()), screen_(std::make_unique<ScreenState>()) {
+    if (current_)
+        SetAside(); // before the new screen is anybody's
     newest_ = this;
     MakeCurrent();
 }
@@ -17,13 +22,31 @@ Platform::~Platform() {
     *link = older_;
     Platform* next = current_ == this ? older_ : current_;
     // Current while its state goes, in case a piece of it calls back into the API.
-    current_ = this;
+    if (current_ != this) {
+        if (current_)
+            SetAside();
+        current_ = this;
+    }
+    DropPendingPixels(); // they were for the screen that goes now
+    screen_.reset();
+    gdiObjects_.reset();
     kernel_.reset();
     current_ = next;
 }
 
 void Platform::MakeCurrent() {
+    if (current_ == this)
+        return;
+    if (current_)
+        SetAside();
     current_ = this;
+}
+
+void Platform::SetAside() {
+    // The queue of screen pixels is the drawing code's, not a platform's: it belongs to the
+    // screen of the current one.
+    FlushPendingPixels();
+    DropPendingPixels();
 }
 
 } // namespace platform

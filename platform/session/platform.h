@@ -19,6 +19,8 @@
 namespace platform {
 
 struct KernelState; // kernel/kernel_state.h
+struct GdiTable;    // gdi/gdi_objects.h
+struct ScreenState; // gdi/screen_state.h
 
 class Platform {
   public:
@@ -39,14 +41,21 @@ class Platform {
     static Platform* Current() { return current_; }
 
     KernelState& Kernel() { return *kernel_; }
+    GdiTable& GdiObjects() { return *gdiObjects_; }
+    ScreenState& Screen() { return *screen_; }
 
   private:
+    // Finishes what the current platform left half done before another one becomes current.
+    static void SetAside();
+
     static inline Platform* current_ = nullptr;
     static inline Platform* newest_ = nullptr; // the live platforms, newest first
     Platform* older_ = nullptr;
 
     // Declared from the bottom layer up, so that the window system's state goes first.
     std::unique_ptr<KernelState> kernel_;
+    std::unique_ptr<GdiTable> gdiObjects_;
+    std::unique_ptr<ScreenState> screen_;
 };
 
 [[noreturn, gnu::cold]] inline void NoCurrentPlatform() {

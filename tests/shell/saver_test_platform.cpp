@@ -52,7 +52,6 @@ void ResetProgramAndPlatform() {
     ResetSettingsStore();
     platform::ResetSupportLibrary();
     platform::ResetUser();
-    platform::ResetGdi();
 }
 
 } // namespace

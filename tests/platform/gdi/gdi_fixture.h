@@ -18,11 +18,7 @@ class GdiTest : public ::testing::Test {
     static constexpr int kWidth = 16;
     static constexpr int kHeight = 12;
 
-    void SetUp() override {
-        ResetGdi();
-        InitScreen(kWidth, kHeight);
-    }
-    void TearDown() override { ResetGdi(); }
+    void SetUp() override { InitScreen(kWidth, kHeight); }
     Platform platform;
 
     // 0x00RRGGBB as the frame buffer holds it.

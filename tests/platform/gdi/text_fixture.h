@@ -19,13 +19,11 @@ class TextTest : public ::testing::Test {
     static constexpr uint32_t kPaper = 0x00C0C0C0; // what the screen holds before drawing
 
     void SetUp() override {
-        ResetGdi();
         InitScreen(kWidth, kHeight);
         FrameBuffer& f = ScreenFrame();
         std::fill_n(f.pixels, (size_t)f.stride * f.height, kPaper);
         dc = CreateScreenDC(0, 0, {{0, 0, kWidth, kHeight}});
     }
-    void TearDown() override { ResetGdi(); }
 
     // The templates' font: "MS Sans Serif" at 8 points on a 96-dpi screen.
     static HFONT DialogFont(int16_t weight = FW_NORMAL) {

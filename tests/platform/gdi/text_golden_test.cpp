@@ -72,7 +72,6 @@ void DrawSample(HDC dc) {
 
 TEST(TextGolden, DialogFontSample) {
     Platform platform;
-    ResetGdi();
     InitScreen(kWidth, kHeight);
     HDC dc = CreateScreenDC(0, 0, {{0, 0, kWidth, kHeight}});
     DrawSample(dc);
@@ -94,7 +93,6 @@ TEST(TextGolden, DialogFontSample) {
                 golden.pixels[(size_t)y * kWidth + x] != frame.pixels[y * frame.stride + x];
     EXPECT_EQ(differing, 0) << "pixels differ from " << path;
     DeleteScreenDC(dc);
-    ResetGdi();
 }
 
 } // namespace
