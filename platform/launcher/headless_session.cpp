@@ -19,14 +19,9 @@ uint32_t SessionClock(void* context) {
     return static_cast<HeadlessDisplay*>(context)->Now();
 }
 
-void ResetAll() {
-    ResetUser();
-}
-
 } // namespace
 
 HeadlessSession::HeadlessSession(HeadlessOptions options, const std::string& moduleName) {
-    ResetAll();
     if (!options.faults)
         options.faults = ShouldFail; // the faults a test arms reach the display
     std::string error;
@@ -42,8 +37,8 @@ HeadlessSession::HeadlessSession(HeadlessOptions options, const std::string& mod
 }
 
 HeadlessSession::~HeadlessSession() {
+    platform_.MakeCurrent();
     StopWindowSystem();
-    ResetAll();
 }
 
 int HeadlessSession::RunMessageLoop() {

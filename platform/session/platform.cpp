@@ -3,12 +3,14 @@
 
 #include "platform/gdi/screen_state.h"
 #include "platform/kernel/kernel_state.h"
+#include "platform/user/user_state.h"
 
 namespace platform {
 
 Platform::Platform()
     : older_(newest_), kernel_(std::make_unique<KernelState>()),
-      gdiObjects_(std::make_unique<GdiTable>()), screen_(std::make_unique<ScreenState>()) {
+      gdiObjects_(std::make_unique<GdiTable>()), screen_(std::make_unique<ScreenState>()),
+      user_(std::make_unique<user::State>()) {
     if (current_)
         SetAside(); // before the new screen is anybody's
     newest_ = this;
@@ -27,6 +29,7 @@ Platform::~Platform() {
             SetAside();
         current_ = this;
     }
+    user_.reset();
     DropPendingPixels(); // they were for the screen that goes now
     screen_.reset();
     gdiObjects_.reset();

@@ -21,6 +21,9 @@ namespace platform {
 struct KernelState; // kernel/kernel_state.h
 struct GdiTable;    // gdi/gdi_objects.h
 struct ScreenState; // gdi/screen_state.h
+namespace user {
+struct State; // user/user_state.h
+}
 
 class Platform {
   public:
@@ -43,6 +46,7 @@ class Platform {
     KernelState& Kernel() { return *kernel_; }
     GdiTable& GdiObjects() { return *gdiObjects_; }
     ScreenState& Screen() { return *screen_; }
+    user::State& User() { return *user_; }
 
   private:
     // Finishes what the current platform left half done before another one becomes current.
@@ -56,6 +60,7 @@ class Platform {
     std::unique_ptr<KernelState> kernel_;
     std::unique_ptr<GdiTable> gdiObjects_;
     std::unique_ptr<ScreenState> screen_;
+    std::unique_ptr<user::State> user_;
 };
 
 [[noreturn, gnu::cold]] inline void NoCurrentPlatform() {

@@ -13,7 +13,6 @@ using namespace platform;
 using namespace platform::user;
 
 void StartWindowSystem(Display* display) {
-    ResetUser();
     State& s = S();
     s.display = display;
     InitScreen(display->ScreenWidth(), display->ScreenHeight());
@@ -62,15 +61,6 @@ void PresentScreen() {
 
 void TakeDisplayInput() {
     PumpDisplay(true);
-}
-
-void ResetUser() {
-    State& s = S();
-    for (auto& [dc, entry] : s.dcs)
-        DeleteScreenDC(dc);
-    s = State();
-    dialogs::ResetDialogs();
-    menus::ResetMenus();
 }
 
 } // namespace platform

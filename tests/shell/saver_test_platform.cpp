@@ -51,7 +51,6 @@ void ResetProgramAndPlatform() {
     ResetSaverRandom();
     ResetSettingsStore();
     platform::ResetSupportLibrary();
-    platform::ResetUser();
 }
 
 } // namespace
