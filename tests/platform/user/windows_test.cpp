@@ -81,7 +81,7 @@ TEST_F(WindowsTest, AVisibleWindowWhoseHostCannotBeMadeIsNotCreated) {
     HWND next = Make(WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, WS_EX_TOPMOST);
     ASSERT_NE(next, 0) << "only that one host failed";
     ASSERT_EQ(display().HostWindows().size(), 1u);
-    EXPECT_EQ(display().HostWindows()[0].desc.id, next);
+    EXPECT_EQ(display().HostWindows()[0].id, next);
     EXPECT_TRUE(display().InputGrabbed());
 }
 
@@ -93,8 +93,8 @@ TEST_F(WindowsTest, AHiddenWindowGetsItsHostWhenShown) {
     EXPECT_TRUE(display().HostWindows().empty());
     ShowWindow(w, SW_SHOW);
     ASSERT_EQ(display().HostWindows().size(), 1u);
-    EXPECT_EQ(display().HostWindows()[0].desc.id, w);
-    EXPECT_EQ(display().HostWindows()[0].desc.width, 100);
+    EXPECT_EQ(display().HostWindows()[0].id, w);
+    EXPECT_EQ(display().HostWindows()[0].width, 100);
     EXPECT_TRUE(display().HostWindows()[0].visible);
 }
 
@@ -193,7 +193,7 @@ TEST_F(WindowsTest, TextThroughMessages) {
     EXPECT_EQ(GetWindowText(w, text, sizeof text), 5);
     EXPECT_STREQ(text, "Hello");
     ASSERT_EQ(display().HostWindows().size(), 1u);
-    EXPECT_EQ(display().HostWindows()[0].desc.title, "Hello");
+    EXPECT_EQ(display().HostWindows()[0].title, "Hello");
     SetWindowText(w, "A longer title");
     EXPECT_EQ(GetWindowTextLength(w), 14);
     EXPECT_EQ(GetWindowText(w, text, 5), 4);
@@ -240,14 +240,14 @@ TEST_F(WindowsTest, AFullScreenTopmostWindowGrabsInputWhileItIsUp) {
     EXPECT_TRUE(display().InputGrabbed());
     bool found = false;
     for (const auto& h : display().HostWindows())
-        if (h.desc.id == saver) {
+        if (h.id == saver) {
             found = true;
-            EXPECT_TRUE(h.desc.fullScreen);
-            EXPECT_TRUE(h.desc.topmost);
+            EXPECT_TRUE(h.fullScreen);
+            EXPECT_TRUE(h.topmost);
             EXPECT_TRUE(h.visible);
         }
     EXPECT_TRUE(found);
-    EXPECT_EQ(display().HostWindows().back().desc.id, saver) << "raised above the others";
+    EXPECT_EQ(display().HostWindows().back().id, saver) << "raised above the others";
     DestroyWindow(saver);
     EXPECT_FALSE(display().InputGrabbed());
     EXPECT_EQ(display().HostWindows().size(), 1u);
