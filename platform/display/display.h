@@ -75,7 +75,6 @@ class HostWindowList {
     const HostWindowDesc* Find(uint16_t id) const;
     HostWindowDesc* Find(uint16_t id);
     const std::vector<HostWindowDesc>& BottomFirst() const { return windows_; }
-    bool Empty() const { return windows_.empty(); }
 
     // The window system's side. A new entry starts on top; Raise puts one on top.
     HostWindowDesc& Add(const HostWindowDesc& desc);

@@ -372,6 +372,8 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int16_t x, int16_t y, int16_t cx
     if (!(w = self.Get()))
         return TRUE;
     SyncHost(*w);
+    if (!(flags & SWP_NOZORDER))
+        RestackHosts(); // a window sent to the bottom or placed after another is no raise
     UpdateGrab();
     SendMoveSize(hwnd, p.moved, p.sized);
     if (!(flags & SWP_NOACTIVATE) && (w = self.Get()) && !w->parent && (w->style & WS_VISIBLE) &&

@@ -104,6 +104,36 @@ TEST_F(X11DisplayTest, GrabsWhileTheSaverIsUpAndReleasesWhenItGoes) {
     EXPECT_EQ(gone.pointer, GrabSuccess);
 }
 
+// Whether to grab is the window system's to say: the display grabs for the window it is told
+// of, whatever kind it is, and never because of a window's kind.
+TEST_F(X11DisplayTest, GrabsOnlyWhenToldAndForTheWindowNamed) {
+    platform::HostWindowDesc saver;
+    saver.id = 1;
+    saver.width = kScreenWidth;
+    saver.height = kScreenHeight;
+    saver.fullScreen = saver.topmost = true;
+    platform::HostWindowDesc plain;
+    plain.id = 2;
+    plain.x = plain.y = 20;
+    plain.width = plain.height = 40;
+    ASSERT_TRUE(CreateHost(saver));
+    ShowHost(1, true);
+    ASSERT_TRUE(CreateHost(plain));
+    ShowHost(2, true);
+    Sync();
+    EXPECT_EQ(TryGrab(other_).keyboard, GrabSuccess) << "a full-screen window alone grabs nothing";
+
+    EXPECT_TRUE(display_->GrabInput(2));
+    Sync();
+    OthersGrab during = TryGrab(other_);
+    EXPECT_EQ(during.keyboard, AlreadyGrabbed);
+    EXPECT_EQ(during.pointer, AlreadyGrabbed);
+
+    EXPECT_FALSE(display_->GrabInput(3)) << "no such window";
+    Sync();
+    EXPECT_EQ(TryGrab(other_).keyboard, GrabSuccess);
+}
+
 TEST_F(X11DisplayTest, SaysWhetherItHoldsTheGrabs) {
     Window root = DefaultRootWindow(other_);
     ASSERT_EQ(XGrabKeyboard(other_, root, False, GrabModeAsync, GrabModeAsync, CurrentTime),

@@ -437,6 +437,17 @@ TEST_F(X11DisplayTest, DescribesEachKindOfWindowToTheServer) {
     EXPECT_EQ(a.y, 40);
     EXPECT_EQ(a.width, 60);
     EXPECT_EQ(a.height, 70);
+    // Present finds the new place in the same record: the moved window shows the screen
+    // where it now is, not where it was.
+    TestScreen screen;
+    TestScreen expected;
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            screen.At(x, y) = expected.At(x, y) = Pattern(x, y);
+    Damage damage;
+    damage.rects.push_back({0, 0, kScreenWidth, kScreenHeight});
+    display_->Present(screen.View(), damage);
+    EXPECT_EQ(Differences(Shot(), expected), "");
 
     DestroyHost(5);
     Sync();
