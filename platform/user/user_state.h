@@ -68,10 +68,6 @@ struct Window {
 
     HDC ownDC = 0;
 
-    bool hostCreated = false;
-    bool hostVisible = false;
-    DamageRect hostRect{0, 0, 0, 0};
-
     // A destroyed window is dead at once (Find no longer sees it); its memory and its handle
     // stay taken while a WindowRef still holds it.
     bool dead = false;
@@ -127,7 +123,9 @@ struct State {
     std::vector<std::unique_ptr<Window>> table = std::vector<std::unique_ptr<Window>>(65536);
     std::list<std::unique_ptr<WindowClass>> classes;
     std::vector<HWND> topLevels; // top first
-    std::vector<HWND> hostOrder; // the host's stacking as last told, bottom first
+    // The host windows of the top-level windows that have one, as the display was told of
+    // them (the display reads it; see HostWindowList).
+    HostWindowList hosts;
     HWND nextHandle = kFirstWindow;
 
     std::deque<MSG> posted;
@@ -152,7 +150,7 @@ struct State {
     HCURSOR cursor = kFirstSystemCursor;
     int cursorX = 0, cursorY = 0;
     bool pointerShown = true;
-    bool grabbed = false;
+    HWND grabWindow = 0; // the window the display was told to grab input for
 
     std::vector<HOOKPROC> msgFilterHooks; // head first
     std::vector<int> runningHooks;        // indexes of the hooks being called, innermost last
@@ -253,6 +251,8 @@ uint32_t SysColorPixel(int index);
 // its host window could not be made.
 bool SyncHost(Window& w);
 void RestackHosts();
+// Destroys the host window of a top-level window, if it has one.
+void DropHost(HWND hwnd);
 void UpdateGrab();
 void UpdatePointer();
 

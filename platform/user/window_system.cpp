@@ -15,6 +15,7 @@ using namespace platform::user;
 void StartWindowSystem(Display* display) {
     State& s = S();
     s.display = display;
+    display->UseHostWindows(&s.hosts);
     InitScreen(display->ScreenWidth(), display->ScreenHeight());
     FrameBuffer& screen = ScreenFrame();
     display->CaptureDesktop(screen);
@@ -33,11 +34,12 @@ void StopWindowSystem() {
             DestroyWindow(w->handle);
     if (s.display) {
         PresentScreen();
-        if (s.grabbed)
-            s.display->GrabInput(false);
+        if (s.grabWindow)
+            s.display->GrabInput(0);
         s.display->SetPointerVisible(true);
+        s.display->UseHostWindows(nullptr);
     }
-    s.grabbed = false;
+    s.grabWindow = 0;
     s.pointerShown = true;
     s.display = nullptr;
 }

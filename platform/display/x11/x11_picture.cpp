@@ -211,7 +211,7 @@ void X11Display::SendArea(const Target& t, const DamageRect& screenRect) {
 }
 
 void X11Display::SendMagnified(const HostWindow& w, const FrameBuffer& from, DamageRect r) {
-    const HostWindowDesc& d = w.desc;
+    const HostWindowDesc& d = Desc(w);
     r.left = std::max(r.left, d.x);
     r.top = std::max(r.top, d.y);
     r.right = std::min(r.right, d.x + d.width);
@@ -372,20 +372,20 @@ void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
             }
             // Magnified windows are small and seldom change: what changed of them, as one
             // rectangle holding every changed pixel that falls in the window.
-            DamageRect box{w.desc.x + w.desc.width, w.desc.y + w.desc.height, w.desc.x, w.desc.y};
+            const HostWindowDesc& d = Desc(w);
+            DamageRect box{d.x + d.width, d.y + d.height, d.x, d.y};
             auto take = [&](int left, int top, int right, int bottom) {
-                box.left = std::min(box.left, std::max(left, w.desc.x));
-                box.top = std::min(box.top, std::max(top, w.desc.y));
-                box.right = std::max(box.right, std::min(right, w.desc.x + w.desc.width));
-                box.bottom = std::max(box.bottom, std::min(bottom, w.desc.y + w.desc.height));
+                box.left = std::min(box.left, std::max(left, d.x));
+                box.top = std::min(box.top, std::max(top, d.y));
+                box.right = std::max(box.right, std::min(right, d.x + d.width));
+                box.bottom = std::max(box.bottom, std::min(bottom, d.y + d.height));
             };
             auto inside = [&](int x, int y) {
-                return x >= w.desc.x && y >= w.desc.y && x < w.desc.x + w.desc.width &&
-                       y < w.desc.y + w.desc.height;
+                return x >= d.x && y >= d.y && x < d.x + d.width && y < d.y + d.height;
             };
             for (const DamageRect& r : plan_.rects) {
-                if (r.left < w.desc.x + w.desc.width && r.right > w.desc.x &&
-                    r.top < w.desc.y + w.desc.height && r.bottom > w.desc.y)
+                if (r.left < d.x + d.width && r.right > d.x && r.top < d.y + d.height &&
+                    r.bottom > d.y)
                     take(r.left, r.top, r.right, r.bottom);
             }
             for (size_t g = 0; g < plan_.groupCount; ++g) {
