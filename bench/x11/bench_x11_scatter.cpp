@@ -104,14 +104,19 @@ int main(int argc, char** argv) {
     std::vector<uint32_t> pixels = background;
     platform::FrameBuffer screen{width, height, width, pixels.data()};
 
+    // The saver's window, as the window system would make it.
+    platform::HostWindowList hosts;
     platform::HostWindowDesc desc;
     desc.id = 1;
     desc.width = width;
     desc.height = height;
-    desc.fullScreen = desc.topmost = true;
+    desc.fullScreen = desc.topmost = desc.visible = true;
     desc.title = "bench_x11_scatter";
-    display->CreateHostWindow(desc);
-    display->ShowHostWindow(1, true);
+    hosts.Add(desc);
+    display->UseHostWindows(&hosts);
+    display->CreateHostWindow(1);
+    display->ShowHostWindow(1);
+    display->GrabInput(1);
     display->SetPointerVisible(false);
     platform::Damage damage;
     damage.rects.push_back({0, 0, width, height});

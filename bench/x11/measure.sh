@@ -7,11 +7,25 @@
 #   bench/x11/measure.sh [--build DIR] [--seconds S] [--pixels "N ..."]
 #                        [--methods "none changed tiles whole"] [--background black|desktop|gradient]
 #                        [--saver ORVFAL] [--repeat N]
+#   bench/x11/measure.sh --compare ORVFAL [--build DIR] [--seconds S] [--repeat N]
+#   bench/x11/measure.sh --start ORVFAL [--build DIR] [--repeat N]
 #
 # --saver also measures the saver itself (the orvfal binary given) with four sands of density
 # 25, on a black field and over the desktop, presenting changed pixels and whole frames, each
 # for the same time and ended with SIGTERM. --repeat runs that N times, changed and whole
 # alternating, and ends with the medians: on a shared machine single runs drift a lot.
+#
+# --compare measures only the saver against the plain whole-frame reference client
+# (bench_reference_client, 20,000 pixels a tick), alternating reference, saver on a black
+# field, reference, saver over the desktop, each for S seconds; the saver has four sands of
+# density 25 and speed 5 and is ended with SIGTERM. The desktop is bench_root_picture's on the
+# root window. Each saver row's ratio is its total over the reference run just before it;
+# with --repeat N the medians per field end the table.
+#
+# --start measures the saver's start with bench_first_grain, with the same settings and
+# desktop: the time from exec to its first grain on the server, which request drew it, and
+# its peak resident memory 3 s after the exec; N runs per field, black and desktop
+# alternating, then the median and range of each.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -21,6 +35,8 @@ pixels="0 2000 20000 40000"
 methods="none changed tiles whole" # changed: the default, points
 background=black
 saver=""
+compare=""
+start=""
 repeat=1
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -30,17 +46,28 @@ while [ $# -gt 0 ]; do
     --methods) methods="$2"; shift 2 ;;
     --background) background="$2"; shift 2 ;;
     --saver) saver="$2"; shift 2 ;;
+    --compare) compare="$2"; shift 2 ;;
+    --start) start="$2"; shift 2 ;;
     --repeat) repeat="$2"; shift 2 ;;
     *) echo "measure.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
-driver="$build/bench/x11/bench_x11_scatter"
-[ -x "$driver" ] || { echo "measure.sh: build bench_x11_scatter first ($driver)" >&2; exit 2; }
+tools="$build/bench/x11"
+needed=bench_x11_scatter
+[ -n "$compare" ] && needed="bench_reference_client bench_root_picture"
+[ -n "$start" ] && needed="bench_first_grain bench_root_picture"
+for tool in $needed; do
+  [ -x "$tools/$tool" ] || { echo "measure.sh: build $tool first ($tools/$tool)" >&2; exit 2; }
+done
+driver="$tools/bench_x11_scatter"
 
 ticks_per_second=$(getconf CLK_TCK)
 # utime + stime of a process, in clock ticks.
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 seconds_of() { awk -v t="$1" -v hz="$ticks_per_second" 'BEGIN { printf "%.2f", t / hz }'; }
+median() { printf "%s\n" "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+lowest() { printf "%s\n" "$@" | sort -n | head -1; }
+highest() { printf "%s\n" "$@" | sort -n | tail -1; }
 
 fifo="$(mktemp -u)"
 mkfifo "$fifo"
@@ -49,6 +76,112 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -f "$fifo"' EXIT
 read -r number <"$fifo"
 export DISPLAY=":$number"
+
+# The saver's settings for one field (EraseBackground 1 or 0): four sands of density 25, speed 5.
+saver_settings() {
+  {
+    echo "[ScreenSaver.Orv Grainfall]"
+    for n in 1 2 3 4; do echo "Density$n=25"; echo "Speed$n=5"; done
+    echo "EraseBackground=$1"
+  } >"$work/windows/control.ini"
+}
+
+# One run of either program; each sets client and server (CPU seconds) and peak (MB or -).
+run_reference() {
+  local before
+  before=$(cpu_ticks $xvfb)
+  client=$("$tools/bench_reference_client" --seconds "$seconds" | awk '/^reference/ { print $NF }')
+  server=$(seconds_of $(($(cpu_ticks $xvfb) - before)))
+  peak=-
+}
+run_saver() {
+  local before pid
+  saver_settings "$1"
+  before=$(cpu_ticks $xvfb)
+  XDG_RUNTIME_DIR="$work" "$compare" --windows-dir "$work/windows" /s &
+  pid=$!
+  sleep "$seconds"
+  client=$(seconds_of "$(cpu_ticks $pid)")
+  peak=$(awk '/^VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status")
+  kill -TERM $pid
+  wait $pid || true
+  server=$(seconds_of $(($(cpu_ticks $xvfb) - before)))
+}
+
+# Prints a row and keeps its figures for the medians: field, then the reference total the ratio
+# is taken against (empty for the reference itself).
+declare -A columns
+compare_row() {
+  local row
+  row=$(awk -v c="$client" -v s="$server" -v r="${2:-0}" -v secs="$seconds" 'BEGIN {
+    t = c + s
+    printf "%.2f %.2f %.2f %.1f %s", c, s, t, 100 * t / secs, (r > 0 ? sprintf("%.2f", t / r) : "-") }')
+  # shellcheck disable=SC2086 # the row is a list of numbers
+  printf "%-21s %9s %9s %9s %7s %6s %8s\n" "$1" $row "$peak"
+  columns[$1]="${columns[$1]:-}|$row $peak"
+}
+# The median of each column of one field's rows.
+median_row() {
+  local field=$1 i values medians=()
+  for i in 1 2 3 4 5 6; do
+    values=$(printf "%s\n" "${columns[$field]#|}" | tr '|' '\n' | awk -v i=$i '{ print $i }')
+    # shellcheck disable=SC2086 # the values are a list of numbers
+    medians+=("$(median $values)")
+  done
+  printf "%-21s %9s %9s %9s %7s %6s %8s\n" "$field median" "${medians[@]}"
+}
+
+if [ -n "$compare$start" ]; then
+  work="$(mktemp -d)"
+  trap 'kill $xvfb 2>/dev/null; rm -f "$fifo"; rm -rf "$work"' EXIT
+  mkdir -p "$work/windows"
+  "$tools/bench_root_picture"
+fi
+
+if [ -n "$start" ]; then
+  declare -A starts peaks
+  printf "%-14s %9s %-18s %8s %8s\n" field start_ms request map_ms peak_MB
+  for ((r = 1; r <= repeat; ++r)); do
+    for erase in 1 0; do
+      field=$([ "$erase" = 1 ] && echo black || echo desktop)
+      saver_settings "$erase"
+      line=$(XDG_RUNTIME_DIR="$work" "$tools/bench_first_grain" --seconds 3 -- \
+        "$start" --windows-dir "$work/windows" /s) || true
+      # first_grain ms T request NAME connect_ms C map_ms M peak_kb K
+      read -r _ _ ms _ request _ _ _ map _ kb <<<"$line"
+      peak=$(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }')
+      printf "%-14s %9s %-18s %8s %8s\n" "$field" "$ms" "$request" "$map" "$peak"
+      starts[$field]="${starts[$field]:-} $ms"
+      peaks[$field]="${peaks[$field]:-} $peak"
+    done
+  done
+  for field in black desktop; do
+    # shellcheck disable=SC2086 # the runs are a list of numbers
+    printf "%-14s start %s ms (%s to %s), peak %s MB (%s to %s), %d runs\n" "$field median" \
+      "$(median ${starts[$field]})" "$(lowest ${starts[$field]})" "$(highest ${starts[$field]})" \
+      "$(median ${peaks[$field]})" "$(lowest ${peaks[$field]})" "$(highest ${peaks[$field]})" \
+      "$repeat"
+  done
+  exit 0
+fi
+
+if [ -n "$compare" ]; then
+  printf "%-21s %9s %9s %9s %7s %6s %8s\n" run client_s server_s total_s core_% ratio peak_MB
+  for ((r = 1; r <= repeat; ++r)); do
+    for erase in 1 0; do
+      field=$([ "$erase" = 1 ] && echo saver-black || echo saver-desktop)
+      run_reference
+      compare_row reference
+      reference_total=$(awk -v c="$client" -v s="$server" 'BEGIN { print c + s }')
+      run_saver "$erase"
+      compare_row "$field" "$reference_total"
+    done
+  done
+  if [ "$repeat" -gt 1 ]; then
+    for field in reference saver-black saver-desktop; do median_row "$field"; done
+  fi
+  exit 0
+fi
 
 printf "%-8s %-8s %-10s %12s %12s %7s %5s\n" pixels method background program_cpu server_cpu ticks late
 for n in $pixels; do
@@ -76,7 +209,6 @@ summary() {
     printf "saver    %-14s changed %.2f s together (%.1f %% of one core), whole %.2f s, changed/whole %.2f\n",
       f, c / hz, 100 * c / hz / s, w / hz, (w > 0 ? c / w : 0) }'
 }
-median() { printf "%s\n" "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 if [ -n "$saver" ]; then
   declare -A total runs

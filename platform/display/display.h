@@ -88,15 +88,40 @@ struct Damage {
 // fault injection), so that a backend depends on nothing above it. Empty: nothing fails.
 using FaultCheck = std::function<bool(std::string_view point)>;
 
-// A top-level window of the program, as the host should show it.
+// A top-level window of the program, as the host should show it. Place and visibility follow
+// the window; the rest is how its host window was made (the window system makes it anew when
+// one of those must change, as for a system-modal window).
 struct HostWindowDesc {
     uint16_t id = 0; // the window's handle, unique while it exists
     int x = 0, y = 0, width = 0, height = 0;
+    bool visible = false;
     bool topmost = false;     // WS_EX_TOPMOST
     bool fullScreen = false;  // covers the whole screen (the saver window)
     bool systemModal = false; // stays above everything, the saver included
     uint16_t owner = 0;       // owning top-level window, 0 for none
     std::string title;
+};
+
+// The record of the host windows: one entry for each top-level window that has one, in the
+// host's stacking order, bottom first. It is kept once, by the window system, which changes an
+// entry and then tells the display through the host-window calls below. A backend reads it
+// through the const reference it was handed (Display::UseHostWindows) and keeps only what is
+// its own: native handles and the native windows' state. A second copy in each backend could
+// only disagree with the window system's; a reference handed once, rather than a description
+// in every call, lets Present and the input path look a window up whenever they need it.
+class HostWindowList {
+  public:
+    const HostWindowDesc* Find(uint16_t id) const;
+    HostWindowDesc* Find(uint16_t id);
+    const std::vector<HostWindowDesc>& BottomFirst() const { return windows_; }
+
+    // The window system's side. A new entry starts on top; Raise puts one on top.
+    HostWindowDesc& Add(const HostWindowDesc& desc);
+    void Raise(uint16_t id);
+    void Remove(uint16_t id);
+
+  private:
+    std::vector<HostWindowDesc> windows_;
 };
 
 enum class InputKind {
@@ -150,12 +175,19 @@ class Display {
     // fixed pattern).
     virtual void CaptureDesktop(FrameBuffer& into) = 0;
 
-    // False when the host window could not be made (the connection is gone, the host refused
-    // it): the backend then knows no window `desc.id`.
-    virtual bool CreateHostWindow(const HostWindowDesc& desc) = 0;
-    virtual void MoveHostWindow(uint16_t id, int x, int y, int width, int height) = 0;
-    virtual void ShowHostWindow(uint16_t id, bool visible) = 0;
-    virtual void RaiseHostWindow(uint16_t id) = 0;
+    // The window system's record of the host windows, read by the backend from here on and
+    // never changed by it; it outlives every host window it names. Null: none.
+    void UseHostWindows(const HostWindowList* list) { hostWindows_ = list; }
+
+    // Each call names an entry of that record, already changed to what the host is to show; a
+    // destroyed window's entry goes only after DestroyHostWindow returns. False when the host
+    // window could not be made (the connection is gone, the host refused it): the backend then
+    // knows no window `id`, and the window system drops the entry.
+    virtual bool CreateHostWindow(uint16_t id) = 0;
+    // `was`: where the window was before (a backend may move its window by the difference).
+    virtual void MoveHostWindow(uint16_t id, const DamageRect& was) = 0;
+    virtual void ShowHostWindow(uint16_t id) = 0;  // shown or hidden as the entry says
+    virtual void RaiseHostWindow(uint16_t id) = 0; // the entry is on top now
     virtual void DestroyHostWindow(uint16_t id) = 0;
 
     // Shows what `damage` names of `screen`; the backend may keep `screen` to repaint exposures.
@@ -175,15 +207,25 @@ class Display {
     virtual void WarpPointer(int x, int y) = 0; // already clipped to the screen
     virtual void SetPointerVisible(bool visible) = 0;
 
-    // Keyboard and pointer grabbed for the program (while the full-screen window is up). True
-    // when both are held after the call. While they are wanted but missing (another client
-    // holds one) the backend itself keeps trying for as long as they are wanted, so the
-    // caller asks once; a display hosted in another program's window never grabs.
-    virtual bool GrabInput(bool grab) = 0;
+    // Keyboard and pointer grabbed for host window `id` while it is shown; 0 lets them go. The
+    // window system alone decides when (while its full-screen window is up): a backend only
+    // obeys. True when both are held after the call. While they are wanted but missing
+    // (another client holds one) the backend itself keeps trying for as long as they are
+    // wanted, so the caller asks once; a grab ends with its window's destruction; a display
+    // hosted in another program's window never grabs.
+    virtual bool GrabInput(uint16_t id) = 0;
 
     // True once the user closed the window the host shows the program in (a preview) and
     // Terminate was reported for it: the run then ends as an ordinary one, not a forced one.
     virtual bool ClosedByUser() { return false; }
+
+  protected:
+    // The record's entry for `id`; an empty one for an id the record does not name.
+    const HostWindowDesc& Entry(uint16_t id) const;
+    const HostWindowList& Record() const;
+
+  private:
+    const HostWindowList* hostWindows_ = nullptr;
 };
 
 } // namespace platform

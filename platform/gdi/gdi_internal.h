@@ -30,10 +30,6 @@ Damage& ScreenDamage();
 // Forgets the damage once it has been presented, keeping its storage.
 void ClearScreenDamage();
 
-// Frees every GDI object (DCs, bitmaps, brushes, pens) and the screen, and forgets the damage
-// (tests).
-void ResetGdi();
-
 // ---------------------------------------------------------------------------------------------
 // Device contexts on the screen, for GetDC/BeginPaint/GetWindowDC
 

@@ -24,12 +24,6 @@ bool CoversScreen(const DamageRect& r) {
 
 } // namespace
 
-ScreenState gScreen;
-
-void ResetScreen() {
-    Screen() = ScreenState();
-}
-
 void InitScreen(int width, int height) {
     ScreenState& s = Screen();
     s.pendingCount = 0; // whatever was queued belonged to the old screen

@@ -69,14 +69,10 @@ struct ScreenState {
     PendingPixel pending[kMaxPendingPixels];
 };
 
-// One screen per process; plain globals so the hot paths inline their access.
-extern ScreenState gScreen;
+// The current platform's screen; inline, so the hot paths inline their access.
 inline ScreenState& Screen() {
-    return gScreen;
+    return CurrentPlatform().Screen();
 }
-
-// Frees the screen and its damage (part of ResetGdi).
-void ResetScreen();
 
 // Writes the queue to the frame and files its pixels in the damage. Out of line, so that the
 // single-pixel paths stay small; it is the sand's main drawing pass, so not marked cold.

@@ -13,9 +13,9 @@ using namespace platform;
 using namespace platform::user;
 
 void StartWindowSystem(Display* display) {
-    ResetUser();
     State& s = S();
     s.display = display;
+    display->UseHostWindows(&s.hosts);
     InitScreen(display->ScreenWidth(), display->ScreenHeight());
     FrameBuffer& screen = ScreenFrame();
     display->CaptureDesktop(screen);
@@ -34,11 +34,12 @@ void StopWindowSystem() {
             DestroyWindow(w->handle);
     if (s.display) {
         PresentScreen();
-        if (s.grabbed)
-            s.display->GrabInput(false);
+        if (s.grabWindow)
+            s.display->GrabInput(0);
         s.display->SetPointerVisible(true);
+        s.display->UseHostWindows(nullptr);
     }
-    s.grabbed = false;
+    s.grabWindow = 0;
     s.pointerShown = true;
     s.display = nullptr;
 }
@@ -62,15 +63,6 @@ void PresentScreen() {
 
 void TakeDisplayInput() {
     PumpDisplay(true);
-}
-
-void ResetUser() {
-    State& s = S();
-    for (auto& [dc, entry] : s.dcs)
-        DeleteScreenDC(dc);
-    s = State();
-    dialogs::ResetDialogs();
-    menus::ResetMenus();
 }
 
 } // namespace platform

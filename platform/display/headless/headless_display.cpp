@@ -62,40 +62,19 @@ void HeadlessDisplay::CaptureDesktop(FrameBuffer& into) {
                     into.pixels + (size_t)y * (size_t)into.stride);
 }
 
-bool HeadlessDisplay::CreateHostWindow(const HostWindowDesc& desc) {
-    DestroyHostWindow(desc.id);
-    if (ShouldFail("CreateHostWindow"))
-        return false;
-    hosts_.push_back({desc, false});
-    return true;
+bool HeadlessDisplay::CreateHostWindow(uint16_t) {
+    return !ShouldFail("CreateHostWindow");
 }
 
-void HeadlessDisplay::MoveHostWindow(uint16_t id, int x, int y, int width, int height) {
-    for (auto& h : hosts_)
-        if (h.desc.id == id) {
-            h.desc.x = x;
-            h.desc.y = y;
-            h.desc.width = width;
-            h.desc.height = height;
-        }
-}
+void HeadlessDisplay::MoveHostWindow(uint16_t, const DamageRect&) {}
 
-void HeadlessDisplay::ShowHostWindow(uint16_t id, bool visible) {
-    for (auto& h : hosts_)
-        if (h.desc.id == id)
-            h.visible = visible;
-}
+void HeadlessDisplay::ShowHostWindow(uint16_t) {}
 
-void HeadlessDisplay::RaiseHostWindow(uint16_t id) {
-    auto it = std::find_if(hosts_.begin(), hosts_.end(), [&](auto& h) { return h.desc.id == id; });
-    if (it != hosts_.end())
-        std::rotate(it, it + 1, hosts_.end());
-}
+void HeadlessDisplay::RaiseHostWindow(uint16_t) {}
 
 void HeadlessDisplay::DestroyHostWindow(uint16_t id) {
-    hosts_.erase(
-        std::remove_if(hosts_.begin(), hosts_.end(), [&](auto& h) { return h.desc.id == id; }),
-        hosts_.end());
+    if (grabbedFor_ == id)
+        grabbedFor_ = 0;
 }
 
 // Shown from the damage alone, in its order, as the X11 display sends it: the frame is read only
@@ -366,9 +345,11 @@ void HeadlessDisplay::WarpPointer(int x, int y) {
 void HeadlessDisplay::SetPointerVisible(bool visible) {
     pointerVisible_ = visible;
 }
-bool HeadlessDisplay::GrabInput(bool grab) {
-    grabbed_ = grab;
-    return grabbed_; // nothing else here could hold the input
+bool HeadlessDisplay::GrabInput(uint16_t id) {
+    grabCalls_.push_back(id);
+    // Nothing else here could hold the input: any window the record names can have it.
+    grabbedFor_ = Record().Find(id) ? id : 0;
+    return grabbedFor_ != 0;
 }
 
 bool HeadlessDisplay::WriteScreenshot(const std::string& file, std::string* error) const {

@@ -301,8 +301,8 @@ void X11Display::SetPointerVisible(bool visible) {
     XFlush(dpy_);
 }
 
-bool X11Display::GrabInput(bool grab) {
-    grabWanted_ = grab;
+bool X11Display::GrabInput(uint16_t id) {
+    grabFor_ = id;
     UpdateGrab(); // missing grabs are tried again by the waits (RetryGrabWhenDue)
     return keyboardGrabbed_ && pointerGrabbed_;
 }

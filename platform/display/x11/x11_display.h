@@ -8,10 +8,10 @@
 //   everything and system-modal windows stay above it. Both take the X input focus when shown.
 //   Other windows are managed, with Motif hints asking for no decoration (the platform draws
 //   its own frames) and WM_TRANSIENT_FOR naming their owner.
-// - Keyboard and pointer are grabbed while a full-screen topmost window is shown (showing it
-//   asks for the grab, GrabInput(false) gives it up). While another client holds a grab, the
-//   waits for input try again every 100 ms for as long as the window is up, and stderr says
-//   once what is missing and once that all is taken.
+// - Keyboard and pointer are grabbed for the window GrabInput names (the window system names
+//   its full-screen one) while that window is shown; GrabInput(0) gives them up. While another
+//   client holds a grab, the waits for input try again every 100 ms for as long as the window
+//   is up, and stderr says once what is missing and once that all is taken.
 // - Activation: once one of the program's windows has had the X focus, the focus moving to a
 //   window of another client is Deactivated, and its coming back Activated.
 // - Present sends only the damage, in its order: the colour groups as points, one request per

@@ -36,9 +36,9 @@ class X11Display : public Display {
     int ScreenWidth() override { return width_; }
     int ScreenHeight() override { return height_; }
     void CaptureDesktop(FrameBuffer& into) override;
-    bool CreateHostWindow(const HostWindowDesc& desc) override;
-    void MoveHostWindow(uint16_t id, int x, int y, int width, int height) override;
-    void ShowHostWindow(uint16_t id, bool visible) override;
+    bool CreateHostWindow(uint16_t id) override;
+    void MoveHostWindow(uint16_t id, const DamageRect& was) override;
+    void ShowHostWindow(uint16_t id) override;
     void RaiseHostWindow(uint16_t id) override;
     void DestroyHostWindow(uint16_t id) override;
     void Present(const FrameBuffer& screen, const Damage& damage) override;
@@ -48,7 +48,7 @@ class X11Display : public Display {
     void GetPointer(int* x, int* y) override;
     void WarpPointer(int x, int y) override;
     void SetPointerVisible(bool visible) override;
-    bool GrabInput(bool grab) override;
+    bool GrabInput(uint16_t id) override;
     bool ClosedByUser() override { return closedByUser_; }
 
     // Called by Xlib's fatal-error path: from here on no X call is made. Says once, on
@@ -62,8 +62,10 @@ class X11Display : public Display {
     }
 
   private:
+    // The X window of a host window; what the program asked for is the window system's record
+    // (Desc).
     struct HostWindow {
-        HostWindowDesc desc;
+        uint16_t id = 0;
         Window xid = 0;
         bool overrideRedirect = false;
         bool shown = false;
@@ -81,8 +83,10 @@ class X11Display : public Display {
         Window xid = 0;
         int x = 0, y = 0, width = 0, height = 0;
     };
-    static Target TargetOf(const HostWindow& w) {
-        return {w.xid, w.desc.x, w.desc.y, w.desc.width, w.desc.height};
+    const HostWindowDesc& Desc(const HostWindow& w) const { return Entry(w.id); }
+    Target TargetOf(const HostWindow& w) const {
+        const HostWindowDesc& d = Desc(w);
+        return {w.xid, d.x, d.y, d.width, d.height};
     }
 
     // Hosted mode (x11_hosted.cpp).
@@ -91,7 +95,7 @@ class X11Display : public Display {
     void TranslateHostEvent(XEvent& ev);
     void FollowResize(int width, int height);
     void EndHosting(const std::string& why);
-    void TrackHostWindow(const HostWindowDesc& desc);
+    void TrackHostWindow(uint16_t id);
     Target HostTarget() const { return {host_, 0, 0, width_, height_}; }
     std::string HostName() const;
 
@@ -193,7 +197,7 @@ class X11Display : public Display {
 
     std::map<uint16_t, HostWindow> windows_;
     bool pointerHidden_ = false;
-    bool grabWanted_ = false;
+    uint16_t grabFor_ = 0; // the window GrabInput named, 0 for none
     bool keyboardGrabbed_ = false, pointerGrabbed_ = false;
     Window grabWindow_ = 0; // the window the grabs are for, 0 while none is wanted
     static constexpr uint32_t kGrabRetryMs = 100;

@@ -211,7 +211,7 @@ void X11Display::SendArea(const Target& t, const DamageRect& screenRect) {
 }
 
 void X11Display::SendMagnified(const HostWindow& w, const FrameBuffer& from, DamageRect r) {
-    const HostWindowDesc& d = w.desc;
+    const HostWindowDesc& d = Desc(w);
     r.left = std::max(r.left, d.x);
     r.top = std::max(r.top, d.y);
     r.right = std::min(r.right, d.x + d.width);
@@ -422,8 +422,8 @@ void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
             }
             // Magnified windows are small and seldom change: what changed of them, as one
             // rectangle holding every changed pixel that falls in the window.
-            DamageRect within{w.desc.x, w.desc.y, w.desc.x + w.desc.width,
-                              w.desc.y + w.desc.height};
+            const HostWindowDesc& d = Desc(w);
+            DamageRect within{d.x, d.y, d.x + d.width, d.y + d.height};
             DamageRect box = whole ? within : PointBounds(damage, within, true);
             if (box.left < box.right && box.top < box.bottom)
                 SendMagnified(w, view, box);

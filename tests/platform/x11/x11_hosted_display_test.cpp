@@ -39,8 +39,8 @@ TEST_F(HostedDisplayTest, TheScreenIsTheWindowAndEveryProgramWindowIsDrawnInIt) 
     dialog.width = 30;
     dialog.height = 10;
     dialog.title = "dialog";
-    display_->CreateHostWindow(dialog);
-    display_->ShowHostWindow(7, true);
+    CreateHost(dialog);
+    ShowHost(7, true);
     for (int y = 20; y < 30; ++y)
         for (int x = 10; x < 40; ++x)
             pixels[y * 100 + x] = 0xFFFF00;

@@ -247,7 +247,7 @@ TEST_F(SixteenBitScreen, ShowsTheNearestColoursThroughEveryMethod) {
             for (int x = 0; x < kScreenWidth; ++x)
                 expected.At(x, y) = Quantized(screen.At(x, y));
         EXPECT_EQ(Differences(Shot(), expected), "");
-        display_->DestroyHostWindow(1);
+        DestroyHost(1);
     }
 }
 
@@ -362,16 +362,16 @@ TEST_F(X11DisplayTest, SystemModalWindowsStayAboveTheSaver) {
     plain.title = "plain";
 
     ShowSaver(1);
-    display_->CreateHostWindow(dialog);
-    display_->ShowHostWindow(2, true);
-    display_->CreateHostWindow(plain);
-    display_->ShowHostWindow(3, true);
+    CreateHost(dialog);
+    ShowHost(2, true);
+    CreateHost(plain);
+    ShowHost(3, true);
     Sync();
     EXPECT_EQ(StackedTitles(other_), (std::vector<std::string>{"saver", "plain", "password"}));
-    display_->RaiseHostWindow(1);
+    RaiseHost(1);
     Sync();
     EXPECT_EQ(StackedTitles(other_), (std::vector<std::string>{"plain", "saver", "password"}));
-    display_->ShowHostWindow(2, false);
+    ShowHost(2, false);
     Sync();
     EXPECT_EQ(StackedTitles(other_), (std::vector<std::string>{"plain", "saver"}));
 }
@@ -390,10 +390,10 @@ TEST_F(X11DisplayTest, DescribesEachKindOfWindowToTheServer) {
     alone.owner = 0;
     alone.title = "alone";
     ShowSaver(1);
-    display_->CreateHostWindow(owned);
-    display_->ShowHostWindow(5, true);
-    display_->CreateHostWindow(alone);
-    display_->ShowHostWindow(6, true);
+    CreateHost(owned);
+    ShowHost(5, true);
+    CreateHost(alone);
+    ShowHost(6, true);
     Sync();
 
     Window saver = WindowTitled(other_, "saver");
@@ -438,15 +438,26 @@ TEST_F(X11DisplayTest, DescribesEachKindOfWindowToTheServer) {
     EXPECT_EQ(hints[2], 0);
     XFree(data);
 
-    display_->MoveHostWindow(5, 30, 40, 60, 70);
+    MoveHost(5, 30, 40, 60, 70);
     Sync();
     ASSERT_TRUE(XGetWindowAttributes(other_, dialog, &a));
     EXPECT_EQ(a.x, 30);
     EXPECT_EQ(a.y, 40);
     EXPECT_EQ(a.width, 60);
     EXPECT_EQ(a.height, 70);
+    // Present finds the new place in the same record: the moved window shows the screen
+    // where it now is, not where it was.
+    TestScreen screen;
+    TestScreen expected;
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            screen.At(x, y) = expected.At(x, y) = Pattern(x, y);
+    Damage damage;
+    damage.rects.push_back({0, 0, kScreenWidth, kScreenHeight});
+    display_->Present(screen.View(), damage);
+    EXPECT_EQ(Differences(Shot(), expected), "");
 
-    display_->DestroyHostWindow(5);
+    DestroyHost(5);
     Sync();
     EXPECT_EQ(WindowTitled(other_, "owned"), 0u);
 }
