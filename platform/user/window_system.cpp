@@ -16,7 +16,7 @@ void StartWindowSystem(Display* display) {
     State& s = S();
     s.display = display;
     display->UseHostWindows(&s.hosts);
-    InitScreen(display->ScreenWidth(), display->ScreenHeight());
+    InitScreen(display->ScreenWidth(), display->ScreenHeight(), display->ScreenMemory());
     FrameBuffer& screen = ScreenFrame();
     display->CaptureDesktop(screen);
     // The host shows the desktop already; nothing is damaged yet.
@@ -38,6 +38,7 @@ void StopWindowSystem() {
             s.display->GrabInput(0);
         s.display->SetPointerVisible(true);
         s.display->UseHostWindows(nullptr);
+        KeepScreenInOwnMemory();
     }
     s.grabWindow = 0;
     s.pointerShown = true;

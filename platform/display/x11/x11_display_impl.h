@@ -36,6 +36,7 @@ class X11Display : public Display {
     int ScreenWidth() override { return width_; }
     int ScreenHeight() override { return height_; }
     void CaptureDesktop(FrameBuffer& into) override;
+    FrameBuffer ScreenMemory() override;
     bool CreateHostWindow(uint16_t id) override;
     void MoveHostWindow(uint16_t id, const DamageRect& was) override;
     void ShowHostWindow(uint16_t id) override;
@@ -135,6 +136,11 @@ class X11Display : public Display {
     void DestroyMirror();
     void CaptureRoot();
     void CopyToMirror(const FrameBuffer& screen, const DamageRect& r);
+    // The program's screen lives in the mirror (ScreenMemory): nothing needs copying there.
+    bool MirrorIsScreen(const FrameBuffer& screen) const {
+        return screen.pixels && mirror_ &&
+               static_cast<const void*>(screen.pixels) == static_cast<const void*>(mirror_->data);
+    }
     void CopyToMirrorScaled(const FrameBuffer& screen, const DamageRect& r);
     void SendArea(const Target& t, const DamageRect& screenRect);
     // Draws screen points on target t as points in the GC's foreground.
@@ -218,7 +224,8 @@ class X11Display : public Display {
     XImage* mirror_ = nullptr;
     bool shm_ = false;
     XShmSegmentInfo shmInfo_ = {};
-    bool shmPending_ = false; // images sent from the mirror that the server may still read
+    bool shmPending_ = false;     // images sent from the mirror that the server may still read
+    bool screenInMirror_ = false; // handed out as the program's screen (ScreenMemory)
     // The program's screen as of the last Present, kept (as the interface allows) to repaint
     // exposures; forgotten when the last host window goes, since the screen may go with it.
     FrameBuffer lastScreen_;

@@ -155,7 +155,19 @@ void X11Display::CaptureDesktop(FrameBuffer& into) {
     }
 }
 
+FrameBuffer X11Display::ScreenMemory() {
+    // Only while the mirror keeps the screen's size and the pixels' layout: a hosted view can
+    // be resized, and then its mirror is made anew.
+    if (!mirror_ || hosted_ || pixel_ != 1 || !format_.direct || mirrorWidth_ != width_ ||
+        mirrorHeight_ != height_ || mirror_->bytes_per_line != width_ * 4)
+        return {};
+    screenInMirror_ = true;
+    return FrameBuffer{width_, height_, width_, reinterpret_cast<uint32_t*>(mirror_->data)};
+}
+
 void X11Display::CopyToMirror(const FrameBuffer& screen, const DamageRect& r) {
+    if (MirrorIsScreen(screen))
+        return;
     if (!scale_.Identity()) {
         CopyToMirrorScaled(screen, r);
         return;
@@ -265,6 +277,9 @@ void X11Display::DrawPointList(const Target& t, const std::vector<Point16>& poin
 
 bool X11Display::SortRewritten(const FrameBuffer& view, const Damage& damage) {
     rewritten_.clear();
+    // So many (a picture restored pixel by pixel) that they hardly share colours.
+    if (damage.rewritten.size() > kMaxRewrittenColours * 8)
+        return false;
     for (const Point16& p : damage.rewritten)
         rewritten_.push_back({view.pixels[static_cast<size_t>(p.y) * view.stride + p.x], p});
     std::sort(rewritten_.begin(), rewritten_.end(),
@@ -358,7 +373,8 @@ void X11Display::RepaintAll() {
     WaitForShm();
     FrameBuffer desktop{width_, height_, width_, desktop_.data()};
     const FrameBuffer& from = lastScreen_.pixels ? lastScreen_ : desktop;
-    if (from.pixels)
+    // A mirror that holds the program's screen is what to show already.
+    if (from.pixels && !(screenInMirror_ && !lastScreen_.pixels))
         CopyToMirror(from, {0, 0, std::min(from.width, width_), std::min(from.height, height_)});
     SendArea(HostTarget(), {0, 0, width_, height_});
     XFlush(dpy_);
