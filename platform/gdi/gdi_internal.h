@@ -28,10 +28,6 @@ FrameBuffer& ScreenFrame();
 // exceed a quarter of the screen they are replaced by one full-screen rect.
 Damage& ScreenDamage();
 
-// Frees every GDI object (DCs, bitmaps, brushes, pens) and the screen, and forgets the damage
-// (tests).
-void ResetGdi();
-
 // ---------------------------------------------------------------------------------------------
 // Device contexts on the screen, for GetDC/BeginPaint/GetWindowDC
 

@@ -10,6 +10,7 @@
 #include "platform/display/display.h"
 #include "platform/gdi/pending_pixels.h"
 #include "platform/gdi/pixel_storage.h"
+#include "platform/session/platform.h"
 #include "win16/gdi.h"
 #include "win16/types.h"
 
@@ -121,9 +122,8 @@ struct GdiTable {
     bool stockMade = false;
 };
 
-extern GdiTable gTable;
 inline GdiTable& Table() {
-    return gTable;
+    return CurrentPlatform().GdiObjects();
 }
 
 inline GdiObject* LookupObject(WORD handle) {

@@ -24,7 +24,6 @@ bool CoversScreen(const DamageRect& r) {
 
 } // namespace
 
-ScreenState gScreen;
 std::vector<PendingPixel> gPendingPixels;
 const uint32_t* gPendingSource = nullptr;
 
@@ -63,17 +62,6 @@ void WritePendingPixels() {
 void DropPendingPixels() {
     gPendingPixels.clear();
     gPendingSource = nullptr;
-}
-
-void ResetScreen() {
-    DropPendingPixels();
-    ScreenState& s = Screen();
-    s.storage = PixelVector();
-    s.frame = FrameBuffer{};
-    s.damage.rects = std::vector<DamageRect>();
-    s.damage.points = std::vector<uint32_t>();
-    s.damage.values = std::vector<uint32_t>();
-    s.pointLimit = 0;
 }
 
 void InitScreen(int width, int height) {

@@ -16,14 +16,10 @@ struct ScreenState {
     size_t pointLimit = 0; // more points than this become one full-screen rect
 };
 
-// One screen per process; plain globals so the hot paths inline their access.
-extern ScreenState gScreen;
+// The current platform's screen; inline, so the hot paths inline their access.
 inline ScreenState& Screen() {
-    return gScreen;
+    return CurrentPlatform().Screen();
 }
-
-// Frees the screen and its damage (part of ResetGdi).
-void ResetScreen();
 
 // Replaces the points by one full-screen rect (once they pass pointLimit).
 [[gnu::cold]] void CollapsePointDamage();
@@ -32,10 +28,11 @@ void ResetScreen();
 // (one-pixel ROPs, shapes). The new value is read while its cache line is at hand; reading it
 // back at Present cost a memory wait per pixel.
 inline void MarkPoint(uint32_t index) {
-    Damage& d = gScreen.damage;
+    ScreenState& s = Screen();
+    Damage& d = s.damage;
     d.points.push_back(index);
-    d.values.push_back(gScreen.frame.pixels[index]);
-    if (d.points.size() > gScreen.pointLimit) [[unlikely]]
+    d.values.push_back(s.frame.pixels[index]);
+    if (d.points.size() > s.pointLimit) [[unlikely]]
         CollapsePointDamage();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/kernel/faults.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/tick.h"
+#include "platform/session/platform.h"
 #include "platform/user/window_system.h"
 
 #include <win16/user.h>
@@ -18,18 +19,9 @@ uint32_t SessionClock(void* context) {
     return static_cast<HeadlessDisplay*>(context)->Now();
 }
 
-void ResetAll() {
-    ResetUser();
-    ResetGdi();
-    ResetModules();
-    ResetFaults();
-    ResetTick();
-}
-
 } // namespace
 
 HeadlessSession::HeadlessSession(HeadlessOptions options, const std::string& moduleName) {
-    ResetAll();
     if (!options.faults)
         options.faults = ShouldFail; // the faults a test arms reach the display
     std::string error;
@@ -45,8 +37,8 @@ HeadlessSession::HeadlessSession(HeadlessOptions options, const std::string& mod
 }
 
 HeadlessSession::~HeadlessSession() {
+    platform_.MakeCurrent();
     StopWindowSystem();
-    ResetAll();
 }
 
 int HeadlessSession::RunMessageLoop() {

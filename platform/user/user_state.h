@@ -1,7 +1,10 @@
-// The window system's per-process state, shared by the files of platform/user.
+// The window system's state, shared by the files of platform/user: a part of the platform
+// object (platform/session/platform.h).
 #pragma once
 
 #include "platform/display/display.h"
+#include "platform/session/platform.h"
+#include "platform/user/menus/system_menu.h"
 #include "platform/user/region.h"
 
 #include <win16/user.h>
@@ -14,6 +17,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace platform::dialogs {
+struct DialogInfo; // dialogs/dialog_internal.h
+}
+namespace platform::menus {
+struct Tracking; // menus/menu_tracking.cpp
+}
 
 namespace platform::user {
 
@@ -95,7 +105,18 @@ constexpr HWND kLastWindow = 0xFFEF;
 constexpr HCURSOR kFirstSystemCursor = 0x3000;
 constexpr size_t kMaxTimers = 32;
 
+// What a control class of the system keeps for one of its windows (controls/control_data.h).
+struct ControlData {
+    const void* kind = nullptr; // which class's data it is
+    std::shared_ptr<void> data;
+};
+
 struct State {
+    State();
+    ~State(); // where the dialog records are complete
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
     Display* display = nullptr;
 
     // Every window by its handle: the live ones, and dead ones that a WindowRef still holds.
@@ -147,9 +168,22 @@ struct State {
 
     bool terminating = false;
     bool terminateRequested = false;
+
+    // System menus: each window's own copy and the popup being tracked, if any.
+    menus::MenuState menus;
+    menus::Tracking* trackedMenu = nullptr;
+
+    // The dialog manager's record of each live dialog, and the message boxes up, innermost
+    // last, each with the description its procedure was given (message_box.cpp).
+    std::map<HWND, std::unique_ptr<dialogs::DialogInfo>> dialogs;
+    std::vector<std::pair<HWND, const void*>> messageBoxes;
+
+    std::map<HWND, ControlData> controls;
 };
 
-State& S();
+inline State& S() {
+    return CurrentPlatform().User();
+}
 
 // Lookups
 Window* Find(HWND hwnd); // null for 0, the desktop and dead handles

@@ -13,7 +13,6 @@ using namespace platform;
 using namespace platform::user;
 
 void StartWindowSystem(Display* display) {
-    ResetUser();
     State& s = S();
     s.display = display;
     display->UseHostWindows(&s.hosts);
@@ -64,15 +63,6 @@ void PresentScreen() {
 
 void TakeDisplayInput() {
     PumpDisplay(true);
-}
-
-void ResetUser() {
-    State& s = S();
-    for (auto& [dc, entry] : s.dcs)
-        DeleteScreenDC(dc);
-    s = State();
-    dialogs::ResetDialogs();
-    menus::ResetMenus();
 }
 
 } // namespace platform

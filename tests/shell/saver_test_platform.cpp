@@ -51,12 +51,6 @@ void ResetProgramAndPlatform() {
     ResetSaverRandom();
     ResetSettingsStore();
     platform::ResetSupportLibrary();
-    platform::ResetUser();
-    platform::ResetGdi();
-    platform::ResetModules();
-    platform::ResetResources();
-    platform::ResetFaults();
-    platform::ResetWindowsDirectory();
 }
 
 } // namespace
@@ -102,8 +96,6 @@ void SaverTestPlatform::SetUp() {
 void SaverTestPlatform::TearDown() {
     platform::StopWindowSystem();
     ResetProgramAndPlatform();
-    platform::ResetTick();
-    platform::SetRuntimeDirectory("");
     display.reset();
     if (!windowsDir.empty()) {
         std::string command = "rm -rf '" + windowsDir + "'";

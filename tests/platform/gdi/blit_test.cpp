@@ -66,7 +66,7 @@ TEST_F(GdiTest, BitBltCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetGdi();
+        Platform fresh;
         InitScreen(kWidth, kHeight);
         HDC window = CreateScreenDC(0, 0, c.clip);
         MemoryDC m = MakeColorMemoryDC(4, 4);

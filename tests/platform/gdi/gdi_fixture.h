@@ -3,6 +3,7 @@
 
 #include "platform/gdi/gdi_internal.h"
 #include "platform/kernel/faults.h"
+#include "platform/session/platform.h"
 #include "win16/gdi.h"
 #include "win16/types.h"
 
@@ -17,15 +18,8 @@ class GdiTest : public ::testing::Test {
     static constexpr int kWidth = 16;
     static constexpr int kHeight = 12;
 
-    void SetUp() override {
-        ResetGdi();
-        ResetFaults();
-        InitScreen(kWidth, kHeight);
-    }
-    void TearDown() override {
-        ResetGdi();
-        ResetFaults();
-    }
+    void SetUp() override { InitScreen(kWidth, kHeight); }
+    Platform platform;
 
     // 0x00RRGGBB as the frame buffer holds it.
     static uint32_t At(int x, int y) {

@@ -5,7 +5,6 @@
 namespace x11test {
 
 void X11DisplayTest::SetUp() {
-    platform::ResetFaults();
     std::string error;
     ASSERT_TRUE(server_.Start(kScreenWidth, kScreenHeight, Depth(), &error)) << error;
     other_ = XOpenDisplay(server_.Name().c_str());

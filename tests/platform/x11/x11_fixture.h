@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/display/x11/x11_display.h"
+#include "platform/session/platform.h"
 #include "tests/platform/x11/xvfb_server.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,7 @@ class X11DisplayTest : public ::testing::Test {
 
     Screenshot Shot();
 
+    platform::Platform platform_; // its fault points reach the display
     XvfbServer server_;
     ::Display* other_ = nullptr;     // the test's own connection
     platform::HostWindowList hosts_; // the record the display reads; outlives it
