@@ -27,20 +27,59 @@ struct DamageRect {
     int left, top, right, bottom; // right and bottom exclusive, screen coordinates
 };
 
-// What changed in the frame buffer since the last Present: rectangles for area operations, and
-// single pixels (index y * stride + x) for the scattered SetPixel traffic of the sand.
+// Clips `rect` to a width x height screen; false when nothing is left.
+inline bool ClipRect(DamageRect* r, int width, int height) {
+    r->left = r->left > 0 ? r->left : 0;
+    r->top = r->top > 0 ? r->top : 0;
+    r->right = r->right < width ? r->right : width;
+    r->bottom = r->bottom < height ? r->bottom : height;
+    return r->left < r->right && r->top < r->bottom;
+}
+
+struct Point16 {
+    int16_t x, y; // screen coordinates, always on the screen
+};
+
+// Single pixels are recorded in two layers. A pixel restored (filled, or copied back from a
+// bitmap) and then drawn over in the same Present is in both, so the under layer goes first.
+enum class PointLayer : uint8_t { Under, Over };
+
+// Points of one colour in one layer.
+struct ColourPoints {
+    uint32_t colour = 0; // 0x00RRGGBB
+    PointLayer layer = PointLayer::Under;
+    std::vector<Point16> points;
+};
+
+// What changed on the screen since the last Present. Shown in this order, it leaves every
+// changed pixel as the screen has it:
+//   1. the colour groups of the under layer, then those of the over layer;
+//   2. rewritten: points written again in a way the layers cannot order (or in more colours
+//      than the groups take), in the colour the screen has now;
+//   3. rects: areas, from the screen as it is now.
+// A point is on the screen and in at most one group of each layer.
 struct Damage {
     std::vector<DamageRect> rects;
-    std::vector<uint32_t> points;
-    // When as long as points: the pixel each point was given, in the same order, so that a
-    // Present need not read the scattered pixels back from the screen. A later point for the
-    // same index overrides an earlier one.
-    std::vector<uint32_t> values;
-    bool Empty() const { return rects.empty() && points.empty(); }
+    // groups[0..groupCount) are in use; a group stays (empty) after a Present, so that the same
+    // colours in the next one find their group at once.
+    std::vector<ColourPoints> groups;
+    size_t groupCount = 0;
+    std::vector<Point16> rewritten;
+
+    bool Empty() const {
+        if (!rects.empty() || !rewritten.empty())
+            return false;
+        for (size_t g = 0; g < groupCount; ++g)
+            if (!groups[g].points.empty())
+                return false;
+        return true;
+    }
+    // Empties every list, keeping the groups (and all storage) for the next Present.
     void Clear() {
         rects.clear();
-        points.clear();
-        values.clear();
+        for (size_t g = 0; g < groupCount; ++g)
+            groups[g].points.clear();
+        rewritten.clear();
     }
 };
 

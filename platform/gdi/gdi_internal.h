@@ -23,10 +23,12 @@ void InitScreen(int width, int height);
 
 FrameBuffer& ScreenFrame();
 
-// What changed since the last present. The window system presents it and then clears it.
-// SetPixel pushes y * stride + x into points; area operations push rects. Once the points
-// exceed a quarter of the screen they are replaced by one full-screen rect.
+// What changed since the last present (see Damage for what it holds and how it is shown).
+// Once the points exceed a quarter of the screen they are replaced by one full-screen rect.
 Damage& ScreenDamage();
+
+// Forgets the damage once it has been presented, keeping its storage.
+void ClearScreenDamage();
 
 // ---------------------------------------------------------------------------------------------
 // Device contexts on the screen, for GetDC/BeginPaint/GetWindowDC

@@ -35,8 +35,7 @@ Platform::~Platform() {
     support_.reset();
     helpViewer_.reset();
     user_.reset();
-    DropPendingPixels(); // they were for the screen that goes now
-    screen_.reset();
+    screen_.reset(); // with the pixels still queued for it
     gdiObjects_.reset();
     kernel_.reset();
     current_ = next;
@@ -51,10 +50,8 @@ void Platform::MakeCurrent() {
 }
 
 void Platform::SetAside() {
-    // The queue of screen pixels is the drawing code's, not a platform's: it belongs to the
-    // screen of the current one.
+    // Its screen is as drawn when another platform looks at it.
     FlushPendingPixels();
-    DropPendingPixels();
 }
 
 } // namespace platform

@@ -20,7 +20,7 @@ void StartWindowSystem(Display* display) {
     FrameBuffer& screen = ScreenFrame();
     display->CaptureDesktop(screen);
     // The host shows the desktop already; nothing is damaged yet.
-    ScreenDamage().Clear();
+    ClearScreenDamage();
     s.desktop.assign(screen.pixels, screen.pixels + (size_t)screen.stride * (size_t)screen.height);
     display->GetPointer(&s.cursorX, &s.cursorY);
     RegisterSystemControlClasses();
@@ -58,7 +58,7 @@ void PresentScreen() {
     if (!s.display || damage.Empty())
         return;
     s.display->Present(ScreenFrame(), damage);
-    damage.Clear();
+    ClearScreenDamage();
 }
 
 void TakeDisplayInput() {

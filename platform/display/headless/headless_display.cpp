@@ -77,23 +77,31 @@ void HeadlessDisplay::DestroyHostWindow(uint16_t id) {
         grabbedFor_ = 0;
 }
 
-// What the X11 display sends, shown here from the same plan: areas from the screen, scattered
-// pixels in the colours the damage recorded for them.
+// Shown from the damage alone, in its order, as the X11 display sends it: the frame is read only
+// where the damage says so (rewritten points, areas), so a fault in what GDI records for single
+// pixels shows here as a wrong picture.
 void HeadlessDisplay::Present(const FrameBuffer& screen, const Damage& damage) {
     ++presents_;
-    FrameBuffer view = screen;
-    view.width = std::min(screen.width, options_.width);
-    view.height = std::min(screen.height, options_.height);
-    planner_.Plan(view, damage, PresentMethod::Points, &plan_);
-    const size_t width = (size_t)options_.width;
-    for (const DamageRect& r : plan_.rects)
+    const int width = options_.width, height = options_.height;
+    auto show = [&](const Point16& p, uint32_t pixel) {
+        if (p.x < width && p.y < height)
+            shown_[(size_t)p.y * (size_t)width + (size_t)p.x] = pixel;
+    };
+    for (PointLayer layer : {PointLayer::Under, PointLayer::Over})
+        for (size_t g = 0; g < damage.groupCount; ++g)
+            if (damage.groups[g].layer == layer)
+                for (const Point16& p : damage.groups[g].points)
+                    show(p, damage.groups[g].colour);
+    for (const Point16& p : damage.rewritten)
+        show(p, screen.pixels[(size_t)p.y * (size_t)screen.stride + (size_t)p.x]);
+    for (DamageRect r : damage.rects) {
+        if (!ClipRect(&r, std::min(screen.width, width), std::min(screen.height, height)))
+            continue;
         for (int y = r.top; y < r.bottom; ++y)
             std::copy(screen.pixels + (size_t)y * (size_t)screen.stride + r.left,
                       screen.pixels + (size_t)y * (size_t)screen.stride + r.right,
-                      &shown_[(size_t)y * width + (size_t)r.left]);
-    for (size_t g = 0; g < plan_.groupCount; ++g)
-        for (const Point16& p : plan_.groups[g].points)
-            shown_[(size_t)p.y * width + (size_t)p.x] = plan_.groups[g].colour;
+                      &shown_[(size_t)y * (size_t)width + (size_t)r.left]);
+    }
 }
 
 uint32_t HeadlessDisplay::Now() {

@@ -9,7 +9,6 @@
 #pragma once
 
 #include "platform/display/display.h"
-#include "platform/display/present_plan.h"
 #include "platform/display/terminate_signals.h"
 
 #include <cstdint>
@@ -160,8 +159,6 @@ class HeadlessDisplay : public Display {
     bool forcedEnd_ = false;
     int presents_ = 0;
     std::unique_ptr<TerminateSignals> signals_;
-    PresentPlanner planner_;
-    PresentPlan plan_;
 };
 
 } // namespace platform

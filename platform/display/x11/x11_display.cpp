@@ -59,8 +59,6 @@ void OnXIOErrorExit(::Display*, void* self) {
 bool ParseX11Present(const std::string& text, X11Present* present) {
     if (text == "changed" || text == "points")
         *present = X11Present::Points;
-    else if (text == "tiles")
-        *present = X11Present::Tiles;
     else if (text == "whole")
         *present = X11Present::Whole;
     else
@@ -118,8 +116,7 @@ uint32_t PixelFormat::FromPixel(unsigned long pixel) const {
            channel(pixel, blueMask);
 }
 
-X11Display::X11Display(::Display* dpy, const X11Options& options)
-    : dpy_(dpy), options_(options), planner_(/*tileSize=*/16, /*maxColours=*/4096) {}
+X11Display::X11Display(::Display* dpy, const X11Options& options) : dpy_(dpy), options_(options) {}
 
 bool X11Display::Init(std::string* error) {
     if (!signals_.Ok()) {

@@ -2,7 +2,7 @@
 // pictures). Nothing outside this folder includes it.
 #pragma once
 
-#include "platform/display/present_plan.h"
+#include "platform/display/display.h"
 #include "platform/display/terminate_signals.h"
 #include "platform/display/x11/view_scale.h"
 #include "platform/display/x11/x11_display.h"
@@ -137,8 +137,17 @@ class X11Display : public Display {
     void CopyToMirror(const FrameBuffer& screen, const DamageRect& r);
     void CopyToMirrorScaled(const FrameBuffer& screen, const DamageRect& r);
     void SendArea(const Target& t, const DamageRect& screenRect);
-    void SendPoints(const Target& t, const FrameBuffer& view);
-    void SendScaledPoints(const Target& t);
+    // Draws screen points on target t as points in the GC's foreground.
+    void DrawPointList(const Target& t, const std::vector<Point16>& points);
+    // Puts damage.rewritten into rewritten_ with the colours `view` has for them, sorted by
+    // colour; false when they have more colours than points pay off for.
+    bool SortRewritten(const FrameBuffer& view, const Damage& damage);
+    void SendRewritten(const Target& t);
+    // Everything in `damage`, in its order, to an unscaled target.
+    void SendChanges(const Target& t, const Damage& damage);
+    // The smallest rectangle holding every changed pixel of `damage` inside `within` (empty
+    // when there is none); only the rewritten points' unless `groups`.
+    static DamageRect PointBounds(const Damage& damage, const DamageRect& within, bool groups);
     void WaitForShm();
     void Repaint(const Target& t, int x, int y, int width, int height);
     void RepaintAll();
@@ -216,8 +225,14 @@ class X11Display : public Display {
     std::vector<uint32_t> desktop_; // the root window's picture, 0x00RRGGBB
     bool desktopCaptured_ = false;
 
-    PresentPlanner planner_;
-    PresentPlan plan_;
+    // Rewritten points of the Present being sent, with their colours, sorted by colour.
+    struct ColouredPoint {
+        uint32_t colour;
+        Point16 point;
+    };
+    static constexpr size_t kMaxRewrittenColours = 256;
+    std::vector<ColouredPoint> rewritten_;
+    std::vector<Point16> run_;
     std::vector<XPoint> xpoints_;
     std::vector<XRectangle> xrects_;
 };

@@ -39,6 +39,14 @@ class GdiTest : public ::testing::Test {
                     out.push_back({x, y});
         return out;
     }
+    // Every single pixel the damage holds, in groups and rewritten alike.
+    static std::vector<Point16> DamagePoints() {
+        const Damage& d = ScreenDamage();
+        std::vector<Point16> out(d.rewritten);
+        for (size_t g = 0; g < d.groupCount; ++g)
+            out.insert(out.end(), d.groups[g].points.begin(), d.groups[g].points.end());
+        return out;
+    }
     static HDC WholeScreenDC() { return CreateScreenDC(0, 0, {{0, 0, kWidth, kHeight}}); }
 
     // A memory DC holding a new bitmap compatible with the screen (colour) of w x h.

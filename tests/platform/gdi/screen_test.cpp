@@ -25,7 +25,7 @@ TEST_F(GdiTest, SavedBitsComeBackWhereTheyWere) {
     EXPECT_EQ(saved[29], (uint32_t)(6 * kWidth + 8));
     FillScreenRect(r, 0xABCDEF);
     EXPECT_EQ(At(4, 3), 0xABCDEFu);
-    ScreenDamage().Clear();
+    ClearScreenDamage();
     PasteScreenRect(r, saved);
     for (int i = 0; i < kWidth * kHeight; ++i)
         ASSERT_EQ(ScreenFrame().pixels[i], (uint32_t)i);

@@ -60,11 +60,10 @@ TEST(X11DisplayOpen, ParsesPresentationNames) {
     EXPECT_EQ(present, platform::X11Present::Whole);
     EXPECT_TRUE(platform::ParseX11Present("points", &present));
     EXPECT_EQ(present, platform::X11Present::Points);
-    EXPECT_TRUE(platform::ParseX11Present("tiles", &present));
-    EXPECT_EQ(present, platform::X11Present::Tiles);
+    EXPECT_FALSE(platform::ParseX11Present("tiles", &present)) << "no longer a method";
     EXPECT_FALSE(platform::ParseX11Present("Whole", &present));
     EXPECT_FALSE(platform::ParseX11Present("", &present));
-    EXPECT_EQ(present, platform::X11Present::Tiles);
+    EXPECT_EQ(present, platform::X11Present::Points) << "left as it was";
 }
 
 bool Terminated(platform::Display& display) {
