@@ -37,8 +37,12 @@ HeadlessSession::HeadlessSession(HeadlessOptions options, const std::string& mod
 }
 
 HeadlessSession::~HeadlessSession() {
+    // Its windows go on its own platform; whichever other one was current stays so.
+    platform::Platform* current = platform::Platform::Current();
     platform_.MakeCurrent();
     StopWindowSystem();
+    if (current)
+        current->MakeCurrent();
 }
 
 int HeadlessSession::RunMessageLoop() {

@@ -2,7 +2,9 @@
 #include "platform/session/platform.h"
 
 #include "platform/gdi/screen_state.h"
+#include "platform/help/help_viewer.h"
 #include "platform/kernel/kernel_state.h"
+#include "platform/tovrik2/support_state.h"
 #include "platform/user/user_state.h"
 
 namespace platform {
@@ -10,7 +12,8 @@ namespace platform {
 Platform::Platform()
     : older_(newest_), kernel_(std::make_unique<KernelState>()),
       gdiObjects_(std::make_unique<GdiTable>()), screen_(std::make_unique<ScreenState>()),
-      user_(std::make_unique<user::State>()) {
+      user_(std::make_unique<user::State>()), helpViewer_(std::make_unique<help::Viewer>()),
+      support_(std::make_unique<SupportState>()) {
     if (current_)
         SetAside(); // before the new screen is anybody's
     newest_ = this;
@@ -29,6 +32,8 @@ Platform::~Platform() {
             SetAside();
         current_ = this;
     }
+    support_.reset();
+    helpViewer_.reset();
     user_.reset();
     screen_.reset(); // with the pixels still queued for it
     gdiObjects_.reset();

@@ -18,11 +18,15 @@
 
 namespace platform {
 
-struct KernelState; // kernel/kernel_state.h
-struct GdiTable;    // gdi/gdi_objects.h
-struct ScreenState; // gdi/screen_state.h
+struct KernelState;  // kernel/kernel_state.h
+struct GdiTable;     // gdi/gdi_objects.h
+struct ScreenState;  // gdi/screen_state.h
+struct SupportState; // tovrik2/support_state.h
 namespace user {
 struct State; // user/user_state.h
+}
+namespace help {
+struct Viewer; // help/help_viewer.h
 }
 
 class Platform {
@@ -47,6 +51,8 @@ class Platform {
     GdiTable& GdiObjects() { return *gdiObjects_; }
     ScreenState& Screen() { return *screen_; }
     user::State& User() { return *user_; }
+    help::Viewer& HelpViewer() { return *helpViewer_; }
+    SupportState& Support() { return *support_; }
 
   private:
     // Finishes what the current platform left half done before another one becomes current.
@@ -61,6 +67,8 @@ class Platform {
     std::unique_ptr<GdiTable> gdiObjects_;
     std::unique_ptr<ScreenState> screen_;
     std::unique_ptr<user::State> user_;
+    std::unique_ptr<help::Viewer> helpViewer_;
+    std::unique_ptr<SupportState> support_;
 };
 
 [[noreturn, gnu::cold]] inline void NoCurrentPlatform() {

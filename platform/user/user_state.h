@@ -105,8 +105,9 @@ constexpr HWND kLastWindow = 0xFFEF;
 constexpr HCURSOR kFirstSystemCursor = 0x3000;
 constexpr size_t kMaxTimers = 32;
 
-// What a control class of the system keeps for one of its windows (controls/control_data.h).
-struct ControlData {
+// What a window class of the platform (a control, the colour chooser) keeps for one of its
+// windows (controls/control_data.h).
+struct ClassData {
     const void* kind = nullptr; // which class's data it is
     std::shared_ptr<void> data;
 };
@@ -178,7 +179,7 @@ struct State {
     std::map<HWND, std::unique_ptr<dialogs::DialogInfo>> dialogs;
     std::vector<std::pair<HWND, const void*>> messageBoxes;
 
-    std::map<HWND, ControlData> controls;
+    std::map<HWND, ClassData> classData;
 };
 
 inline State& S() {

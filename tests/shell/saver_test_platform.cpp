@@ -44,19 +44,18 @@ LRESULT CALLBACK OtherProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-void ResetProgramAndPlatform() {
+void ResetProgram() {
     ResetSaverWindow();
     ResetShellState();
     ResetSandWorld();
     ResetSaverRandom();
     ResetSettingsStore();
-    platform::ResetSupportLibrary();
 }
 
 } // namespace
 
 void SaverTestPlatform::SetUp() {
-    ResetProgramAndPlatform();
+    ResetProgram();
     char pattern[] = "/tmp/orvfal-shell-test-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     windowsDir = pattern;
@@ -95,7 +94,7 @@ void SaverTestPlatform::SetUp() {
 
 void SaverTestPlatform::TearDown() {
     platform::StopWindowSystem();
-    ResetProgramAndPlatform();
+    ResetProgram();
     display.reset();
     if (!windowsDir.empty()) {
         std::string command = "rm -rf '" + windowsDir + "'";

@@ -15,15 +15,32 @@
 namespace platform {
 namespace {
 
-// Xlib's error handlers are the process's, not a connection's: they reach the one X11 display
-// open in the process (TerminateSignals allows no second) through this.
-X11Display* gOpenDisplay = nullptr;
+// Xlib's error handlers are the process's, not a connection's, as the OS's signal handlers
+// are: they are installed with the first display that opens and given back with the last. Each
+// display (there is one for each platform that shows on X) is found through the connection
+// the error came on, where it left a pointer to itself (a context entry on the root window), so
+// no display hears another one's errors and none is reached through a global.
+int gOpenDisplays = 0;
+XErrorHandler gPreviousErrorHandler = nullptr;
+XIOErrorHandler gPreviousIOErrorHandler = nullptr;
+
+XContext DisplayContext() {
+    static const XContext context = XUniqueContext();
+    return context;
+}
+
+X11Display* DisplayOf(::Display* dpy) {
+    XPointer found = nullptr;
+    if (XFindContext(dpy, DefaultRootWindow(dpy), DisplayContext(), &found) != 0)
+        return nullptr; // another connection of the process (a test's)
+    return reinterpret_cast<X11Display*>(found);
+}
 
 // Protocol errors (a window already gone, a grab the server refused) are not fatal for the
 // program: the display records the last one and goes on instead of letting Xlib exit.
 int OnXError(::Display* dpy, XErrorEvent* error) {
-    if (gOpenDisplay)
-        gOpenDisplay->NoteError(dpy, error->error_code);
+    if (X11Display* display = DisplayOf(dpy))
+        display->NoteError(dpy, error->error_code);
     return 0;
 }
 
@@ -36,9 +53,6 @@ int OnXIOError(::Display*) {
 void OnXIOErrorExit(::Display*, void* self) {
     static_cast<X11Display*>(self)->ConnectionLost("the connection to the X server was lost");
 }
-
-XErrorHandler gPreviousErrorHandler = nullptr;
-XIOErrorHandler gPreviousIOErrorHandler = nullptr;
 
 } // namespace
 
@@ -106,12 +120,14 @@ X11Display::X11Display(::Display* dpy, const X11Options& options) : dpy_(dpy), o
 
 bool X11Display::Init(std::string* error) {
     if (!signals_.Ok()) {
-        *error = "another X11 display is already open in this process";
+        *error = "too many X11 displays are open in this process";
         return false;
     }
-    gOpenDisplay = this;
-    gPreviousErrorHandler = XSetErrorHandler(OnXError);
-    gPreviousIOErrorHandler = XSetIOErrorHandler(OnXIOError);
+    XSaveContext(dpy_, DefaultRootWindow(dpy_), DisplayContext(), reinterpret_cast<XPointer>(this));
+    if (gOpenDisplays++ == 0) {
+        gPreviousErrorHandler = XSetErrorHandler(OnXError);
+        gPreviousIOErrorHandler = XSetIOErrorHandler(OnXIOError);
+    }
     XSetIOErrorExitHandler(dpy_, OnXIOErrorExit, this);
 
     name_ = DisplayString(dpy_);
@@ -225,11 +241,12 @@ X11Display::~X11Display() {
         if (gc_)
             XFreeGC(dpy_, gc_);
     }
+    if (signals_.Ok())
+        XDeleteContext(dpy_, DefaultRootWindow(dpy_), DisplayContext());
     XCloseDisplay(dpy_);
-    if (signals_.Ok()) {
+    if (signals_.Ok() && --gOpenDisplays == 0) {
         XSetErrorHandler(gPreviousErrorHandler);
         XSetIOErrorHandler(gPreviousIOErrorHandler);
-        gOpenDisplay = nullptr;
     }
 }
 

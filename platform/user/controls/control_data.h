@@ -11,26 +11,26 @@
 
 namespace platform::controls {
 
-// The state of each window of one control class, made at WM_NCCREATE and dropped at
-// WM_NCDESTROY, kept with the window system's state. A procedure holds the state it works on
-// for the whole message, so that a parent that destroys the control from inside a notification
-// leaves it nothing freed.
+// The state of each window of one class of the platform, made at WM_NCCREATE (or
+// WM_INITDIALOG) and dropped at WM_NCDESTROY, kept with the window system's state. A procedure
+// holds the state it works on for the whole message, so that a parent that destroys the control
+// from inside a notification leaves it nothing freed.
 template <typename T> class PerWindow {
   public:
     std::shared_ptr<T> Create(HWND hwnd) const {
         auto state = std::make_shared<T>();
-        user::S().controls[hwnd] = {Kind(), state};
+        user::S().classData[hwnd] = {Kind(), state};
         return state;
     }
     // Null unless the window's data is this class's.
     std::shared_ptr<T> Get(HWND hwnd) const {
-        const auto& controls = user::S().controls;
-        auto it = controls.find(hwnd);
-        if (it == controls.end() || it->second.kind != Kind())
+        const auto& all = user::S().classData;
+        auto it = all.find(hwnd);
+        if (it == all.end() || it->second.kind != Kind())
             return nullptr;
         return std::static_pointer_cast<T>(it->second.data);
     }
-    void Drop(HWND hwnd) const { user::S().controls.erase(hwnd); }
+    void Drop(HWND hwnd) const { user::S().classData.erase(hwnd); }
 
   private:
     static const void* Kind() {

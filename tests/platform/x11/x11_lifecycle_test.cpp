@@ -66,11 +66,32 @@ TEST(X11DisplayOpen, ParsesPresentationNames) {
     EXPECT_EQ(present, platform::X11Present::Points) << "left as it was";
 }
 
-TEST_F(X11DisplayTest, OnlyOneDisplayPerProcess) {
+bool Terminated(platform::Display& display) {
+    InputEvent e;
+    while (display.WaitForInput(display.Now() + 2000, &e))
+        if (e.kind == InputKind::Terminate)
+            return true;
+    return false;
+}
+
+// Each platform of the process may show on X with a display of its own. The signal handlers
+// are the process's: they serve every display open and go back to the previous ones with the
+// last.
+TEST_F(X11DisplayTest, TwoDisplaysShareTheProcesssSignalHandlers) {
     std::string error;
-    auto second = platform::CreateX11Display(server_.Name().c_str(), &error);
-    EXPECT_EQ(second, nullptr);
-    EXPECT_EQ(error, "another X11 display is already open in this process");
+    std::unique_ptr<platform::Display> second =
+        platform::CreateX11Display(server_.Name().c_str(), &error);
+    ASSERT_NE(second, nullptr) << error;
+    raise(SIGTERM);
+    EXPECT_TRUE(Terminated(*display_));
+    EXPECT_TRUE(Terminated(*second));
+    display_.reset();
+    raise(SIGTERM);
+    EXPECT_TRUE(Terminated(*second)) << "the handlers stay while a display is open";
+    second.reset();
+    struct sigaction current;
+    sigaction(SIGTERM, nullptr, &current);
+    EXPECT_EQ(current.sa_handler, SIG_DFL);
 }
 
 TEST_F(X11DisplayTest, GrabsWhileTheSaverIsUpAndReleasesWhenItGoes) {
