@@ -64,6 +64,9 @@ std::vector<uint32_t> CopyScreenRect(const DamageRect& r);
 // Puts back what CopyScreenRect(r) returned; does nothing when the size does not match r.
 void PasteScreenRect(const DamageRect& r, const std::vector<uint32_t>& pixels);
 
+// Area r (screen coordinates) of the frame was written by the caller: marks it damaged.
+void ScreenRectChanged(const DamageRect& r);
+
 // Fills r (screen coordinates, clipped to the screen) with a 0x00RRGGBB colour and marks it
 // damaged. For the window system's own drawing (frames, captions) outside any DC.
 void FillScreenRect(const DamageRect& r, uint32_t rgb);

@@ -139,6 +139,11 @@ void PasteScreenRect(const DamageRect& r, const std::vector<uint32_t>& pixels) {
     MarkRect(on);
 }
 
+void ScreenRectChanged(const DamageRect& r) {
+    FlushPendingPixels();
+    MarkRect(IntersectRects(r, FullScreen()));
+}
+
 void FillScreenRect(const DamageRect& r, uint32_t rgb) {
     FlushPendingPixels();
     FrameBuffer& f = Screen().frame;

@@ -21,7 +21,6 @@ void StartWindowSystem(Display* display) {
     display->CaptureDesktop(screen);
     // The host shows the desktop already; nothing is damaged yet.
     ClearScreenDamage();
-    s.desktop.assign(screen.pixels, screen.pixels + (size_t)screen.stride * (size_t)screen.height);
     display->GetPointer(&s.cursorX, &s.cursorY);
     RegisterSystemControlClasses();
     dialogs::RegisterDialogClass();
