@@ -70,6 +70,6 @@ void ScatterSources(void);
 // Releases the buffers, then the snapshot (through the hook). Safe to call again.
 void ReleaseSandWorld(void);
 
-// A fresh process state for tests: releases what is held and forgets the hooks. Call it before
-// platform::ResetGlobalMemory, while the world's handles still name its own blocks.
+// A fresh process state for tests: releases what is held and forgets the hooks. Call it while
+// the platform whose blocks the world holds is still there.
 void ResetSandWorld(void);

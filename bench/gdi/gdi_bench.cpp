@@ -1,6 +1,7 @@
 // The saver's drawing on a 1920x1080 screen: scattered SetPixel on a window DC, single-pixel
 // restores, and full-screen copies and fills.
 #include "platform/gdi/gdi_internal.h"
+#include "platform/session/platform.h"
 #include "win16/gdi.h"
 
 #include "bench/scattered_points.h"
@@ -16,14 +17,15 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kPixelsPerTick = 40000;
 
+// On the current platform, which each benchmark makes afresh.
 HDC FreshScreen(const std::vector<platform::DamageRect>& clip) {
-    platform::ResetGdi();
     platform::InitScreen(kWidth, kHeight);
     return platform::CreateScreenDC(0, 0, clip);
 }
 
 // The window system clears the damage after each present; so does every iteration here.
 void SetPixelTick(benchmark::State& state, const std::vector<platform::DamageRect>& clip) {
+    platform::Platform platform;
     HDC dc = FreshScreen(clip);
     std::vector<BenchPoint> points = ScatteredPoints(kPixelsPerTick, kWidth, kHeight);
     COLORREF colour = RGB(200, 180, 40);
@@ -47,6 +49,7 @@ void BM_SetPixelWindowDCThreeClipRects(benchmark::State& state) {
 BENCHMARK(BM_SetPixelWindowDCThreeClipRects);
 
 void BM_RestorePixelPatBlt(benchmark::State& state) {
+    platform::Platform platform;
     HDC dc = FreshScreen({{0, 0, kWidth, kHeight}});
     std::vector<BenchPoint> points = ScatteredPoints(kPixelsPerTick, kWidth, kHeight);
     for (auto _ : state) {
@@ -72,6 +75,7 @@ Snapshot MakeSnapshot() {
 }
 
 void BM_RestorePixelBitBlt(benchmark::State& state) {
+    platform::Platform platform;
     Snapshot s = MakeSnapshot();
     std::vector<BenchPoint> points = ScatteredPoints(kPixelsPerTick, kWidth, kHeight);
     for (auto _ : state) {
@@ -84,6 +88,7 @@ void BM_RestorePixelBitBlt(benchmark::State& state) {
 BENCHMARK(BM_RestorePixelBitBlt);
 
 void BM_FullScreenBitBltToWindow(benchmark::State& state) {
+    platform::Platform platform;
     Snapshot s = MakeSnapshot();
     for (auto _ : state) {
         benchmark::DoNotOptimize(BitBlt(s.window, 0, 0, kWidth, kHeight, s.memory, 0, 0, SRCCOPY));
@@ -94,6 +99,7 @@ void BM_FullScreenBitBltToWindow(benchmark::State& state) {
 BENCHMARK(BM_FullScreenBitBltToWindow)->Unit(benchmark::kMicrosecond);
 
 void BM_FullScreenBitBltSnapshot(benchmark::State& state) {
+    platform::Platform platform;
     Snapshot s = MakeSnapshot();
     for (auto _ : state)
         benchmark::DoNotOptimize(BitBlt(s.memory, 0, 0, kWidth, kHeight, s.window, 0, 0, SRCCOPY));
@@ -102,6 +108,7 @@ void BM_FullScreenBitBltSnapshot(benchmark::State& state) {
 BENCHMARK(BM_FullScreenBitBltSnapshot)->Unit(benchmark::kMicrosecond);
 
 void BM_FullScreenPatBlt(benchmark::State& state) {
+    platform::Platform platform;
     HDC dc = FreshScreen({{0, 0, kWidth, kHeight}});
     for (auto _ : state) {
         benchmark::DoNotOptimize(PatBlt(dc, 0, 0, kWidth, kHeight, BLACKNESS));

@@ -1,6 +1,7 @@
 // Text in a dialog: TextOut of a label and DrawText of a wrapped paragraph in the 8-point dialog
 // font, on a window DC of a 640x480 screen, glyphs already rendered (as on every repaint).
 #include "platform/gdi/gdi_internal.h"
+#include "platform/session/platform.h"
 #include "win16/gdi.h"
 
 #include <benchmark/benchmark.h>
@@ -13,11 +14,11 @@ constexpr const char* kParagraph =
     "protect the running saver.";
 
 struct DialogText {
+    platform::Platform platform;
     HDC dc = 0;
     HFONT font = 0;
 
     DialogText() {
-        platform::ResetGdi();
         platform::InitScreen(640, 480);
         dc = platform::CreateScreenDC(100, 100, {{100, 100, 460, 340}});
         font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
@@ -25,7 +26,6 @@ struct DialogText {
         SelectObject(dc, font);
         SetBkColor(dc, RGB(192, 192, 192));
     }
-    ~DialogText() { platform::ResetGdi(); }
 };
 
 void BM_TextOutDialogLabel(benchmark::State& state) {

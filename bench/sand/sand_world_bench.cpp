@@ -4,6 +4,7 @@
 // The image surfaces live in global memory, which puts blocks of 2 MB and more on huge pages
 // where the host allows (at 1920x1080 the image's 4 KB pages far outnumber the TLB).
 #include "platform/kernel/faults.h"
+#include "platform/session/platform.h"
 #include "sand/image_surface.h"
 #include "sand/sand_world.h"
 #include "sand/saver_random.h"
@@ -21,8 +22,6 @@ BOOL NoInput(LPVOID) {
 
 void SetUpWorld(WORD speed, WORD cx, WORD cy) {
     ResetSandWorld();
-    platform::ResetGlobalMemory();
-    platform::ResetFaults();
     SaverSettings = SaverSettingsRecord{};
     for (int s = 0; s < SAND_COUNT; ++s) {
         SaverSettings.density[s] = 25;
@@ -42,6 +41,7 @@ void BM_AdvanceSandWorld(benchmark::State& state) {
     const WORD speed = static_cast<WORD>(state.range(0));
     const WORD cx = static_cast<WORD>(state.range(1));
     const WORD cy = static_cast<WORD>(state.range(2));
+    platform::Platform platform; // the world's blocks and the surfaces' are its own
     SetUpWorld(speed, cx, cy);
     std::vector<COLORREF> picture(static_cast<size_t>(cx) * cy);
     for (size_t k = 0; k < picture.size(); ++k)

@@ -70,6 +70,7 @@ double CpuSeconds() {
 struct Grain {
     int x, y, speed;
     uint32_t colour;
+    int group;
 };
 
 } // namespace
@@ -103,14 +104,19 @@ int main(int argc, char** argv) {
     std::vector<uint32_t> pixels = background;
     platform::FrameBuffer screen{width, height, width, pixels.data()};
 
+    // The saver's window, as the window system would make it.
+    platform::HostWindowList hosts;
     platform::HostWindowDesc desc;
     desc.id = 1;
     desc.width = width;
     desc.height = height;
-    desc.fullScreen = desc.topmost = true;
+    desc.fullScreen = desc.topmost = desc.visible = true;
     desc.title = "bench_x11_scatter";
-    display->CreateHostWindow(desc);
-    display->ShowHostWindow(1, true);
+    hosts.Add(desc);
+    display->UseHostWindows(&hosts);
+    display->CreateHostWindow(1);
+    display->ShowHostWindow(1);
+    display->GrabInput(1);
     display->SetPointerVisible(false);
     platform::Damage damage;
     damage.rects.push_back({0, 0, width, height});
@@ -122,8 +128,14 @@ int main(int argc, char** argv) {
     std::vector<Grain> grains(static_cast<size_t>(options.pixels / 2));
     for (size_t i = 0; i < grains.size(); ++i) {
         grains[i] = {static_cast<int>(random() % width), static_cast<int>(random() % height),
-                     1 + static_cast<int>(random() % 10), colours[i % 4]};
+                     1 + static_cast<int>(random() % 10), colours[i % 4], static_cast<int>(i % 4)};
     }
+    const bool blackField = options.background == "black";
+    damage.groups.resize(5);
+    damage.groupCount = 5;
+    damage.groups[0] = {0, platform::PointLayer::Under, {}};
+    for (int c = 0; c < 4; ++c)
+        damage.groups[1 + c] = {colours[c], platform::PointLayer::Over, {}};
 
     const double cpuStart = CpuSeconds();
     const uint32_t start = display->Now();
@@ -143,11 +155,17 @@ int main(int argc, char** argv) {
         if (terminated)
             break;
         damage.Clear();
+        // Restores in the under layer (over a picture, in the colours they restore, as
+        // rewritten points), grains in the over layer, one group per colour: what GDI
+        // records for the saver.
         for (Grain& g : grains) {
             size_t at = static_cast<size_t>(g.y) * width + g.x;
             pixels[at] = background[at];
-            damage.points.push_back(static_cast<uint32_t>(at));
-            damage.values.push_back(pixels[at]);
+            const platform::Point16 left{static_cast<int16_t>(g.x), static_cast<int16_t>(g.y)};
+            if (blackField)
+                damage.groups[0].points.push_back(left);
+            else
+                damage.rewritten.push_back(left);
             g.y += g.speed;
             if (g.y >= height) {
                 g.y = 0;
@@ -155,8 +173,8 @@ int main(int argc, char** argv) {
             }
             at = static_cast<size_t>(g.y) * width + g.x;
             pixels[at] = g.colour;
-            damage.points.push_back(static_cast<uint32_t>(at));
-            damage.values.push_back(g.colour);
+            damage.groups[1 + g.group].points.push_back(
+                {static_cast<int16_t>(g.x), static_cast<int16_t>(g.y)});
         }
         if (present)
             display->Present(screen, damage);

@@ -6,11 +6,12 @@
 #include "platform/commdlg/colour_chooser_template.h"
 #include "platform/commdlg/colour_grid.h"
 #include "platform/kernel/faults.h"
+#include "platform/user/controls/control_data.h"
 #include "platform/user/dialogs/dialog_box.h"
 
 #include <win16.h>
 
-#include <map>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -25,10 +26,8 @@ struct Chooser {
     COLORREF chosen;
 };
 
-std::map<HWND, Chooser*>& Choosers() {
-    static std::map<HWND, Chooser*> choosers;
-    return choosers;
-}
+// The record of the ChooseColor call each chooser dialog serves.
+const controls::PerWindow<Chooser*> choosers;
 
 // Starts on the first box holding the start colour, basic boxes first; on the first basic box,
 // with nothing chosen, when no box holds it.
@@ -46,7 +45,7 @@ void PlaceStart(HWND dialog, const Chooser& chooser) {
 }
 
 BOOL OnInitDialog(HWND dialog, Chooser* chooser) {
-    Choosers()[dialog] = chooser;
+    *choosers.Create(dialog) = chooser;
     SendDlgItemMessage(dialog, kBasicColoursId, CGM_SETCOLORS, kBasicColourCount,
                        (LPARAM)kBasicColours);
     SendDlgItemMessage(dialog, kCustomColoursId, CGM_SETCOLORS, kCustomColourCount,
@@ -64,15 +63,15 @@ void OnChosen(HWND dialog, Chooser& chooser, int16_t id) {
 }
 
 BOOL OnCommand(HWND dialog, WPARAM id, UINT code) {
-    auto it = Choosers().find(dialog);
-    if (it == Choosers().end())
+    std::shared_ptr<Chooser*> chooser = choosers.Get(dialog);
+    if (!chooser)
         return FALSE;
     switch (id) {
     case IDOK: EndDialog(dialog, 1); return TRUE;
     case IDCANCEL: EndDialog(dialog, 0); return TRUE;
     case kBasicColoursId:
     case kCustomColoursId:
-        OnChosen(dialog, *it->second, (int16_t)id);
+        OnChosen(dialog, **chooser, (int16_t)id);
         if (code == CGN_CONFIRMED)
             EndDialog(dialog, 1);
         return TRUE;
@@ -84,7 +83,7 @@ BOOL CALLBACK ColourChooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     switch (message) {
     case WM_INITDIALOG: return OnInitDialog(dialog, (Chooser*)lParam);
     case WM_COMMAND: return OnCommand(dialog, wParam, HIWORD(lParam));
-    case WM_DESTROY: Choosers().erase(dialog); return FALSE;
+    case WM_DESTROY: choosers.Drop(dialog); return FALSE;
     }
     return FALSE;
 }

@@ -1,8 +1,9 @@
 #include "platform/commdlg/colour_grid.h"
+#include "platform/user/controls/control_data.h"
 #include "platform/user/controls/control_look.h"
 
 #include <algorithm>
-#include <map>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -18,10 +19,7 @@ struct Grid {
     bool focused = false;
 };
 
-std::map<HWND, Grid>& Grids() {
-    static std::map<HWND, Grid> grids;
-    return grids;
-}
+const controls::PerWindow<Grid> grids;
 
 int Rows(const Grid& grid) {
     return std::max(((int)grid.colours.size() + kColourGridColumns - 1) / kColourGridColumns, 1);
@@ -178,12 +176,10 @@ LRESULT OnGridMessage(HWND hwnd, Grid& grid, UINT message, WPARAM wParam, LPARAM
 }
 
 LRESULT CALLBACK ColourGridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE)
-        Grids()[hwnd] = Grid();
-    auto it = Grids().find(hwnd);
-    if (it == Grids().end())
+    std::shared_ptr<Grid> held = message == WM_NCCREATE ? grids.Create(hwnd) : grids.Get(hwnd);
+    if (!held)
         return DefWindowProc(hwnd, message, wParam, lParam);
-    Grid& grid = it->second;
+    Grid& grid = *held;
     int x = (int16_t)LOWORD(lParam), y = (int16_t)HIWORD(lParam);
     switch (message) {
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -200,7 +196,7 @@ LRESULT CALLBACK ColourGridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         Choose(hwnd, grid, BoxAt(hwnd, grid, x, y), CGN_CHOSEN);
         return 0;
     case WM_LBUTTONDBLCLK: Choose(hwnd, grid, BoxAt(hwnd, grid, x, y), CGN_CONFIRMED); return 0;
-    case WM_NCDESTROY: Grids().erase(it); return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_NCDESTROY: grids.Drop(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
     }
     if (message >= CGM_SETCOLORS && message <= CGM_FINDCOLOR)
         return OnGridMessage(hwnd, grid, message, wParam, lParam);

@@ -27,20 +27,59 @@ struct DamageRect {
     int left, top, right, bottom; // right and bottom exclusive, screen coordinates
 };
 
-// What changed in the frame buffer since the last Present: rectangles for area operations, and
-// single pixels (index y * stride + x) for the scattered SetPixel traffic of the sand.
+// Clips `rect` to a width x height screen; false when nothing is left.
+inline bool ClipRect(DamageRect* r, int width, int height) {
+    r->left = r->left > 0 ? r->left : 0;
+    r->top = r->top > 0 ? r->top : 0;
+    r->right = r->right < width ? r->right : width;
+    r->bottom = r->bottom < height ? r->bottom : height;
+    return r->left < r->right && r->top < r->bottom;
+}
+
+struct Point16 {
+    int16_t x, y; // screen coordinates, always on the screen
+};
+
+// Single pixels are recorded in two layers. A pixel restored (filled, or copied back from a
+// bitmap) and then drawn over in the same Present is in both, so the under layer goes first.
+enum class PointLayer : uint8_t { Under, Over };
+
+// Points of one colour in one layer.
+struct ColourPoints {
+    uint32_t colour = 0; // 0x00RRGGBB
+    PointLayer layer = PointLayer::Under;
+    std::vector<Point16> points;
+};
+
+// What changed on the screen since the last Present. Shown in this order, it leaves every
+// changed pixel as the screen has it:
+//   1. the colour groups of the under layer, then those of the over layer;
+//   2. rewritten: points written again in a way the layers cannot order (or in more colours
+//      than the groups take), in the colour the screen has now;
+//   3. rects: areas, from the screen as it is now.
+// A point is on the screen and in at most one group of each layer.
 struct Damage {
     std::vector<DamageRect> rects;
-    std::vector<uint32_t> points;
-    // When as long as points: the pixel each point was given, in the same order, so that a
-    // Present need not read the scattered pixels back from the screen. A later point for the
-    // same index overrides an earlier one.
-    std::vector<uint32_t> values;
-    bool Empty() const { return rects.empty() && points.empty(); }
+    // groups[0..groupCount) are in use; a group stays (empty) after a Present, so that the same
+    // colours in the next one find their group at once.
+    std::vector<ColourPoints> groups;
+    size_t groupCount = 0;
+    std::vector<Point16> rewritten;
+
+    bool Empty() const {
+        if (!rects.empty() || !rewritten.empty())
+            return false;
+        for (size_t g = 0; g < groupCount; ++g)
+            if (!groups[g].points.empty())
+                return false;
+        return true;
+    }
+    // Empties every list, keeping the groups (and all storage) for the next Present.
     void Clear() {
         rects.clear();
-        points.clear();
-        values.clear();
+        for (size_t g = 0; g < groupCount; ++g)
+            groups[g].points.clear();
+        rewritten.clear();
     }
 };
 
@@ -49,15 +88,40 @@ struct Damage {
 // fault injection), so that a backend depends on nothing above it. Empty: nothing fails.
 using FaultCheck = std::function<bool(std::string_view point)>;
 
-// A top-level window of the program, as the host should show it.
+// A top-level window of the program, as the host should show it. Place and visibility follow
+// the window; the rest is how its host window was made (the window system makes it anew when
+// one of those must change, as for a system-modal window).
 struct HostWindowDesc {
     uint16_t id = 0; // the window's handle, unique while it exists
     int x = 0, y = 0, width = 0, height = 0;
+    bool visible = false;
     bool topmost = false;     // WS_EX_TOPMOST
     bool fullScreen = false;  // covers the whole screen (the saver window)
     bool systemModal = false; // stays above everything, the saver included
     uint16_t owner = 0;       // owning top-level window, 0 for none
     std::string title;
+};
+
+// The record of the host windows: one entry for each top-level window that has one, in the
+// host's stacking order, bottom first. It is kept once, by the window system, which changes an
+// entry and then tells the display through the host-window calls below. A backend reads it
+// through the const reference it was handed (Display::UseHostWindows) and keeps only what is
+// its own: native handles and the native windows' state. A second copy in each backend could
+// only disagree with the window system's; a reference handed once, rather than a description
+// in every call, lets Present and the input path look a window up whenever they need it.
+class HostWindowList {
+  public:
+    const HostWindowDesc* Find(uint16_t id) const;
+    HostWindowDesc* Find(uint16_t id);
+    const std::vector<HostWindowDesc>& BottomFirst() const { return windows_; }
+
+    // The window system's side. A new entry starts on top; Raise puts one on top.
+    HostWindowDesc& Add(const HostWindowDesc& desc);
+    void Raise(uint16_t id);
+    void Remove(uint16_t id);
+
+  private:
+    std::vector<HostWindowDesc> windows_;
 };
 
 enum class InputKind {
@@ -106,17 +170,35 @@ class Display {
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
 
-    // Fills `into` (screen-sized) with the desktop as it is before the program shows anything.
-    // A host without a desktop fills it with its own picture (headless: a chosen image or a
-    // fixed pattern).
-    virtual void CaptureDesktop(FrameBuffer& into) = 0;
+    // Fills `area` of `into` (screen coordinates; screen-sized) with the desktop as it was
+    // before the program showed anything: the first call, made before any window shows, takes
+    // it, and the display keeps it (the window system repaints the desktop from here, with no
+    // copy of its own). A host without a desktop gives its own picture (headless: a chosen
+    // image or a fixed pattern).
+    virtual void CaptureDesktop(FrameBuffer& into, const DamageRect& area) = 0;
+    void CaptureDesktop(FrameBuffer& into) {
+        CaptureDesktop(into, DamageRect{0, 0, into.width, into.height});
+    }
 
-    // False when the host window could not be made (the connection is gone, the host refused
-    // it): the backend then knows no window `desc.id`.
-    virtual bool CreateHostWindow(const HostWindowDesc& desc) = 0;
-    virtual void MoveHostWindow(uint16_t id, int x, int y, int width, int height) = 0;
-    virtual void ShowHostWindow(uint16_t id, bool visible) = 0;
-    virtual void RaiseHostWindow(uint16_t id) = 0;
+    // Memory the display can show the program's screen from without copying it (X11: the image
+    // it sends from), ScreenWidth() x ScreenHeight() with stride == width, valid while the
+    // display lives; none (null pixels) when it has no such memory. The display writes it only
+    // when it captures the desktop there, before the program draws.
+    virtual FrameBuffer ScreenMemory() { return {}; }
+
+    // The window system's record of the host windows, read by the backend from here on and
+    // never changed by it; it outlives every host window it names. Null: none.
+    void UseHostWindows(const HostWindowList* list) { hostWindows_ = list; }
+
+    // Each call names an entry of that record, already changed to what the host is to show; a
+    // destroyed window's entry goes only after DestroyHostWindow returns. False when the host
+    // window could not be made (the connection is gone, the host refused it): the backend then
+    // knows no window `id`, and the window system drops the entry.
+    virtual bool CreateHostWindow(uint16_t id) = 0;
+    // `was`: where the window was before (a backend may move its window by the difference).
+    virtual void MoveHostWindow(uint16_t id, const DamageRect& was) = 0;
+    virtual void ShowHostWindow(uint16_t id) = 0;  // shown or hidden as the entry says
+    virtual void RaiseHostWindow(uint16_t id) = 0; // the entry is on top now
     virtual void DestroyHostWindow(uint16_t id) = 0;
 
     // Shows what `damage` names of `screen`; the backend may keep `screen` to repaint exposures.
@@ -136,15 +218,25 @@ class Display {
     virtual void WarpPointer(int x, int y) = 0; // already clipped to the screen
     virtual void SetPointerVisible(bool visible) = 0;
 
-    // Keyboard and pointer grabbed for the program (while the full-screen window is up). True
-    // when both are held after the call. While they are wanted but missing (another client
-    // holds one) the backend itself keeps trying for as long as they are wanted, so the
-    // caller asks once; a display hosted in another program's window never grabs.
-    virtual bool GrabInput(bool grab) = 0;
+    // Keyboard and pointer grabbed for host window `id` while it is shown; 0 lets them go. The
+    // window system alone decides when (while its full-screen window is up): a backend only
+    // obeys. True when both are held after the call. While they are wanted but missing
+    // (another client holds one) the backend itself keeps trying for as long as they are
+    // wanted, so the caller asks once; a grab ends with its window's destruction; a display
+    // hosted in another program's window never grabs.
+    virtual bool GrabInput(uint16_t id) = 0;
 
     // True once the user closed the window the host shows the program in (a preview) and
     // Terminate was reported for it: the run then ends as an ordinary one, not a forced one.
     virtual bool ClosedByUser() { return false; }
+
+  protected:
+    // The record's entry for `id`; an empty one for an id the record does not name.
+    const HostWindowDesc& Entry(uint16_t id) const;
+    const HostWindowList& Record() const;
+
+  private:
+    const HostWindowList* hostWindows_ = nullptr;
 };
 
 } // namespace platform

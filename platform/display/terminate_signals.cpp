@@ -10,16 +10,20 @@ namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// Touched from the signal handler: only the write end and plain ints.
-volatile sig_atomic_t gWriteFd = -1;
-bool gInstalled = false;
+// Process-wide, as the handlers are: the write end of each instance's pipe (-1 for a free
+// slot), touched from the handler, so only plain ints.
+static_assert(TerminateSignals::kMaxInstances == 4, "one -1 for each slot below");
+volatile sig_atomic_t gWriteFds[TerminateSignals::kMaxInstances] = {-1, -1, -1, -1};
+int gInstances = 0;
 struct sigaction gPrevious[3];
 struct sigaction gPreviousPipe;
 
 void OnSignal(int) {
     int saved = errno;
-    int fd = gWriteFd;
-    if (fd >= 0) {
+    for (int i = 0; i < TerminateSignals::kMaxInstances; ++i) {
+        int fd = gWriteFds[i];
+        if (fd < 0)
+            continue;
         char byte = 1;
         // A full pipe already says "a signal came"; the lost byte does not matter.
         ssize_t ignored = write(fd, &byte, 1);
@@ -28,17 +32,7 @@ void OnSignal(int) {
     errno = saved;
 }
 
-} // namespace
-
-TerminateSignals::TerminateSignals() {
-    if (gInstalled)
-        return;
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    readFd_ = fds[0];
-    gWriteFd = fds[1];
-
+void Install() {
     struct sigaction action = {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
@@ -49,21 +43,42 @@ TerminateSignals::TerminateSignals() {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, &gPreviousPipe);
-    gInstalled = true;
-    installed_ = true;
 }
 
-TerminateSignals::~TerminateSignals() {
-    if (!installed_)
-        return;
+void Restore() {
     for (int i = 0; i < 3; ++i)
         sigaction(kSignals[i], &gPrevious[i], nullptr);
     sigaction(SIGPIPE, &gPreviousPipe, nullptr);
-    int writeFd = gWriteFd;
-    gWriteFd = -1;
+}
+
+} // namespace
+
+TerminateSignals::TerminateSignals() {
+    int slot = 0;
+    while (slot < kMaxInstances && gWriteFds[slot] >= 0)
+        ++slot;
+    if (slot == kMaxInstances)
+        return;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    readFd_ = fds[0];
+    slot_ = slot;
+    gWriteFds[slot] = fds[1];
+    if (gInstances++ == 0)
+        Install();
+}
+
+TerminateSignals::~TerminateSignals() {
+    if (slot_ < 0)
+        return;
+    if (--gInstances == 0)
+        Restore();
+    // The handler sees either the open pipe or the free slot, never a closed descriptor.
+    int writeFd = gWriteFds[slot_];
+    gWriteFds[slot_] = -1;
     close(writeFd);
     close(readFd_);
-    gInstalled = false;
 }
 
 bool TerminateSignals::Drain() {

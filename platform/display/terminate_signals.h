@@ -6,13 +6,18 @@ namespace platform {
 
 class TerminateSignals {
   public:
-    // Installs the handlers (the previous ones are restored by the destructor) and ignores
-    // SIGPIPE, so that a lost X connection shows up as an error instead of killing the process.
-    // Only one instance may exist at a time; a second one reports !Ok().
+    // Gives this display a pipe of its own that every terminating signal writes to. The OS has
+    // one handler per signal for the whole process, so the handlers are installed with the
+    // first instance and the previous ones restored with the last; a signal reaches every
+    // display open then (each platform's), as the whole process is asked to end. SIGPIPE is
+    // ignored meanwhile, so that a lost X connection shows up as an error instead of killing
+    // the process. Up to kMaxInstances may exist at once; one more reports !Ok().
     TerminateSignals();
     ~TerminateSignals();
     TerminateSignals(const TerminateSignals&) = delete;
     TerminateSignals& operator=(const TerminateSignals&) = delete;
+
+    static constexpr int kMaxInstances = 4;
 
     bool Ok() const { return readFd_ >= 0; }
     // Becomes readable when a signal has arrived.
@@ -22,7 +27,7 @@ class TerminateSignals {
 
   private:
     int readFd_ = -1;
-    bool installed_ = false;
+    int slot_ = -1; // where the handler finds the write end
 };
 
 } // namespace platform

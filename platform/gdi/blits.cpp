@@ -89,8 +89,7 @@ BOOL BlitOnePixel(const DeviceContextObject& dst, const DeviceContextObject& src
         dst.pixels[index] = s;
     else
         RopRow(t, dst.pixels + index, &s, pattern, 1);
-    if (dst.screen)
-        MarkPoint(index);
+    MarkDrawn(dst, DamageRect{x, y, x + 1, y + 1});
     return TRUE;
 }
 
@@ -107,16 +106,12 @@ BOOL WINAPI PatBlt(HDC hdc, int16_t nLeftRect, int16_t nTopRect, int16_t nwidth,
     uint32_t pattern = 0;
     if (RopUsesPattern(t) && !DcPattern(*dc, &pattern))
         return TRUE;
-    // A fill of one pixel on the screen (restoring one pixel: the sand's other hot path) joins
-    // the queue of single pixels; everything else draws on an up-to-date surface.
+    // A fill of one pixel on the screen (restoring one pixel: the sand's other hot path).
     const bool fill = t == 0x00 || t == 0xFF || t == 0xF0; // BLACKNESS, WHITENESS, PATCOPY
     if (nwidth == 1 && nheight == 1 && dc->screen && fill) {
         int x = nLeftRect + dc->originX, y = nTopRect + dc->originY;
         if (InClip(*dc, x, y))
-            DeferPixel((uint32_t)y * (uint32_t)dc->stride + (uint32_t)x,
-                       t == 0x00   ? 0u
-                       : t == 0xFF ? kWhitePixel
-                                   : pattern & kWhitePixel);
+            FillScreenPixel(x, y, t == 0x00 ? 0u : t == 0xFF ? kWhitePixel : pattern & kWhitePixel);
         return TRUE;
     }
     FlushPendingPixels();
@@ -125,8 +120,7 @@ BOOL WINAPI PatBlt(HDC hdc, int16_t nLeftRect, int16_t nTopRect, int16_t nwidth,
         int n = piece.right - piece.left;
         for (int y = piece.top; y < piece.bottom; ++y)
             RopRow(t, dc->pixels + (size_t)y * dc->stride + piece.left, nullptr, pattern, n);
-        if (dc->screen)
-            MarkRect(piece);
+        MarkDrawn(*dc, piece);
     });
     return TRUE;
 }
@@ -147,13 +141,12 @@ BOOL WINAPI BitBlt(HDC hdcDest, int16_t nXDest, int16_t nYDest, int16_t nWidth, 
         return FALSE;
     if (nWidth <= 0 || nHeight <= 0)
         return TRUE;
-    // Restoring one pixel from a snapshot: the copy joins the queue of single pixels.
+    // Restoring one pixel from a snapshot.
     if (nWidth == 1 && nHeight == 1 && t == 0xCC && dst->screen && !src->screen && !src->mono) {
         int x = nXDest + dst->originX, y = nYDest + dst->originY;
         int sx = nXSrc + src->originX, sy = nYSrc + src->originY;
         if (sx >= 0 && sy >= 0 && sx < src->width && sy < src->height && InClip(*dst, x, y))
-            DeferCopy((uint32_t)y * (uint32_t)dst->stride + (uint32_t)x, src->pixels,
-                      (uint32_t)sy * (uint32_t)src->stride + (uint32_t)sx);
+            CopyScreenPixel(x, y, src->bitmap, sx, sy);
         return TRUE;
     }
     FlushPendingPixels();
@@ -206,8 +199,7 @@ BOOL WINAPI BitBlt(HDC hdcDest, int16_t nXDest, int16_t nYDest, int16_t nWidth, 
             const uint32_t* row = reader.Row(piece.left - dx - fromLeft, y - dy - fromTop, n);
             RopRow(t, dst->pixels + (size_t)y * dst->stride + piece.left, row, pattern, n);
         }
-        if (dst->screen)
-            MarkRect(piece);
+        MarkDrawn(*dst, piece);
     });
     return TRUE;
 }

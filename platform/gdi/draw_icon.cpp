@@ -39,8 +39,7 @@ BOOL WINAPI DrawIcon(HDC hdc, int16_t x, int16_t y, HICON hicon) {
                 row[px] = Combine(*dc, row[px], image->colors[i], masked && image->mask[i]);
             }
         }
-        if (dc->screen)
-            MarkRect(piece);
+        MarkDrawn(*dc, piece);
     });
     return TRUE;
 }

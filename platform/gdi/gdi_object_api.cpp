@@ -116,6 +116,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ hgdiobj) {
     // Stock objects stay; saying FALSE tells a caller its delete did nothing.
     if (object->stock || IsSelected(*object))
         return FALSE;
+    FlushPendingPixels(); // a queued copy may read the bitmap
     RemoveObject(hgdiobj);
     return TRUE;
 }

@@ -8,8 +8,6 @@
 
 namespace platform {
 
-GdiTable gTable;
-
 namespace {
 
 HGDIOBJ AddStock(std::unique_ptr<GdiObject> object) {
@@ -40,7 +38,7 @@ HGDIOBJ StockFont(int16_t index) {
 } // namespace
 
 void EnsureStockObjects() {
-    GdiTable& t = gTable;
+    GdiTable& t = Table();
     if (t.stockMade)
         return;
     t.stockMade = true;
@@ -66,7 +64,7 @@ void EnsureStockObjects() {
 }
 
 WORD AddObject(std::unique_ptr<GdiObject> object) {
-    GdiTable& t = gTable;
+    GdiTable& t = Table();
     if (t.slots.size() < kMaxObjects) {
         t.slots.push_back(std::move(object));
         return (WORD)(kFirstHandle + t.slots.size() - 1);
@@ -84,13 +82,13 @@ WORD AddObject(std::unique_ptr<GdiObject> object) {
 
 void RemoveObject(WORD handle) {
     unsigned slot = (unsigned)(WORD)(handle - kFirstHandle);
-    if (slot < gTable.slots.size())
-        gTable.slots[slot].reset();
+    if (slot < Table().slots.size())
+        Table().slots[slot].reset();
 }
 
 std::vector<DeviceContextObject*> AllScreenDCs() {
     std::vector<DeviceContextObject*> out;
-    for (auto& object : gTable.slots) {
+    for (auto& object : Table().slots) {
         if (object && object->kind == ObjectKind::DeviceContext) {
             auto* dc = static_cast<DeviceContextObject*>(object.get());
             if (dc->screen)
@@ -98,12 +96,6 @@ std::vector<DeviceContextObject*> AllScreenDCs() {
         }
     }
     return out;
-}
-
-void ResetGdi() {
-    gTable.slots = std::vector<std::unique_ptr<GdiObject>>();
-    gTable = GdiTable{};
-    ResetScreen();
 }
 
 bool BrushColor(HBRUSH brush, COLORREF* color) {

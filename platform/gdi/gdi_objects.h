@@ -8,8 +8,8 @@
 #pragma once
 
 #include "platform/display/display.h"
-#include "platform/gdi/pending_pixels.h"
 #include "platform/gdi/pixel_storage.h"
+#include "platform/session/platform.h"
 #include "win16/gdi.h"
 #include "win16/types.h"
 
@@ -121,9 +121,8 @@ struct GdiTable {
     bool stockMade = false;
 };
 
-extern GdiTable gTable;
 inline GdiTable& Table() {
-    return gTable;
+    return CurrentPlatform().GdiObjects();
 }
 
 inline GdiObject* LookupObject(WORD handle) {
@@ -134,8 +133,8 @@ inline GdiObject* LookupObject(WORD handle) {
     return t.slots[slot].get();
 }
 
-// The object of `handle` if it is a T, without writing the pending pixels: for the single-pixel
-// paths, which keep the queue's order themselves.
+// The object of `handle` if it is a T, without writing the queue of single screen pixels: for
+// the single-pixel paths, which keep the queue's order themselves.
 template <class T> T* Peek(WORD handle) {
     GdiObject* object = LookupObject(handle);
     if (object == nullptr || object->kind != T::kKind)
@@ -143,8 +142,11 @@ template <class T> T* Peek(WORD handle) {
     return static_cast<T*>(object);
 }
 
-// The object of `handle` if it is a T. Writes the pending pixels first, so that whatever the
-// caller does next sees, and draws over, surfaces that are up to date.
+// Writes the queued screen pixels (screen_state.h) if there are any.
+void FlushPendingPixels();
+
+// The object of `handle` if it is a T. Writes the queue first, so that whatever the caller does
+// next sees, and draws over, surfaces that are up to date.
 template <class T> T* Lookup(WORD handle) {
     FlushPendingPixels();
     return Peek<T>(handle);

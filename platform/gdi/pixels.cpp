@@ -20,8 +20,7 @@ void FillDeviceRect(const DeviceContextObject& dc, const DamageRect& r, uint32_t
         for (int y = piece.top; y < piece.bottom; ++y)
             std::fill_n(dc.pixels + (size_t)y * dc.stride + piece.left, piece.right - piece.left,
                         pixel);
-        if (dc.screen)
-            MarkRect(piece);
+        MarkDrawn(dc, piece);
     });
 }
 
@@ -38,13 +37,12 @@ COLORREF WINAPI SetPixel(HDC hdc, int16_t nXPos, int16_t nYPos, COLORREF clrref)
     if (!InClip(*dc, x, y))
         return CLR_INVALID;
     uint32_t pixel = DevicePixel(*dc, clrref);
-    uint32_t index = (uint32_t)y * (uint32_t)dc->stride + (uint32_t)x;
     if (dc->screen) {
-        DeferPixel(index, pixel);
+        PlotScreenPixel(x, y, pixel);
     } else {
-        // The bitmap may be the source of a queued copy.
-        FlushPendingPixels();
-        dc->pixels[index] = pixel;
+        FlushPendingPixels(); // the bitmap may be the source of a queued copy
+        dc->pixels[(size_t)y * dc->stride + x] = pixel;
+        MarkDrawn(*dc, DamageRect{x, y, x + 1, y + 1});
     }
     return PixelToColorRef(pixel);
 }

@@ -24,72 +24,39 @@ bool CoversScreen(const DamageRect& r) {
 
 } // namespace
 
-ScreenState gScreen;
-std::vector<PendingPixel> gPendingPixels;
-const uint32_t* gPendingSource = nullptr;
-
-void WritePendingPixels() {
+void InitScreen(int width, int height, FrameBuffer memory) {
     ScreenState& s = Screen();
-    uint32_t* pixels = s.frame.pixels;
-    const uint32_t* source = gPendingSource;
-    const PendingPixel* p = gPendingPixels.data();
-    const size_t n = gPendingPixels.size();
-    Damage& d = s.damage;
-    const size_t base = d.points.size();
-    d.points.resize(base + n);
-    d.values.resize(base + n);
-    uint32_t* points = d.points.data() + base;
-    uint32_t* values = d.values.data() + base;
-    // Far enough ahead for the lines to arrive in time, near enough not to crowd them out.
-    constexpr size_t kAhead = 32;
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const PendingPixel& a = p[i + kAhead];
-            __builtin_prefetch(pixels + (a.index & ~kFromSource), 1);
-            if (a.index & kFromSource)
-                __builtin_prefetch(source + a.value);
-        }
-        uint32_t index = p[i].index & ~kFromSource;
-        uint32_t pixel = (p[i].index & kFromSource) ? source[p[i].value] : p[i].value;
-        pixels[index] = pixel;
-        points[i] = index;
-        values[i] = pixel;
-    }
-    gPendingPixels.clear();
-    if (d.points.size() > s.pointLimit)
-        CollapsePointDamage();
-}
-
-void DropPendingPixels() {
-    gPendingPixels.clear();
-    gPendingSource = nullptr;
-}
-
-void ResetScreen() {
-    DropPendingPixels();
-    ScreenState& s = Screen();
-    s.storage = PixelVector();
-    s.frame = FrameBuffer{};
-    s.damage.rects = std::vector<DamageRect>();
-    s.damage.points = std::vector<uint32_t>();
-    s.damage.values = std::vector<uint32_t>();
-    s.pointLimit = 0;
-}
-
-void InitScreen(int width, int height) {
-    DropPendingPixels();
-    ScreenState& s = Screen();
+    s.pendingCount = 0; // whatever was queued belonged to the old screen
     width = std::max(width, 0);
     height = std::max(height, 0);
-    s.storage.assign((size_t)width * height, 0);
-    s.frame.width = width;
-    s.frame.height = height;
-    s.frame.stride = width;
-    s.frame.pixels = s.storage.empty() ? nullptr : s.storage.data();
-    s.damage.Clear();
+    if (memory.pixels && memory.width == width && memory.height == height &&
+        memory.stride == width && width > 0 && height > 0) {
+        s.storage = PixelVector();
+        std::fill_n(memory.pixels, (size_t)width * height, 0u);
+        s.frame = memory;
+    } else {
+        s.storage.assign((size_t)width * height, 0);
+        s.frame.width = width;
+        s.frame.height = height;
+        s.frame.stride = width;
+        s.frame.pixels = s.storage.empty() ? nullptr : s.storage.data();
+    }
+    s.states.assign(((size_t)width * height + 31) / 32, 0);
+    s.statesUsed = false;
+    ForgetColourGroups(s);
+    ClearScreenDamage();
     s.pointLimit = (size_t)width * height / 4;
-    s.damage.points.reserve(std::min<size_t>(s.pointLimit + 1, 1 << 16));
-    s.damage.values.reserve(s.damage.points.capacity());
+    for (DeviceContextObject* dc : AllScreenDCs())
+        BindSurface(*dc);
+}
+
+void KeepScreenInOwnMemory() {
+    FlushPendingPixels();
+    ScreenState& s = Screen();
+    if (!s.storage.empty() || !s.frame.pixels)
+        return;
+    s.storage.assign(s.frame.pixels, s.frame.pixels + (size_t)s.frame.width * s.frame.height);
+    s.frame.pixels = s.storage.data();
     for (DeviceContextObject* dc : AllScreenDCs())
         BindSurface(*dc);
 }
@@ -105,29 +72,27 @@ Damage& ScreenDamage() {
 }
 
 void CollapsePointDamage() {
-    Damage& d = Screen().damage;
-    d.points.clear();
-    d.values.clear();
-    bool covered = std::any_of(d.rects.begin(), d.rects.end(), CoversScreen);
-    if (!covered) {
-        d.rects.clear();
-        d.rects.push_back(FullScreen());
-    }
+    ScreenState& s = Screen();
+    Damage& d = s.damage;
+    d.Clear();
+    d.rects.push_back(FullScreen());
+    s.wholeScreen = true;
 }
 
 void MarkRect(const DamageRect& r) {
     if (RectEmpty(r))
         return;
-    Damage& d = Screen().damage;
+    ScreenState& s = Screen();
+    Damage& d = s.damage;
+    if (s.wholeScreen)
+        return;
+    FlushPendingPixels();
     if (r.right - r.left == 1 && r.bottom - r.top == 1) {
-        MarkPoint((uint32_t)(r.top * Screen().frame.stride + r.left));
+        MarkPoint(r.left, r.top);
         return;
     }
     if (CoversScreen(r)) {
-        d.points.clear();
-        d.values.clear();
-        d.rects.clear();
-        d.rects.push_back(FullScreen());
+        CollapsePointDamage();
         return;
     }
     d.rects.push_back(r);
@@ -172,6 +137,11 @@ void PasteScreenRect(const DamageRect& r, const std::vector<uint32_t>& pixels) {
                     &pixels[(size_t)(y - r.top) * w + (on.left - r.left)],
                     sizeof(uint32_t) * (on.right - on.left));
     MarkRect(on);
+}
+
+void ScreenRectChanged(const DamageRect& r) {
+    FlushPendingPixels();
+    MarkRect(IntersectRects(r, FullScreen()));
 }
 
 void FillScreenRect(const DamageRect& r, uint32_t rgb) {

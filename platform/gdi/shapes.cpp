@@ -24,10 +24,8 @@ const PenObject* DrawingPen(const DeviceContextObject& dc) {
 void PlotDevice(const DeviceContextObject& dc, int x, int y, uint32_t pixel) {
     if (!InClip(dc, x, y))
         return;
-    uint32_t index = (uint32_t)y * (uint32_t)dc.stride + (uint32_t)x;
-    dc.pixels[index] = pixel;
-    if (dc.screen)
-        MarkPoint(index);
+    dc.pixels[(size_t)y * dc.stride + x] = pixel;
+    MarkDrawn(dc, DamageRect{x, y, x + 1, y + 1});
 }
 
 } // namespace

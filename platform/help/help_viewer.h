@@ -4,6 +4,7 @@
 #include "platform/help/help_document.h"
 #include "platform/help/help_layout.h"
 #include "platform/help/help_scroll_bar.h"
+#include "platform/session/platform.h"
 
 #include <win16.h>
 
@@ -42,6 +43,7 @@ struct Viewer {
     int focusLink = -1; // the link Tab has reached (an index of LinkStops), -1 for none
 };
 
+// The help window of the current platform (one at most).
 Viewer& TheViewer();
 
 // Painting (help_window_paint.cpp)

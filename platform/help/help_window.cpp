@@ -306,8 +306,7 @@ bool OpenWindow(Viewer& viewer) {
 } // namespace
 
 Viewer& TheViewer() {
-    static Viewer viewer;
-    return viewer;
+    return CurrentPlatform().HelpViewer();
 }
 
 bool ShowHelpTopic(const std::string& path, const Document& document, uint32_t context) {
@@ -315,7 +314,7 @@ bool ShowHelpTopic(const std::string& path, const Document& document, uint32_t c
         return false;
     Viewer& viewer = TheViewer();
     if (viewer.window && !IsWindow(viewer.window))
-        viewer = Viewer(); // its window went without telling (the window system was reset)
+        viewer = Viewer(); // its window went without telling
     if (!viewer.window) {
         Viewer fresh;
         fresh.path = path;

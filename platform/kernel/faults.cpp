@@ -1,5 +1,7 @@
 #include "platform/kernel/faults.h"
 
+#include "platform/kernel/kernel_state.h"
+
 #include <charconv>
 #include <functional>
 #include <map>
@@ -9,15 +11,8 @@
 namespace platform {
 namespace {
 
-struct FaultPoint {
-    unsigned calls = 0;
-    std::set<unsigned> failAt;
-    unsigned failFrom = 0; // 0: none
-};
-
 std::map<std::string, FaultPoint, std::less<>>& Points() {
-    static std::map<std::string, FaultPoint, std::less<>> points;
-    return points;
+    return Kernel().faults;
 }
 
 FaultPoint& PointFor(std::string_view name) {

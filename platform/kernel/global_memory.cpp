@@ -7,6 +7,7 @@
 #include <win16.h>
 
 #include "platform/kernel/faults.h"
+#include "platform/kernel/kernel_state.h"
 #include "platform/kernel/large_blocks.h"
 
 #include <cstdlib>
@@ -19,17 +20,10 @@ namespace {
 constexpr DWORD kMaxBlockBytes = 0x00FF0000;
 constexpr size_t kMaxBlocks = 8190;
 
-struct Block {
-    bool used = false;
-    BYTE* data = nullptr; // null while discarded (size 0)
-    DWORD size = 0;
-    UINT flags = 0; // GMEM_MOVEABLE, GMEM_DISCARDABLE as given
-    WORD locks = 0;
-};
+using Block = platform::GlobalBlock;
 
 std::vector<Block>& Blocks() {
-    static std::vector<Block> blocks;
-    return blocks;
+    return platform::Kernel().memory.blocks;
 }
 
 HGLOBAL HandleOfSlot(size_t slot) {
@@ -191,10 +185,9 @@ HGLOBAL WINAPI GlobalHandle(const void FAR* address) {
 
 namespace platform {
 
-void ResetGlobalMemory() {
-    for (Block& b : Blocks())
+GlobalBlocks::~GlobalBlocks() {
+    for (GlobalBlock& b : blocks)
         std::free(b.data);
-    Blocks().clear();
 }
 
 unsigned LiveGlobalBlocks() {

@@ -3,6 +3,7 @@
 
 #include "platform/host_text.h"
 #include "platform/kernel/faults.h"
+#include "platform/kernel/kernel_state.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,32 +14,8 @@
 namespace platform {
 namespace {
 
-struct Module {
-    HMODULE handle = 0;
-    std::string name; // upper case, no folder, no extension
-    std::string fileName;
-    std::vector<ExportedEntry> exports;
-    int usage = 0;
-};
-
-// Module and instance handles come from separate ranges so that one can never be taken for
-// the other; both stay clear of the window and GDI handle ranges only by convention (Win16
-// handles of different kinds may coincide, and nothing here compares across kinds).
-constexpr HMODULE kFirstModule = 0x1000;
-constexpr HINSTANCE kFirstInstance = 0x2000;
-
-struct ModuleState {
-    std::vector<std::unique_ptr<Module>> modules;
-    std::map<HINSTANCE, HMODULE> instances;
-    HMODULE nextModule = kFirstModule;
-    HINSTANCE nextInstance = kFirstInstance;
-    HMODULE pen = 0;
-    std::multiset<uintptr_t> procInstances;
-};
-
 ModuleState& State() {
-    static ModuleState state;
-    return state;
+    return Kernel().modules;
 }
 
 // "c:\\windows\\PENWIN.DLL" -> "PENWIN".
@@ -124,11 +101,6 @@ HMODULE PenModuleHandle() {
 
 int LiveProcInstanceCount() {
     return (int)State().procInstances.size();
-}
-
-void ResetModules() {
-    ReleaseInstanceLock();
-    State() = ModuleState();
 }
 
 } // namespace platform

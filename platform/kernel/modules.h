@@ -48,7 +48,4 @@ void ReleaseInstanceLock();
 std::string RuntimeDirectory();
 void SetRuntimeDirectory(const std::string& path);
 
-// Forget every module, instance and procedure instance; release the instance lock (tests).
-void ResetModules();
-
 } // namespace platform

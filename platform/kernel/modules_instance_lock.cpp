@@ -2,6 +2,8 @@
 // The kernel drops an flock when its holder dies, so a crashed run never blocks the next one.
 #include "platform/kernel/modules.h"
 
+#include "platform/kernel/kernel_state.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,13 +17,11 @@ namespace platform {
 namespace {
 
 std::string& RuntimeOverride() {
-    static std::string path;
-    return path;
+    return Kernel().runtimeDirectory;
 }
 
 int& LockFd() {
-    static int fd = -1;
-    return fd;
+    return Kernel().instanceLock.fd;
 }
 
 bool MakePrivateDirectory(const std::string& path) {
@@ -97,6 +97,11 @@ void ReleaseInstanceLock() {
         close(LockFd());
         LockFd() = -1;
     }
+}
+
+InstanceLock::~InstanceLock() {
+    if (fd >= 0)
+        close(fd);
 }
 
 } // namespace platform

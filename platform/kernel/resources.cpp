@@ -2,6 +2,7 @@
 // lookup, over the data the resource compiler emitted.
 #include "platform/kernel/resources.h"
 
+#include "platform/kernel/kernel_state.h"
 #include "platform/kernel/resources_ico.h"
 
 #include <win16/strings.h>
@@ -18,16 +19,8 @@ bool IsStockIcon(uint16_t id);
 
 namespace {
 
-struct ResourceState {
-    std::map<HINSTANCE, const ModuleResources*> bindings;
-    // Loaded icons: the same resource (module data and index, or stock id) keeps its handle.
-    std::map<std::pair<const void*, uint32_t>, HICON> loaded;
-    std::map<HICON, std::unique_ptr<IconPicture>> pictures;
-};
-
 ResourceState& State() {
-    static ResourceState state;
-    return state;
+    return Kernel().resources;
 }
 
 // Icon handles come from their own block of 16-bit values, apart from every other kind.
@@ -106,12 +99,6 @@ const DialogTemplateData* FindDialogTemplate(HINSTANCE instance, LPCSTR name) {
 const IconPicture* IconFromHandle(HICON icon) {
     auto it = State().pictures.find(icon);
     return it == State().pictures.end() ? nullptr : it->second.get();
-}
-
-void ResetResources() {
-    State().bindings.clear();
-    State().loaded.clear();
-    State().pictures.clear();
 }
 
 } // namespace platform

@@ -41,7 +41,4 @@ struct IconPicture {
 // The picture behind a handle that LoadIcon returned; null for anything else.
 const IconPicture* IconFromHandle(HICON icon);
 
-// Forget every binding and every loaded icon (tests).
-void ResetResources();
-
 } // namespace platform

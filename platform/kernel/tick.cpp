@@ -1,35 +1,21 @@
 // GetTickCount: milliseconds from the run's clock source, starting where the run asked.
 #include "platform/kernel/tick.h"
 
+#include "platform/kernel/kernel_state.h"
+
 #include <win16/modules.h>
 
 #include <chrono>
 
 namespace platform {
-namespace {
 
 uint32_t HostMilliseconds(void*) {
     using namespace std::chrono;
     return (uint32_t)duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-struct TickState {
-    TickSource source = HostMilliseconds;
-    void* context = nullptr;
-    uint32_t start = 0;
-    uint32_t origin = 0; // source's value when the start was set
-    bool relative = false;
-};
-
-TickState& State() {
-    static TickState state;
-    return state;
-}
-
-} // namespace
-
 void SetTickSource(TickSource source, void* context, uint32_t start) {
-    TickState& s = State();
+    TickState& s = Kernel().tick;
     s.source = source ? source : HostMilliseconds;
     s.context = context;
     s.start = start;
@@ -37,14 +23,10 @@ void SetTickSource(TickSource source, void* context, uint32_t start) {
     s.relative = true;
 }
 
-void ResetTick() {
-    State() = TickState();
-}
-
 } // namespace platform
 
 DWORD WINAPI GetTickCount(void) {
-    platform::TickState& s = platform::State();
+    platform::TickState& s = platform::Kernel().tick;
     uint32_t now = s.source(s.context);
     // Unsigned arithmetic wraps at 32 bits, as the platform's counter does.
     return s.relative ? s.start + (now - s.origin) : now;

@@ -10,7 +10,4 @@ namespace platform {
 typedef uint32_t (*TickSource)(void* context);
 void SetTickSource(TickSource source, void* context, uint32_t start);
 
-// Back to the host's monotonic clock (tests).
-void ResetTick();
-
 } // namespace platform

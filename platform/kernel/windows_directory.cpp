@@ -1,5 +1,7 @@
 #include "platform/kernel/windows_directory.h"
 
+#include "platform/kernel/kernel_state.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <pwd.h>
@@ -10,8 +12,7 @@ namespace platform {
 namespace {
 
 std::string& ChosenDirectory() {
-    static std::string chosen;
-    return chosen;
+    return Kernel().windowsDirectory;
 }
 
 std::string WithoutTrailingSlashes(std::string path) {
@@ -38,10 +39,6 @@ bool IsDirectory(const std::string& path) {
 
 void SetWindowsDirectory(const std::string& path) {
     ChosenDirectory() = path;
-}
-
-void ResetWindowsDirectory() {
-    ChosenDirectory().clear();
 }
 
 std::string WindowsDirectory() {

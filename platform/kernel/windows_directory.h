@@ -23,7 +23,4 @@ std::string ResolveProfilePath(const std::string& fileName);
 // exists as a folder afterwards.
 bool EnsureWindowsDirectory();
 
-// Forget the chosen directory (tests).
-void ResetWindowsDirectory();
-
 } // namespace platform

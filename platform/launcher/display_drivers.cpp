@@ -51,7 +51,7 @@ bool X11Available(const LauncherOptions& o, std::string* why) {
 std::unique_ptr<Display> CreateX11(const LauncherOptions& o, std::string* error) {
     X11Options x;
     if (!o.present.empty() && !ParseX11Present(o.present, &x.present)) {
-        *error = "--present: expected changed, tiles, points or whole, not \"" + o.present + "\"";
+        *error = "--present: expected changed, points or whole, not \"" + o.present + "\"";
         return nullptr;
     }
     x.pixelSize = o.pixelSize;

@@ -4,6 +4,7 @@
 #include "platform/kernel/faults.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/tick.h"
+#include "platform/session/platform.h"
 #include "platform/user/window_system.h"
 
 #include <win16/user.h>
@@ -18,18 +19,9 @@ uint32_t SessionClock(void* context) {
     return static_cast<HeadlessDisplay*>(context)->Now();
 }
 
-void ResetAll() {
-    ResetUser();
-    ResetGdi();
-    ResetModules();
-    ResetFaults();
-    ResetTick();
-}
-
 } // namespace
 
 HeadlessSession::HeadlessSession(HeadlessOptions options, const std::string& moduleName) {
-    ResetAll();
     if (!options.faults)
         options.faults = ShouldFail; // the faults a test arms reach the display
     std::string error;
@@ -45,8 +37,12 @@ HeadlessSession::HeadlessSession(HeadlessOptions options, const std::string& mod
 }
 
 HeadlessSession::~HeadlessSession() {
+    // Its windows go on its own platform; whichever other one was current stays so.
+    platform::Platform* current = platform::Platform::Current();
+    platform_.MakeCurrent();
     StopWindowSystem();
-    ResetAll();
+    if (current)
+        current->MakeCurrent();
 }
 
 int HeadlessSession::RunMessageLoop() {

@@ -3,12 +3,12 @@
 //     platform::HeadlessSession session;            // 640x480, clock at 0
 //     HWND w = CreateWindowEx(..., session.Instance(), 0);
 //
-// It binds the window system to a headless display, loads a module with an instance, and on
-// destruction puts every platform subsystem it touched back to its start state (windows,
-// queue, timers, hooks, GDI objects and the screen, modules, faults, the clock).
+// It makes a fresh platform (current from now on), binds its window system to a headless
+// display and loads a module with an instance; on destruction the platform goes with it.
 #pragma once
 
 #include "platform/display/headless/headless_display.h"
+#include "platform/session/platform.h"
 
 #include <win16/types.h>
 
@@ -25,6 +25,7 @@ class HeadlessSession {
     HeadlessSession(const HeadlessSession&) = delete;
     HeadlessSession& operator=(const HeadlessSession&) = delete;
 
+    platform::Platform& Platform() { return platform_; }
     HeadlessDisplay& Display() { return *display_; }
     HINSTANCE Instance() const { return instance_; }
     HMODULE Module() const { return module_; }
@@ -36,6 +37,7 @@ class HeadlessSession {
     void Present();
 
   private:
+    platform::Platform platform_; // first made, last gone
     std::unique_ptr<HeadlessDisplay> display_;
     HMODULE module_ = 0;
     HINSTANCE instance_ = 0;

@@ -8,6 +8,7 @@
 #include "platform/launcher/dialog_preview.h"
 #include "platform/launcher/display_drivers.h"
 #include "platform/launcher/launcher_options.h"
+#include "platform/session/platform.h"
 #include "platform/tovrik2/tovrik2.h"
 #include "platform/user/window_system.h"
 
@@ -58,7 +59,9 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
             std::printf("%s\n", module.description);
         return 0;
     }
-    ResetFaults();
+    // Everything from here on, the options given and the faults armed included, is the run's
+    // platform, and goes with it.
+    Platform platform;
     for (const std::string& spec : o.faults)
         if (!ArmFaultsFromSpec(spec, &error))
             return Fail("--fail: " + error);
@@ -121,8 +124,6 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
     const bool closed = display->ClosedByUser();
     const bool forced = TerminateRequested() && !closed;
     StopWindowSystem();
-    ReleaseInstanceLock();
-    SetTickSource(nullptr, nullptr, GetTickCount());
     display.reset();
     if (previewFailed)
         return Fail(error);

@@ -323,7 +323,7 @@ Host options:
                        headless runs see each other as previous instances only when they give
                        the same name (by default every headless run is a display of its own)
   --present MODE       X11 only: how the screen is sent: points (the default, also called
-                       changed), tiles, or whole frames
+                       changed) or whole frames
   --window-id ID       X11 hosted mode: the module's screen is the X window ID (decimal or 0x
                        hexadecimal), which the screen-saver program that made it owns: its
                        size is the screen's, followed when it changes (the screen is shown

@@ -1,6 +1,7 @@
 // SupportAttach and SupportDetach: the library keeps the windows it serves.
 #include "platform/kernel/faults.h"
 #include "platform/tovrik2/attachments.h"
+#include "platform/tovrik2/support_state.h"
 #include "platform/tovrik2/tovrik2.h"
 
 #include <algorithm>
@@ -9,20 +10,13 @@
 namespace platform {
 
 namespace {
-bool networkAvailable = false;
-// What SupportAttach answers a live window; 0 lets every caller go on.
-int16_t attachAnswer = 0;
-
-// Who each attached window attached as: 0 a saver window, 1 a dialog.
 std::map<HWND, int16_t>& AttachedFor() {
-    static std::map<HWND, int16_t> forWhom;
-    return forWhom;
+    return Support().attachedFor;
 }
 } // namespace
 
 std::vector<HWND>& SupportAttachments() {
-    static std::vector<HWND> windows;
-    return windows;
+    return Support().attachments;
 }
 
 bool IsSupportAttached(HWND window) {
@@ -36,20 +30,11 @@ int16_t SupportAttachedFor(HWND window) {
 }
 
 void SetSupportAttachAnswer(int16_t answer) {
-    attachAnswer = answer;
+    Support().attachAnswer = answer;
 }
 
 void SetSupportNetworkAvailable(bool available) {
-    networkAvailable = available;
-}
-
-void ResetSupportLibrary() {
-    SupportAttachments().clear();
-    AttachedFor().clear();
-    networkAvailable = false;
-    attachAnswer = 0;
-    ResetFailureDisplay();
-    ResetDialogModes();
+    Support().networkAvailable = available;
 }
 
 } // namespace platform
@@ -62,7 +47,7 @@ int16_t WINAPI SupportAttach(HWND window, int16_t forWhom, int16_t reserved) {
     windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
     windows.push_back(window);
     platform::AttachedFor()[window] = forWhom;
-    return platform::attachAnswer;
+    return platform::Support().attachAnswer;
 }
 
 void WINAPI SupportDetach(HWND window) {
@@ -74,5 +59,5 @@ void WINAPI SupportDetach(HWND window) {
 }
 
 BOOL WINAPI SupportNetworkAvailable(void) {
-    return platform::networkAvailable ? TRUE : FALSE;
+    return platform::Support().networkAvailable ? TRUE : FALSE;
 }

@@ -9,8 +9,6 @@ namespace platform {
 
 std::vector<HWND>& SupportAttachments();
 void ForgetFailureDisplay(HWND window);
-void ResetFailureDisplay();
 void ForgetDialogMode(HWND dialog);
-void ResetDialogModes();
 
 } // namespace platform

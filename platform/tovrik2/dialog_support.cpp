@@ -6,6 +6,7 @@
 // (the colour chooser, the password change), the library gives the keyboard focus back to the
 // control that started the command, so the user goes on where they left off.
 #include "platform/tovrik2/attachments.h"
+#include "platform/tovrik2/support_state.h"
 #include "platform/tovrik2/tovrik2.h"
 
 #include <map>
@@ -15,8 +16,7 @@ namespace platform {
 namespace {
 
 std::map<HWND, int16_t>& DialogModes() {
-    static std::map<HWND, int16_t> modes;
-    return modes;
+    return Support().dialogModes;
 }
 
 } // namespace
@@ -29,10 +29,6 @@ int16_t SupportDialogModeOf(HWND dialog) {
 
 void ForgetDialogMode(HWND dialog) {
     DialogModes().erase(dialog);
-}
-
-void ResetDialogModes() {
-    DialogModes().clear();
 }
 
 } // namespace platform

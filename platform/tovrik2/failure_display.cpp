@@ -7,6 +7,7 @@
 // frame for a window paints the whole window black, so the display looks the same whatever
 // the screen showed before.
 #include "platform/tovrik2/attachments.h"
+#include "platform/tovrik2/support_state.h"
 #include "platform/tovrik2/tovrik2.h"
 
 #include <algorithm>
@@ -32,17 +33,6 @@ const COLORREF FrameColour = RGB(160, 160, 160);
 const COLORREF WorldFailureColour = RGB(255, 176, 0);
 const COLORREF TimerFailureColour = RGB(64, 160, 255);
 const COLORREF OtherFailureColour = RGB(224, 48, 48);
-
-struct FailureDisplay {
-    HWND window = 0;
-    int frames = 0;
-    int x = 0, y = 0;   // the emblem's top-left, client coordinates
-    int dx = 1, dy = 1; // the drift
-    int drawnPhase = -1;
-    int drawnX = -1, drawnY = -1;
-};
-
-FailureDisplay display;
 
 COLORREF SandColour(int16_t code) {
     switch (code) {
@@ -152,20 +142,19 @@ void Drift(FailureDisplay& state, const RECT& client) {
 } // namespace
 
 void ForgetFailureDisplay(HWND window) {
+    FailureDisplay& display = Support().failure;
     if (display.window == window)
         display = FailureDisplay();
 }
 
-void ResetFailureDisplay() {
-    display = FailureDisplay();
-}
-
 int FailureDisplayFrames(HWND window) {
+    const FailureDisplay& display = Support().failure;
     return display.window == window ? display.frames : 0;
 }
 
 POINT FailureDisplayPosition(HWND window) {
     POINT where = {0, 0};
+    const FailureDisplay& display = Support().failure;
     if (display.window == window) {
         where.x = (int16_t)display.x;
         where.y = (int16_t)display.y;
@@ -185,7 +174,7 @@ void WINAPI SupportFailureTick(HWND window, int16_t code) {
     RECT client;
     GetClientRect(window, &client);
 
-    FailureDisplay& state = display;
+    FailureDisplay& state = Support().failure;
     if (state.window != window) {
         state = FailureDisplay();
         state.window = window;

@@ -49,7 +49,4 @@ void SetSupportNetworkAvailable(bool available);
 int FailureDisplayFrames(HWND window);
 POINT FailureDisplayPosition(HWND window);
 
-// Forget every attachment, the failure display and the network setting (tests).
-void ResetSupportLibrary();
-
 } // namespace platform

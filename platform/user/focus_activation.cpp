@@ -231,18 +231,13 @@ HWND WINAPI SetSysModalWindow(HWND hwnd) {
     s.sysModal = hwnd;
     w->exStyle |= WS_EX_TOPMOST;
     // The host shows it above everything: its window is made anew as a system-modal one.
-    if (w->hostCreated && s.display) {
-        s.display->DestroyHostWindow(hwnd);
-        w->hostCreated = false;
-        w->hostVisible = false;
-        s.hostOrder.erase(std::remove(s.hostOrder.begin(), s.hostOrder.end(), hwnd),
-                          s.hostOrder.end());
-    }
+    DropHost(hwnd);
     ChangeGeometry(
         hwnd, [](Window& x, void*) { RaiseWindow(x); }, nullptr, false);
     if (!(w = self.Get()))
         return previous;
     SyncHost(*w);
+    UpdateGrab(); // a grab for the window ended with its old host window
     Activate(hwnd, true);
     return previous;
 }

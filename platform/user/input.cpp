@@ -300,9 +300,9 @@ void HandleTerminate() {
         s.quitCode = 0;
     }
     if (s.display) {
-        if (s.grabbed) {
-            s.display->GrabInput(false);
-            s.grabbed = false;
+        if (s.grabWindow) {
+            s.display->GrabInput(0);
+            s.grabWindow = 0;
         }
         s.display->SetPointerVisible(true);
         s.pointerShown = true;

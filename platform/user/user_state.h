@@ -1,7 +1,10 @@
-// The window system's per-process state, shared by the files of platform/user.
+// The window system's state, shared by the files of platform/user: a part of the platform
+// object (platform/session/platform.h).
 #pragma once
 
 #include "platform/display/display.h"
+#include "platform/session/platform.h"
+#include "platform/user/menus/system_menu.h"
 #include "platform/user/region.h"
 
 #include <win16/user.h>
@@ -14,6 +17,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace platform::dialogs {
+struct DialogInfo; // dialogs/dialog_internal.h
+}
+namespace platform::menus {
+struct Tracking; // menus/menu_tracking.cpp
+}
 
 namespace platform::user {
 
@@ -58,10 +68,6 @@ struct Window {
 
     HDC ownDC = 0;
 
-    bool hostCreated = false;
-    bool hostVisible = false;
-    DamageRect hostRect{0, 0, 0, 0};
-
     // A destroyed window is dead at once (Find no longer sees it); its memory and its handle
     // stay taken while a WindowRef still holds it.
     bool dead = false;
@@ -99,14 +105,28 @@ constexpr HWND kLastWindow = 0xFFEF;
 constexpr HCURSOR kFirstSystemCursor = 0x3000;
 constexpr size_t kMaxTimers = 32;
 
+// What a window class of the platform (a control, the colour chooser) keeps for one of its
+// windows (controls/control_data.h).
+struct ClassData {
+    const void* kind = nullptr; // which class's data it is
+    std::shared_ptr<void> data;
+};
+
 struct State {
+    State();
+    ~State(); // where the dialog records are complete
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
     Display* display = nullptr;
 
     // Every window by its handle: the live ones, and dead ones that a WindowRef still holds.
     std::vector<std::unique_ptr<Window>> table = std::vector<std::unique_ptr<Window>>(65536);
     std::list<std::unique_ptr<WindowClass>> classes;
     std::vector<HWND> topLevels; // top first
-    std::vector<HWND> hostOrder; // the host's stacking as last told, bottom first
+    // The host windows of the top-level windows that have one, as the display was told of
+    // them (the display reads it; see HostWindowList).
+    HostWindowList hosts;
     HWND nextHandle = kFirstWindow;
 
     std::deque<MSG> posted;
@@ -131,13 +151,12 @@ struct State {
     HCURSOR cursor = kFirstSystemCursor;
     int cursorX = 0, cursorY = 0;
     bool pointerShown = true;
-    bool grabbed = false;
+    HWND grabWindow = 0; // the window the display was told to grab input for
 
     std::vector<HOOKPROC> msgFilterHooks; // head first
     std::vector<int> runningHooks;        // indexes of the hooks being called, innermost last
 
     std::map<HDC, DCEntry> dcs;
-    std::vector<uint32_t> desktop;
 
     std::array<BYTE, 256> keys{};
     std::array<char, 256> keyChars{};
@@ -149,9 +168,22 @@ struct State {
 
     bool terminating = false;
     bool terminateRequested = false;
+
+    // System menus: each window's own copy and the popup being tracked, if any.
+    menus::MenuState menus;
+    menus::Tracking* trackedMenu = nullptr;
+
+    // The dialog manager's record of each live dialog, and the message boxes up, innermost
+    // last, each with the description its procedure was given (message_box.cpp).
+    std::map<HWND, std::unique_ptr<dialogs::DialogInfo>> dialogs;
+    std::vector<std::pair<HWND, const void*>> messageBoxes;
+
+    std::map<HWND, ClassData> classData;
 };
 
-State& S();
+inline State& S() {
+    return CurrentPlatform().User();
+}
 
 // Lookups
 Window* Find(HWND hwnd); // null for 0, the desktop and dead handles
@@ -219,6 +251,8 @@ uint32_t SysColorPixel(int index);
 // its host window could not be made.
 bool SyncHost(Window& w);
 void RestackHosts();
+// Destroys the host window of a top-level window, if it has one.
+void DropHost(HWND hwnd);
 void UpdateGrab();
 void UpdatePointer();
 

@@ -48,9 +48,7 @@ void FreeTree(HWND hwnd) {
     FreeWindowDCs(hwnd);
     menus::ForgetSystemMenu(hwnd);
     Unlink(*w);
-    if (w->hostCreated && s.display)
-        s.display->DestroyHostWindow(hwnd);
-    s.hostOrder.erase(std::remove(s.hostOrder.begin(), s.hostOrder.end(), hwnd), s.hostOrder.end());
+    DropHost(hwnd);
     ReleaseClassUse(w->cls);
     if (s.focus == hwnd)
         s.focus = 0;

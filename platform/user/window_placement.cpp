@@ -118,70 +118,99 @@ void RestackHosts() {
         return;
     std::vector<HWND> order;
     for (auto it = s.topLevels.rbegin(); it != s.topLevels.rend(); ++it)
-        if (Find(*it) && Find(*it)->hostCreated)
+        if (s.hosts.Find(*it))
             order.push_back(*it);
-    if (order == s.hostOrder)
-        return;
+    const std::vector<HostWindowDesc>& now = s.hosts.BottomFirst();
     size_t same = 0;
-    while (same < order.size() && same < s.hostOrder.size() && order[same] == s.hostOrder[same])
+    while (same < order.size() && same < now.size() && order[same] == now[same].id)
         ++same;
-    for (size_t i = same; i < order.size(); ++i)
+    for (size_t i = same; i < order.size(); ++i) {
+        s.hosts.Raise(order[i]);
         s.display->RaiseHostWindow(order[i]);
-    s.hostOrder = order;
+    }
 }
+
+namespace {
+
+// Without its host the window lives on in the window system only; the next change tries again
+// (CreateWindowEx gives up at once on a window that is to be shown).
+bool MakeHost(const Window& w, const DamageRect& r) {
+    State& s = S();
+    HostWindowDesc d;
+    d.id = w.handle;
+    d.x = r.left;
+    d.y = r.top;
+    d.width = r.right - r.left;
+    d.height = r.bottom - r.top;
+    d.topmost = (w.exStyle & WS_EX_TOPMOST) != 0;
+    d.systemModal = s.sysModal == w.handle;
+    d.fullScreen = CoversScreen(w);
+    d.owner = w.owner;
+    d.title = w.text;
+    s.hosts.Add(d); // a new host window starts on top
+    if (!s.display->CreateHostWindow(w.handle)) {
+        s.hosts.Remove(w.handle);
+        return false;
+    }
+    RestackHosts();
+    return true;
+}
+
+} // namespace
 
 bool SyncHost(Window& w) {
     State& s = S();
     if (w.parent || !s.display)
         return true;
     DamageRect r = WindowScreenRect(w);
-    if (!w.hostCreated) {
-        HostWindowDesc d;
-        d.id = w.handle;
+    if (!s.hosts.Find(w.handle) && !MakeHost(w, r))
+        return false;
+    HostWindowDesc& d = *s.hosts.Find(w.handle);
+    DamageRect was{d.x, d.y, d.x + d.width, d.y + d.height};
+    if (r.left != was.left || r.top != was.top || r.right != was.right || r.bottom != was.bottom) {
         d.x = r.left;
         d.y = r.top;
         d.width = r.right - r.left;
         d.height = r.bottom - r.top;
-        d.topmost = (w.exStyle & WS_EX_TOPMOST) != 0;
-        d.systemModal = s.sysModal == w.handle;
-        d.fullScreen = CoversScreen(w);
-        d.owner = w.owner;
-        d.title = w.text;
-        // Without its host the window lives on in the window system only; the next change tries
-        // again (CreateWindowEx gives up at once on a window that is to be shown).
-        if (!s.display->CreateHostWindow(d))
-            return false;
-        w.hostCreated = true;
-        w.hostRect = r;
-        s.hostOrder.push_back(w.handle); // a new host window starts on top
-        RestackHosts();
-    }
-    if (r.left != w.hostRect.left || r.top != w.hostRect.top || r.right != w.hostRect.right ||
-        r.bottom != w.hostRect.bottom) {
-        s.display->MoveHostWindow(w.handle, r.left, r.top, r.right - r.left, r.bottom - r.top);
-        w.hostRect = r;
+        s.display->MoveHostWindow(w.handle, was);
     }
     bool visible = (w.style & WS_VISIBLE) != 0;
-    if (visible != w.hostVisible) {
-        s.display->ShowHostWindow(w.handle, visible);
-        w.hostVisible = visible;
+    if (visible != d.visible) {
+        d.visible = visible;
+        s.display->ShowHostWindow(w.handle);
     }
     return true;
 }
 
-// Input is grabbed while a full-screen topmost window is up (the saver's).
+void DropHost(HWND hwnd) {
+    State& s = S();
+    if (!s.hosts.Find(hwnd))
+        return;
+    s.display->DestroyHostWindow(hwnd);
+    s.hosts.Remove(hwnd);
+    if (s.grabWindow == hwnd)
+        s.grabWindow = 0; // the grab ended with its window
+}
+
+// Input is grabbed while a full-screen topmost window is up (the saver's), for the top one of
+// those that has a host window. The display only does as it is told.
 void UpdateGrab() {
     State& s = S();
-    bool want = false;
+    if (!s.display)
+        return;
+    HWND want = 0;
     for (HWND h : s.topLevels) {
         Window* w = Find(h);
-        if (w && (w->style & WS_VISIBLE) && (w->exStyle & WS_EX_TOPMOST) && CoversScreen(*w))
-            want = true;
+        if (w && (w->style & WS_VISIBLE) && (w->exStyle & WS_EX_TOPMOST) && CoversScreen(*w) &&
+            s.hosts.Find(h)) {
+            want = h;
+            break;
+        }
     }
-    if (want != s.grabbed && s.display) {
+    if (want != s.grabWindow) {
         // A grab the host cannot take now is its to retry for as long as it is wanted.
         s.display->GrabInput(want);
-        s.grabbed = want;
+        s.grabWindow = want;
     }
 }
 
@@ -343,6 +372,8 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int16_t x, int16_t y, int16_t cx
     if (!(w = self.Get()))
         return TRUE;
     SyncHost(*w);
+    if (!(flags & SWP_NOZORDER))
+        RestackHosts(); // a window sent to the bottom or placed after another is no raise
     UpdateGrab();
     SendMoveSize(hwnd, p.moved, p.sized);
     if (!(flags & SWP_NOACTIVATE) && (w = self.Get()) && !w->parent && (w->style & WS_VISIBLE) &&

@@ -13,15 +13,14 @@ using namespace platform;
 using namespace platform::user;
 
 void StartWindowSystem(Display* display) {
-    ResetUser();
     State& s = S();
     s.display = display;
-    InitScreen(display->ScreenWidth(), display->ScreenHeight());
+    display->UseHostWindows(&s.hosts);
+    InitScreen(display->ScreenWidth(), display->ScreenHeight(), display->ScreenMemory());
     FrameBuffer& screen = ScreenFrame();
     display->CaptureDesktop(screen);
     // The host shows the desktop already; nothing is damaged yet.
-    ScreenDamage().Clear();
-    s.desktop.assign(screen.pixels, screen.pixels + (size_t)screen.stride * (size_t)screen.height);
+    ClearScreenDamage();
     display->GetPointer(&s.cursorX, &s.cursorY);
     RegisterSystemControlClasses();
     dialogs::RegisterDialogClass();
@@ -34,11 +33,13 @@ void StopWindowSystem() {
             DestroyWindow(w->handle);
     if (s.display) {
         PresentScreen();
-        if (s.grabbed)
-            s.display->GrabInput(false);
+        if (s.grabWindow)
+            s.display->GrabInput(0);
         s.display->SetPointerVisible(true);
+        s.display->UseHostWindows(nullptr);
+        KeepScreenInOwnMemory();
     }
-    s.grabbed = false;
+    s.grabWindow = 0;
     s.pointerShown = true;
     s.display = nullptr;
 }
@@ -57,20 +58,11 @@ void PresentScreen() {
     if (!s.display || damage.Empty())
         return;
     s.display->Present(ScreenFrame(), damage);
-    damage.Clear();
+    ClearScreenDamage();
 }
 
 void TakeDisplayInput() {
     PumpDisplay(true);
-}
-
-void ResetUser() {
-    State& s = S();
-    for (auto& [dc, entry] : s.dcs)
-        DeleteScreenDC(dc);
-    s = State();
-    dialogs::ResetDialogs();
-    menus::ResetMenus();
 }
 
 } // namespace platform

@@ -5,8 +5,9 @@
 
 namespace platform {
 
-// Binds the window system to `display`: sizes the screen from it and fills it with the
-// desktop. `display` must outlive the window system (until StopWindowSystem / ResetUser).
+// Binds the window system of a fresh platform to `display`: sizes the screen from it and fills
+// it with the desktop. `display` must outlive the window system (until StopWindowSystem or the
+// platform's end).
 void StartWindowSystem(Display* display);
 
 // Destroys every window still there, releases the grab and shows the pointer.
@@ -25,8 +26,5 @@ void PresentScreen();
 // that leave the queue as it is ask the display at most once per clock value, so a host (or a
 // test) that hands the display input without the clock moving calls this.
 void TakeDisplayInput();
-
-// Forget every class, window, timer, hook and queued message, and the display (tests).
-void ResetUser();
 
 } // namespace platform

@@ -1,15 +1,14 @@
 // The window table, the window tree and its geometry.
 #include "platform/gdi/gdi_internal.h"
+#include "platform/user/dialogs/dialog_internal.h"
 #include "platform/user/user_state.h"
 
 #include <algorithm>
 
 namespace platform::user {
 
-State& S() {
-    static State state;
-    return state;
-}
+State::State() = default;
+State::~State() = default;
 
 Window* Find(HWND hwnd) {
     Window* w = S().table[hwnd].get();

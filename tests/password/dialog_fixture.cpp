@@ -40,7 +40,6 @@ LRESULT CALLBACK PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 void ResetProgram() {
     ResetPasswordDialogs();
     ResetSettingsStore();
-    platform::ResetResources();
 }
 
 } // namespace
@@ -50,14 +49,12 @@ void PasswordDialogTest::SetUp() {
     char pattern[] = "/tmp/orv-password-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     windowsDir = pattern;
-    platform::SetWindowsDirectory(windowsDir);
 }
 
 void PasswordDialogTest::TearDown() {
     probes.clear();
     session.reset();
     ResetProgram();
-    platform::ResetWindowsDirectory();
     std::string command = "rm -rf '" + windowsDir + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
@@ -69,6 +66,7 @@ void PasswordDialogTest::Start(const std::string& script) {
                                       &options.script, &error))
         << error;
     session = std::make_unique<platform::HeadlessSession>(options, "ORVFAL");
+    platform::SetWindowsDirectory(windowsDir);
     platform::BindModuleResources(session->Instance(), &OrvfalResources());
     platform::BindModuleResources(session->Module(), &OrvfalResources());
     AppInstance = session->Instance();

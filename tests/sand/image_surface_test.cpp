@@ -1,4 +1,5 @@
 #include "platform/kernel/faults.h"
+#include "platform/session/platform.h"
 #include "sand/image_surface.h"
 #include "sand/sand_world.h"
 
@@ -12,9 +13,9 @@ class ImageSurfaceTest : public ::testing::Test {
   protected:
     void SetUp() override { Fresh(); }
     void TearDown() override { Fresh(); }
+    platform::Platform platform;
     static void Fresh() {
         ResetSandWorld();
-        platform::ResetGlobalMemory();
         platform::ResetFaults();
     }
 };

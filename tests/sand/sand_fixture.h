@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/kernel/faults.h"
+#include "platform/session/platform.h"
 #include "sand/drawing_surface.h"
 #include "sand/grain_physics.h"
 #include "sand/sand_world.h"
@@ -54,10 +55,10 @@ class SandTest : public ::testing::Test {
   protected:
     void SetUp() override { Fresh(); }
     void TearDown() override { Fresh(); }
+    platform::Platform platform;
 
     static void Fresh() {
         ResetSandWorld();
-        platform::ResetGlobalMemory();
         platform::ResetFaults();
         ResetSaverRandom();
         SaverSettings = SaverSettingsRecord{};

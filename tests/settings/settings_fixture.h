@@ -5,6 +5,7 @@
 #include "platform/kernel/faults.h"
 #include "platform/kernel/resources.h"
 #include "platform/kernel/windows_directory.h"
+#include "platform/session/platform.h"
 #include "resources/orvfal_resources.h"
 #include "resources/resource_ids.h"
 #include "settings/app_instance.h"
@@ -27,8 +28,6 @@ class SettingsTest : public ::testing::Test {
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
         platform::SetWindowsDirectory(dir_);
-        platform::ResetFaults();
-        platform::ResetResources();
         ResetSettingsStore();
         platform::BindModuleResources(kInstance, &OrvfalResources());
         // What the start-up code does before anything else runs.
@@ -37,9 +36,6 @@ class SettingsTest : public ::testing::Test {
     }
     void TearDown() override {
         ResetSettingsStore();
-        platform::ResetResources();
-        platform::ResetWindowsDirectory();
-        platform::ResetFaults();
         std::string cmd = "rm -rf '" + dir_ + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
     }
@@ -59,5 +55,6 @@ class SettingsTest : public ::testing::Test {
         PutProfile("[ScreenSaver.Orv Grainfall]\n" + lines);
     }
 
+    platform::Platform platform_;
     std::string dir_;
 };

@@ -44,25 +44,18 @@ LRESULT CALLBACK OtherProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-void ResetProgramAndPlatform() {
+void ResetProgram() {
     ResetSaverWindow();
     ResetShellState();
     ResetSandWorld();
     ResetSaverRandom();
     ResetSettingsStore();
-    platform::ResetSupportLibrary();
-    platform::ResetUser();
-    platform::ResetGdi();
-    platform::ResetModules();
-    platform::ResetResources();
-    platform::ResetFaults();
-    platform::ResetWindowsDirectory();
 }
 
 } // namespace
 
 void SaverTestPlatform::SetUp() {
-    ResetProgramAndPlatform();
+    ResetProgram();
     char pattern[] = "/tmp/orvfal-shell-test-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     windowsDir = pattern;
@@ -101,9 +94,7 @@ void SaverTestPlatform::SetUp() {
 
 void SaverTestPlatform::TearDown() {
     platform::StopWindowSystem();
-    ResetProgramAndPlatform();
-    platform::ResetTick();
-    platform::SetRuntimeDirectory("");
+    ResetProgram();
     display.reset();
     if (!windowsDir.empty()) {
         std::string command = "rm -rf '" + windowsDir + "'";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/display/headless/headless_display.h"
+#include "platform/session/platform.h"
 
 #include <win16.h>
 
@@ -35,6 +36,7 @@ class SaverTestPlatform : public ::testing::Test {
     uint32_t ScreenPixel(int x, int y) const;
     int CountScreenPixels(uint32_t rgb) const;
 
+    platform::Platform platform; // before the display, so that it goes after it
     std::unique_ptr<platform::HeadlessDisplay> display;
     HINSTANCE instance = 0;
     std::string windowsDir;

@@ -54,67 +54,55 @@ int HeadlessDisplay::ScreenHeight() {
     return options_.height;
 }
 
-void HeadlessDisplay::CaptureDesktop(FrameBuffer& into) {
-    int w = std::min(into.width, options_.width);
-    int h = std::min(into.height, options_.height);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(&desktop_[(size_t)y * (size_t)options_.width], w,
-                    into.pixels + (size_t)y * (size_t)into.stride);
+void HeadlessDisplay::CaptureDesktop(FrameBuffer& into, const DamageRect& area) {
+    DamageRect r = area;
+    if (!ClipRect(&r, std::min(into.width, options_.width), std::min(into.height, options_.height)))
+        return;
+    for (int y = r.top; y < r.bottom; ++y)
+        std::copy_n(&desktop_[(size_t)y * (size_t)options_.width + (size_t)r.left],
+                    r.right - r.left, into.pixels + (size_t)y * (size_t)into.stride + r.left);
 }
 
-bool HeadlessDisplay::CreateHostWindow(const HostWindowDesc& desc) {
-    DestroyHostWindow(desc.id);
-    if (ShouldFail("CreateHostWindow"))
-        return false;
-    hosts_.push_back({desc, false});
-    return true;
+bool HeadlessDisplay::CreateHostWindow(uint16_t) {
+    return !ShouldFail("CreateHostWindow");
 }
 
-void HeadlessDisplay::MoveHostWindow(uint16_t id, int x, int y, int width, int height) {
-    for (auto& h : hosts_)
-        if (h.desc.id == id) {
-            h.desc.x = x;
-            h.desc.y = y;
-            h.desc.width = width;
-            h.desc.height = height;
-        }
-}
+void HeadlessDisplay::MoveHostWindow(uint16_t, const DamageRect&) {}
 
-void HeadlessDisplay::ShowHostWindow(uint16_t id, bool visible) {
-    for (auto& h : hosts_)
-        if (h.desc.id == id)
-            h.visible = visible;
-}
+void HeadlessDisplay::ShowHostWindow(uint16_t) {}
 
-void HeadlessDisplay::RaiseHostWindow(uint16_t id) {
-    auto it = std::find_if(hosts_.begin(), hosts_.end(), [&](auto& h) { return h.desc.id == id; });
-    if (it != hosts_.end())
-        std::rotate(it, it + 1, hosts_.end());
-}
+void HeadlessDisplay::RaiseHostWindow(uint16_t) {}
 
 void HeadlessDisplay::DestroyHostWindow(uint16_t id) {
-    hosts_.erase(
-        std::remove_if(hosts_.begin(), hosts_.end(), [&](auto& h) { return h.desc.id == id; }),
-        hosts_.end());
+    if (grabbedFor_ == id)
+        grabbedFor_ = 0;
 }
 
-// What the X11 display sends, shown here from the same plan: areas from the screen, scattered
-// pixels in the colours the damage recorded for them.
+// Shown from the damage alone, in its order, as the X11 display sends it: the frame is read only
+// where the damage says so (rewritten points, areas), so a fault in what GDI records for single
+// pixels shows here as a wrong picture.
 void HeadlessDisplay::Present(const FrameBuffer& screen, const Damage& damage) {
     ++presents_;
-    FrameBuffer view = screen;
-    view.width = std::min(screen.width, options_.width);
-    view.height = std::min(screen.height, options_.height);
-    planner_.Plan(view, damage, PresentMethod::Points, &plan_);
-    const size_t width = (size_t)options_.width;
-    for (const DamageRect& r : plan_.rects)
+    const int width = options_.width, height = options_.height;
+    auto show = [&](const Point16& p, uint32_t pixel) {
+        if (p.x < width && p.y < height)
+            shown_[(size_t)p.y * (size_t)width + (size_t)p.x] = pixel;
+    };
+    for (PointLayer layer : {PointLayer::Under, PointLayer::Over})
+        for (size_t g = 0; g < damage.groupCount; ++g)
+            if (damage.groups[g].layer == layer)
+                for (const Point16& p : damage.groups[g].points)
+                    show(p, damage.groups[g].colour);
+    for (const Point16& p : damage.rewritten)
+        show(p, screen.pixels[(size_t)p.y * (size_t)screen.stride + (size_t)p.x]);
+    for (DamageRect r : damage.rects) {
+        if (!ClipRect(&r, std::min(screen.width, width), std::min(screen.height, height)))
+            continue;
         for (int y = r.top; y < r.bottom; ++y)
             std::copy(screen.pixels + (size_t)y * (size_t)screen.stride + r.left,
                       screen.pixels + (size_t)y * (size_t)screen.stride + r.right,
-                      &shown_[(size_t)y * width + (size_t)r.left]);
-    for (size_t g = 0; g < plan_.groupCount; ++g)
-        for (const Point16& p : plan_.groups[g].points)
-            shown_[(size_t)p.y * width + (size_t)p.x] = plan_.groups[g].colour;
+                      &shown_[(size_t)y * (size_t)width + (size_t)r.left]);
+    }
 }
 
 uint32_t HeadlessDisplay::Now() {
@@ -358,9 +346,11 @@ void HeadlessDisplay::WarpPointer(int x, int y) {
 void HeadlessDisplay::SetPointerVisible(bool visible) {
     pointerVisible_ = visible;
 }
-bool HeadlessDisplay::GrabInput(bool grab) {
-    grabbed_ = grab;
-    return grabbed_; // nothing else here could hold the input
+bool HeadlessDisplay::GrabInput(uint16_t id) {
+    grabCalls_.push_back(id);
+    // Nothing else here could hold the input: any window the record names can have it.
+    grabbedFor_ = Record().Find(id) ? id : 0;
+    return grabbedFor_ != 0;
 }
 
 bool HeadlessDisplay::WriteScreenshot(const std::string& file, std::string* error) const {

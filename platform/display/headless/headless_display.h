@@ -9,7 +9,6 @@
 #pragma once
 
 #include "platform/display/display.h"
-#include "platform/display/present_plan.h"
 #include "platform/display/terminate_signals.h"
 
 #include <cstdint>
@@ -76,11 +75,6 @@ struct HeadlessOptions {
     FaultCheck faults;
 };
 
-struct HostWindowState {
-    HostWindowDesc desc;
-    bool visible = false;
-};
-
 class HeadlessDisplay : public Display {
   public:
     // Null, with a reason in *error, when the desktop picture cannot be read.
@@ -89,10 +83,13 @@ class HeadlessDisplay : public Display {
 
     int ScreenWidth() override;
     int ScreenHeight() override;
-    void CaptureDesktop(FrameBuffer& into) override;
-    bool CreateHostWindow(const HostWindowDesc& desc) override;
-    void MoveHostWindow(uint16_t id, int x, int y, int width, int height) override;
-    void ShowHostWindow(uint16_t id, bool visible) override;
+    using Display::CaptureDesktop;
+    void CaptureDesktop(FrameBuffer& into, const DamageRect& area) override;
+    // The host windows are the window system's record alone: a screenshot shows the screen,
+    // which the window system composes, so nothing of a window is kept here.
+    bool CreateHostWindow(uint16_t id) override;
+    void MoveHostWindow(uint16_t id, const DamageRect& was) override;
+    void ShowHostWindow(uint16_t id) override;
     void RaiseHostWindow(uint16_t id) override;
     void DestroyHostWindow(uint16_t id) override;
     void Present(const FrameBuffer& screen, const Damage& damage) override;
@@ -102,7 +99,7 @@ class HeadlessDisplay : public Display {
     void GetPointer(int* x, int* y) override;
     void WarpPointer(int x, int y) override;
     void SetPointerVisible(bool visible) override;
-    bool GrabInput(bool grab) override;
+    bool GrabInput(uint16_t id) override;
 
     // For tests: input that arrives at virtual time `at` (kept in order of time).
     void QueueInput(uint32_t at, const InputEvent& event);
@@ -113,9 +110,12 @@ class HeadlessDisplay : public Display {
         return shown_[(size_t)y * (size_t)options_.width + (size_t)x];
     }
     bool PointerVisible() const { return pointerVisible_; }
-    bool InputGrabbed() const { return grabbed_; }
-    // Host windows in stacking order, bottom first.
-    const std::vector<HostWindowState>& HostWindows() const { return hosts_; }
+    bool InputGrabbed() const { return grabbedFor_ != 0; }
+    uint16_t GrabbedFor() const { return grabbedFor_; } // 0: nothing grabbed
+    // Every GrabInput call's window, in order (0: let go).
+    const std::vector<uint16_t>& GrabCalls() const { return grabCalls_; }
+    // Host windows in stacking order, bottom first, as the window system's record has them.
+    const std::vector<HostWindowDesc>& HostWindows() const { return Record().BottomFirst(); }
     // Screenshots that could not be written, one line each; the run goes on without them.
     const std::vector<std::string>& Errors() const { return errors_; }
     // True once the run was ended by the script (its quit or its end) or by the time limit.
@@ -146,7 +146,6 @@ class HeadlessDisplay : public Display {
     HeadlessOptions options_;
     std::vector<uint32_t> desktop_;
     std::vector<uint32_t> shown_;
-    std::vector<HostWindowState> hosts_;
     std::vector<std::string> errors_;
     size_t nextAction_ = 0;
     std::deque<Timed> input_;
@@ -154,14 +153,13 @@ class HeadlessDisplay : public Display {
     int pointerX_ = 0, pointerY_ = 0;
     int scriptPointerX_ = 0, scriptPointerY_ = 0; // where scripted input left the pointer
     bool pointerVisible_ = true;
-    bool grabbed_ = false;
+    uint16_t grabbedFor_ = 0;
+    std::vector<uint16_t> grabCalls_;
     bool quitRequested_ = false;
     bool ended_ = false;
     bool forcedEnd_ = false;
     int presents_ = 0;
     std::unique_ptr<TerminateSignals> signals_;
-    PresentPlanner planner_;
-    PresentPlan plan_;
 };
 
 } // namespace platform

@@ -15,15 +15,32 @@
 namespace platform {
 namespace {
 
-// Xlib's error handlers are the process's, not a connection's: they reach the one X11 display
-// open in the process (TerminateSignals allows no second) through this.
-X11Display* gOpenDisplay = nullptr;
+// Xlib's error handlers are the process's, not a connection's, as the OS's signal handlers
+// are: they are installed with the first display that opens and given back with the last. Each
+// display (there is one for each platform that shows on X) is found through the connection
+// the error came on, where it left a pointer to itself (a context entry on the root window), so
+// no display hears another one's errors and none is reached through a global.
+int gOpenDisplays = 0;
+XErrorHandler gPreviousErrorHandler = nullptr;
+XIOErrorHandler gPreviousIOErrorHandler = nullptr;
+
+XContext DisplayContext() {
+    static const XContext context = XUniqueContext();
+    return context;
+}
+
+X11Display* DisplayOf(::Display* dpy) {
+    XPointer found = nullptr;
+    if (XFindContext(dpy, DefaultRootWindow(dpy), DisplayContext(), &found) != 0)
+        return nullptr; // another connection of the process (a test's)
+    return reinterpret_cast<X11Display*>(found);
+}
 
 // Protocol errors (a window already gone, a grab the server refused) are not fatal for the
 // program: the display records the last one and goes on instead of letting Xlib exit.
 int OnXError(::Display* dpy, XErrorEvent* error) {
-    if (gOpenDisplay)
-        gOpenDisplay->NoteError(dpy, error->error_code);
+    if (X11Display* display = DisplayOf(dpy))
+        display->NoteError(dpy, error->error_code);
     return 0;
 }
 
@@ -37,16 +54,11 @@ void OnXIOErrorExit(::Display*, void* self) {
     static_cast<X11Display*>(self)->ConnectionLost("the connection to the X server was lost");
 }
 
-XErrorHandler gPreviousErrorHandler = nullptr;
-XIOErrorHandler gPreviousIOErrorHandler = nullptr;
-
 } // namespace
 
 bool ParseX11Present(const std::string& text, X11Present* present) {
     if (text == "changed" || text == "points")
         *present = X11Present::Points;
-    else if (text == "tiles")
-        *present = X11Present::Tiles;
     else if (text == "whole")
         *present = X11Present::Whole;
     else
@@ -104,17 +116,18 @@ uint32_t PixelFormat::FromPixel(unsigned long pixel) const {
            channel(pixel, blueMask);
 }
 
-X11Display::X11Display(::Display* dpy, const X11Options& options)
-    : dpy_(dpy), options_(options), planner_(/*tileSize=*/16, /*maxColours=*/4096) {}
+X11Display::X11Display(::Display* dpy, const X11Options& options) : dpy_(dpy), options_(options) {}
 
 bool X11Display::Init(std::string* error) {
     if (!signals_.Ok()) {
-        *error = "another X11 display is already open in this process";
+        *error = "too many X11 displays are open in this process";
         return false;
     }
-    gOpenDisplay = this;
-    gPreviousErrorHandler = XSetErrorHandler(OnXError);
-    gPreviousIOErrorHandler = XSetIOErrorHandler(OnXIOError);
+    XSaveContext(dpy_, DefaultRootWindow(dpy_), DisplayContext(), reinterpret_cast<XPointer>(this));
+    if (gOpenDisplays++ == 0) {
+        gPreviousErrorHandler = XSetErrorHandler(OnXError);
+        gPreviousIOErrorHandler = XSetIOErrorHandler(OnXIOError);
+    }
     XSetIOErrorExitHandler(dpy_, OnXIOErrorExit, this);
 
     name_ = DisplayString(dpy_);
@@ -202,6 +215,8 @@ X11Display::~X11Display() {
             XDestroyWindow(dpy_, w.xid);
         }
         windows_.clear();
+        if (desktop_)
+            XFreePixmap(dpy_, desktop_);
         DestroyMirror();
         // A window already destroyed only costs a recorded error here.
         if (ownHost_)
@@ -228,11 +243,12 @@ X11Display::~X11Display() {
         if (gc_)
             XFreeGC(dpy_, gc_);
     }
+    if (signals_.Ok())
+        XDeleteContext(dpy_, DefaultRootWindow(dpy_), DisplayContext());
     XCloseDisplay(dpy_);
-    if (signals_.Ok()) {
+    if (signals_.Ok() && --gOpenDisplays == 0) {
         XSetErrorHandler(gPreviousErrorHandler);
         XSetIOErrorHandler(gPreviousIOErrorHandler);
-        gOpenDisplay = nullptr;
     }
 }
 
@@ -304,8 +320,8 @@ void X11Display::SetPointerVisible(bool visible) {
     XFlush(dpy_);
 }
 
-bool X11Display::GrabInput(bool grab) {
-    grabWanted_ = grab;
+bool X11Display::GrabInput(uint16_t id) {
+    grabFor_ = id;
     UpdateGrab(); // missing grabs are tried again by the waits (RetryGrabWhenDue)
     return keyboardGrabbed_ && pointerGrabbed_;
 }

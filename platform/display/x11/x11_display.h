@@ -8,16 +8,16 @@
 //   everything and system-modal windows stay above it. Both take the X input focus when shown.
 //   Other windows are managed, with Motif hints asking for no decoration (the platform draws
 //   its own frames) and WM_TRANSIENT_FOR naming their owner.
-// - Keyboard and pointer are grabbed while a full-screen topmost window is shown (showing it
-//   asks for the grab, GrabInput(false) gives it up). While another client holds a grab, the
-//   waits for input try again every 100 ms for as long as the window is up, and stderr says
-//   once what is missing and once that all is taken.
+// - Keyboard and pointer are grabbed for the window GrabInput names (the window system names
+//   its full-screen one) while that window is shown; GrabInput(0) gives them up. While another
+//   client holds a grab, the waits for input try again every 100 ms for as long as the window
+//   is up, and stderr says once what is missing and once that all is taken.
 // - Activation: once one of the program's windows has had the X focus, the focus moving to a
 //   window of another client is Deactivated, and its coming back Activated.
-// - Present sends only the damage: rectangles as images; scattered pixels as points batched by
-//   colour, or, when one Present has more than 4096 colours, as runs of dirty 16x16 tiles (one
-//   image of the whole screen once they cover half of it). This
-//   measured cheapest for the program and the server (bench/x11/measure.sh).
+// - Present sends only the damage, in its order: the colour groups as points, one request per
+//   colour, rewritten points by their colours (or, in more than 256 colours, as the area
+//   around them), and rectangles as images. This measured cheapest for the program and the
+//   server (bench/x11/measure.sh).
 // - Hosted (X11Host other than Desktop): the program's whole screen is shown in one X window,
 //   the screen being that window's size at the start; the display makes no window for any
 //   program window (a dialog too is drawn where it is on that screen), grabs nothing, neither
@@ -50,7 +50,6 @@ namespace platform {
 // How Present sends the screen to the X server.
 enum class X11Present {
     Points, // only what changed: scattered pixels drawn as points batched by colour
-    Tiles,  // only what changed: scattered pixels grouped into small tiles sent as images
     Whole,  // the whole frame on every Present (for comparison)
 };
 
@@ -82,8 +81,8 @@ struct X11Options {
     FaultCheck faults;
 };
 
-// Parses a --present value: "changed", "tiles", "points" or "whole". False when unknown.
-// "points", "tiles" or "whole"; "changed" names the default, points.
+// Parses a --present value: "changed" or "points" (both the default), or "whole". False when
+// unknown.
 bool ParseX11Present(const std::string& text, X11Present* present);
 
 // Opens `displayName` (null: $DISPLAY). Null, with a one-line reason in *error, when the

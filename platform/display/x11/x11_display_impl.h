@@ -2,7 +2,7 @@
 // pictures). Nothing outside this folder includes it.
 #pragma once
 
-#include "platform/display/present_plan.h"
+#include "platform/display/display.h"
 #include "platform/display/terminate_signals.h"
 #include "platform/display/x11/view_scale.h"
 #include "platform/display/x11/x11_display.h"
@@ -35,10 +35,12 @@ class X11Display : public Display {
 
     int ScreenWidth() override { return width_; }
     int ScreenHeight() override { return height_; }
-    void CaptureDesktop(FrameBuffer& into) override;
-    bool CreateHostWindow(const HostWindowDesc& desc) override;
-    void MoveHostWindow(uint16_t id, int x, int y, int width, int height) override;
-    void ShowHostWindow(uint16_t id, bool visible) override;
+    using Display::CaptureDesktop;
+    void CaptureDesktop(FrameBuffer& into, const DamageRect& area) override;
+    FrameBuffer ScreenMemory() override;
+    bool CreateHostWindow(uint16_t id) override;
+    void MoveHostWindow(uint16_t id, const DamageRect& was) override;
+    void ShowHostWindow(uint16_t id) override;
     void RaiseHostWindow(uint16_t id) override;
     void DestroyHostWindow(uint16_t id) override;
     void Present(const FrameBuffer& screen, const Damage& damage) override;
@@ -48,7 +50,7 @@ class X11Display : public Display {
     void GetPointer(int* x, int* y) override;
     void WarpPointer(int x, int y) override;
     void SetPointerVisible(bool visible) override;
-    bool GrabInput(bool grab) override;
+    bool GrabInput(uint16_t id) override;
     bool ClosedByUser() override { return closedByUser_; }
 
     // Called by Xlib's fatal-error path: from here on no X call is made. Says once, on
@@ -62,8 +64,10 @@ class X11Display : public Display {
     }
 
   private:
+    // The X window of a host window; what the program asked for is the window system's record
+    // (Desc).
     struct HostWindow {
-        HostWindowDesc desc;
+        uint16_t id = 0;
         Window xid = 0;
         bool overrideRedirect = false;
         bool shown = false;
@@ -81,8 +85,10 @@ class X11Display : public Display {
         Window xid = 0;
         int x = 0, y = 0, width = 0, height = 0;
     };
-    static Target TargetOf(const HostWindow& w) {
-        return {w.xid, w.desc.x, w.desc.y, w.desc.width, w.desc.height};
+    const HostWindowDesc& Desc(const HostWindow& w) const { return Entry(w.id); }
+    Target TargetOf(const HostWindow& w) const {
+        const HostWindowDesc& d = Desc(w);
+        return {w.xid, d.x, d.y, d.width, d.height};
     }
 
     // Hosted mode (x11_hosted.cpp).
@@ -91,7 +97,7 @@ class X11Display : public Display {
     void TranslateHostEvent(XEvent& ev);
     void FollowResize(int width, int height);
     void EndHosting(const std::string& why);
-    void TrackHostWindow(const HostWindowDesc& desc);
+    void TrackHostWindow(uint16_t id);
     Target HostTarget() const { return {host_, 0, 0, width_, height_}; }
     std::string HostName() const;
 
@@ -129,12 +135,25 @@ class X11Display : public Display {
     // Pictures (x11_picture.cpp).
     bool CreateMirror(std::string* error);
     void DestroyMirror();
-    void CaptureRoot();
     void CopyToMirror(const FrameBuffer& screen, const DamageRect& r);
+    // The program's screen lives in the mirror (ScreenMemory): nothing needs copying there.
+    bool MirrorIsScreen(const FrameBuffer& screen) const {
+        return screen.pixels && mirror_ &&
+               static_cast<const void*>(screen.pixels) == static_cast<const void*>(mirror_->data);
+    }
     void CopyToMirrorScaled(const FrameBuffer& screen, const DamageRect& r);
     void SendArea(const Target& t, const DamageRect& screenRect);
-    void SendPoints(const Target& t, const FrameBuffer& view);
-    void SendScaledPoints(const Target& t);
+    // Draws screen points on target t as points in the GC's foreground.
+    void DrawPointList(const Target& t, const std::vector<Point16>& points);
+    // Puts damage.rewritten into rewritten_ with the colours `view` has for them, sorted by
+    // colour; false when they have more colours than points pay off for.
+    bool SortRewritten(const FrameBuffer& view, const Damage& damage);
+    void SendRewritten(const Target& t);
+    // Everything in `damage`, in its order, to an unscaled target.
+    void SendChanges(const Target& t, const Damage& damage);
+    // The smallest rectangle holding every changed pixel of `damage` inside `within` (empty
+    // when there is none); only the rewritten points' unless `groups`.
+    static DamageRect PointBounds(const Damage& damage, const DamageRect& within, bool groups);
     void WaitForShm();
     void Repaint(const Target& t, int x, int y, int width, int height);
     void RepaintAll();
@@ -184,7 +203,7 @@ class X11Display : public Display {
 
     std::map<uint16_t, HostWindow> windows_;
     bool pointerHidden_ = false;
-    bool grabWanted_ = false;
+    uint16_t grabFor_ = 0; // the window GrabInput named, 0 for none
     bool keyboardGrabbed_ = false, pointerGrabbed_ = false;
     Window grabWindow_ = 0; // the window the grabs are for, 0 while none is wanted
     static constexpr uint32_t kGrabRetryMs = 100;
@@ -206,14 +225,21 @@ class X11Display : public Display {
     bool shm_ = false;
     XShmSegmentInfo shmInfo_ = {};
     bool shmPending_ = false; // images sent from the mirror that the server may still read
+    // The desktop as the first capture found it, kept on the server (0 until then).
+    Pixmap desktop_ = 0;
+    int desktopWidth_ = 0, desktopHeight_ = 0;
     // The program's screen as of the last Present, kept (as the interface allows) to repaint
     // exposures; forgotten when the last host window goes, since the screen may go with it.
     FrameBuffer lastScreen_;
-    std::vector<uint32_t> desktop_; // the root window's picture, 0x00RRGGBB
-    bool desktopCaptured_ = false;
 
-    PresentPlanner planner_;
-    PresentPlan plan_;
+    // Rewritten points of the Present being sent, with their colours, sorted by colour.
+    struct ColouredPoint {
+        uint32_t colour;
+        Point16 point;
+    };
+    static constexpr size_t kMaxRewrittenColours = 256;
+    std::vector<ColouredPoint> rewritten_;
+    std::vector<Point16> run_;
     std::vector<XPoint> xpoints_;
     std::vector<XRectangle> xrects_;
 };

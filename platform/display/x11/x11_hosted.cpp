@@ -82,12 +82,12 @@ bool X11Display::CreatePreviewWindow(std::string* error) {
     return true;
 }
 
-void X11Display::TrackHostWindow(const HostWindowDesc& desc) {
-    // Hosted, the program's windows are only remembered: all of them are drawn in the host
-    // window, at their places on the screen.
+void X11Display::TrackHostWindow(uint16_t id) {
+    // Hosted, the program's windows get no X window: all of them are drawn in the host window,
+    // at their places on the screen.
     HostWindow w;
-    w.desc = desc;
-    windows_[desc.id] = w;
+    w.id = id;
+    windows_[id] = w;
 }
 
 void X11Display::EndHosting(const std::string& why) {

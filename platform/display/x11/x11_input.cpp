@@ -34,8 +34,8 @@ void X11Display::ToProgram(Window xid, int x, int y, int rootX, int rootY, int* 
             continue;
         // Rounded down also left of and above the window, where a drag can take the pointer.
         auto down = [](int v, int f) { return v >= 0 ? v / f : -((-v + f - 1) / f); };
-        *outX = w.desc.x + down(x, w.factor);
-        *outY = w.desc.y + down(y, w.factor);
+        *outX = Desc(w).x + down(x, w.factor);
+        *outY = Desc(w).y + down(y, w.factor);
         return;
     }
     *outX = rootX / pixel_;
@@ -134,10 +134,11 @@ void X11Display::Translate(XEvent& ev) {
                 if (lastScreen_.pixels) {
                     auto up = [](int v, int f) { return (v + f - 1) / f; };
                     const int f = w->factor;
+                    const HostWindowDesc& d = Desc(*w);
                     SendMagnified(*w, lastScreen_,
-                                  {w->desc.x + ev.xexpose.x / f, w->desc.y + ev.xexpose.y / f,
-                                   w->desc.x + up(ev.xexpose.x + ev.xexpose.width, f),
-                                   w->desc.y + up(ev.xexpose.y + ev.xexpose.height, f)});
+                                  {d.x + ev.xexpose.x / f, d.y + ev.xexpose.y / f,
+                                   d.x + up(ev.xexpose.x + ev.xexpose.width, f),
+                                   d.y + up(ev.xexpose.y + ev.xexpose.height, f)});
                 }
             } else {
                 Repaint(TargetOf(*w), ev.xexpose.x, ev.xexpose.y, ev.xexpose.width,

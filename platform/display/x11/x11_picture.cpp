@@ -97,65 +97,91 @@ void X11Display::DestroyMirror() {
     mirror_ = nullptr;
 }
 
-void X11Display::CaptureRoot() {
-    desktopCaptured_ = true;
-    desktop_.assign(static_cast<size_t>(width_) * height_, 0);
-    // Hosted, the desktop is what the host window shows; a new preview window shows nothing.
-    if (options_.host == X11Host::Preview)
+void X11Display::CaptureDesktop(FrameBuffer& into, const DamageRect& area) {
+    DamageRect r = area;
+    if (!ClipRect(&r, into.width, into.height))
         return;
-    const Window source = hosted_ ? host_ : root_;
+    for (int y = r.top; y < r.bottom; ++y)
+        std::fill_n(into.pixels + static_cast<size_t>(y) * into.stride + r.left, r.right - r.left,
+                    0u);
+    // Hosted, the desktop is what the host window shows; a new preview window shows nothing.
+    if (dead_ || options_.host == X11Host::Preview)
+        return;
+    // The first capture keeps the desktop on the server: later ones give the desktop, not the
+    // program's own windows over it, and the program keeps no copy.
+    if (!desktop_) {
+        desktopWidth_ = mirrorWidth_;
+        desktopHeight_ = mirrorHeight_;
+        desktop_ =
+            XCreatePixmap(dpy_, root_, static_cast<unsigned>(desktopWidth_),
+                          static_cast<unsigned>(desktopHeight_), static_cast<unsigned>(depth_));
+        // Other clients' windows are part of the desktop.
+        XGCValues values;
+        values.subwindow_mode = IncludeInferiors;
+        GC copy = XCreateGC(dpy_, desktop_, GCSubwindowMode, &values);
+        XCopyArea(dpy_, hosted_ ? host_ : root_, desktop_, copy, 0, 0,
+                  static_cast<unsigned>(desktopWidth_), static_cast<unsigned>(desktopHeight_), 0,
+                  0);
+        XFreeGC(dpy_, copy);
+    }
+    // Where the pixels of r are in the kept picture; a scaled view reads it whole.
+    DamageRect from = scale_.Identity() ? r : DamageRect{0, 0, desktopWidth_, desktopHeight_};
+    if (!ClipRect(&from, desktopWidth_, desktopHeight_))
+        return;
+    const bool whole = from.left == 0 && from.top == 0 && from.right == mirrorWidth_ &&
+                       from.bottom == mirrorHeight_;
     XImage* image = nullptr;
     bool intoMirror = false;
-    if (shm_ && scale_.Identity() && XShmGetImage(dpy_, source, mirror_, 0, 0, AllPlanes)) {
+    if (whole && shm_ && XShmGetImage(dpy_, desktop_, mirror_, 0, 0, AllPlanes)) {
         image = mirror_;
         intoMirror = true;
     } else {
-        image = XGetImage(dpy_, source, 0, 0, static_cast<unsigned>(mirrorWidth_),
-                          static_cast<unsigned>(mirrorHeight_), AllPlanes, ZPixmap);
+        image = XGetImage(dpy_, desktop_, from.left, from.top,
+                          static_cast<unsigned>(from.right - from.left),
+                          static_cast<unsigned>(from.bottom - from.top), AllPlanes, ZPixmap);
     }
     if (!image)
         return; // the desktop stays black
-    for (int y = 0; y < height_; ++y) {
-        uint32_t* out = &desktop_[static_cast<size_t>(y) * width_];
+    if (scale_.Identity()) {
+        r.right = std::min(r.right, r.left + image->width);
+        r.bottom = std::min(r.bottom, r.top + image->height);
+    }
+    for (int y = r.top; y < r.bottom; ++y) {
+        uint32_t* out = into.pixels + static_cast<size_t>(y) * into.stride;
         if (!scale_.Identity()) {
             // Larger pixels: each takes the colour of the real pixel at its top left.
-            for (int x = 0; x < width_; ++x)
+            for (int x = r.left; x < r.right; ++x)
                 out[x] = format_.FromPixel(XGetPixel(image, scale_.ViewX(x), scale_.ViewY(y)));
         } else if (format_.direct && image->bits_per_pixel == 32) {
-            const uint32_t* in =
-                reinterpret_cast<const uint32_t*>(image->data + y * image->bytes_per_line);
-            for (int x = 0; x < width_; ++x)
-                out[x] = in[x] & 0xFFFFFFu;
+            // (In place when the screen lives in the mirror.)
+            const uint32_t* in = reinterpret_cast<const uint32_t*>(
+                image->data + (y - from.top) * image->bytes_per_line);
+            for (int x = r.left; x < r.right; ++x)
+                out[x] = in[x - from.left] & 0xFFFFFFu;
         } else {
-            for (int x = 0; x < width_; ++x)
-                out[x] = format_.FromPixel(XGetPixel(image, x, y));
+            for (int x = r.left; x < r.right; ++x)
+                out[x] = format_.FromPixel(XGetPixel(image, x - from.left, y - from.top));
         }
     }
-    if (!intoMirror) {
-        XDestroyImage(image);
-        FrameBuffer desktop{width_, height_, width_, desktop_.data()};
-        CopyToMirror(desktop, {0, 0, width_, height_});
-    }
+    if (intoMirror)
+        return;
+    XDestroyImage(image);
+    // Exposures before the first Present show the desktop from the mirror.
+    CopyToMirror(into, r);
 }
 
-void X11Display::CaptureDesktop(FrameBuffer& into) {
-    if (!desktopCaptured_ && !dead_)
-        CaptureRoot();
-    if (desktop_.empty())
-        desktop_.assign(static_cast<size_t>(width_) * height_, 0);
-    int w = std::min(into.width, width_), h = std::min(into.height, height_);
-    for (int y = 0; y < into.height; ++y) {
-        uint32_t* row = into.pixels + static_cast<size_t>(y) * into.stride;
-        if (y < h) {
-            std::memcpy(row, &desktop_[static_cast<size_t>(y) * width_], sizeof(uint32_t) * w);
-            std::fill(row + w, row + into.width, 0u);
-        } else {
-            std::fill(row, row + into.width, 0u);
-        }
-    }
+FrameBuffer X11Display::ScreenMemory() {
+    // Only while the mirror keeps the screen's size and the pixels' layout: a hosted view can
+    // be resized, and then its mirror is made anew.
+    if (!mirror_ || hosted_ || pixel_ != 1 || !format_.direct || mirrorWidth_ != width_ ||
+        mirrorHeight_ != height_ || mirror_->bytes_per_line != width_ * 4)
+        return {};
+    return FrameBuffer{width_, height_, width_, reinterpret_cast<uint32_t*>(mirror_->data)};
 }
 
 void X11Display::CopyToMirror(const FrameBuffer& screen, const DamageRect& r) {
+    if (MirrorIsScreen(screen))
+        return;
     if (!scale_.Identity()) {
         CopyToMirrorScaled(screen, r);
         return;
@@ -211,7 +237,7 @@ void X11Display::SendArea(const Target& t, const DamageRect& screenRect) {
 }
 
 void X11Display::SendMagnified(const HostWindow& w, const FrameBuffer& from, DamageRect r) {
-    const HostWindowDesc& d = w.desc;
+    const HostWindowDesc& d = Desc(w);
     r.left = std::max(r.left, d.x);
     r.top = std::max(r.top, d.y);
     r.right = std::min(r.right, d.x + d.width);
@@ -238,61 +264,97 @@ void X11Display::SendMagnified(const HostWindow& w, const FrameBuffer& from, Dam
     XDestroyImage(image);
 }
 
-void X11Display::SendScaledPoints(const Target& t) {
-    // Each screen pixel is the block of window pixels that shows it (none where the window is
-    // smaller than the screen and skips it).
-    const int offsetX = scale_.ViewX(t.x), offsetY = scale_.ViewY(t.y);
-    for (size_t g = 0; g < plan_.groupCount; ++g) {
-        const ColourGroup& group = plan_.groups[g];
-        xrects_.clear();
-        for (const Point16& p : group.points) {
-            int left = scale_.ViewX(p.x), right = scale_.ViewX(p.x + 1);
-            int top = scale_.ViewY(p.y), bottom = scale_.ViewY(p.y + 1);
-            if (left < right && top < bottom)
-                xrects_.push_back({static_cast<short>(left - offsetX),
-                                   static_cast<short>(top - offsetY),
-                                   static_cast<unsigned short>(right - left),
-                                   static_cast<unsigned short>(bottom - top)});
-        }
-        if (xrects_.empty())
-            continue;
-        XSetForeground(dpy_, gc_, format_.ToPixel(group.colour));
-        XFillRectangles(dpy_, t.xid, gc_, xrects_.data(), static_cast<int>(xrects_.size()));
-    }
-}
-
-void X11Display::SendPoints(const Target& w, const FrameBuffer& view) {
-    if (!scale_.Identity()) {
-        SendScaledPoints(w);
-        return;
-    }
+void X11Display::DrawPointList(const Target& t, const std::vector<Point16>& points) {
     static_assert(sizeof(Point16) == sizeof(XPoint) &&
                   offsetof(Point16, x) == offsetof(XPoint, x) &&
                   offsetof(Point16, y) == offsetof(XPoint, y));
-    // A window at the origin that covers the screen (the saver's) takes the planned points as
-    // they are: Xlib only copies them into its buffer.
-    const bool asPlanned = w.x == 0 && w.y == 0 && w.width >= view.width && w.height >= view.height;
-    for (size_t g = 0; g < plan_.groupCount; ++g) {
-        const ColourGroup& group = plan_.groups[g];
-        const XPoint* points = reinterpret_cast<const XPoint*>(group.points.data());
-        size_t count = group.points.size();
-        if (!asPlanned) {
-            xpoints_.clear();
-            for (const Point16& p : group.points) {
-                int x = p.x - w.x, y = p.y - w.y;
-                if (x >= 0 && y >= 0 && x < w.width && y < w.height)
-                    xpoints_.push_back({static_cast<short>(x), static_cast<short>(y)});
-            }
-            points = xpoints_.data();
-            count = xpoints_.size();
+    // A window at the origin that covers the screen (the saver's) takes the points as they
+    // were recorded: Xlib only copies them into its buffer.
+    const XPoint* list = reinterpret_cast<const XPoint*>(points.data());
+    size_t count = points.size();
+    if (t.x != 0 || t.y != 0 || t.width < width_ || t.height < height_) {
+        xpoints_.clear();
+        for (const Point16& p : points) {
+            int x = p.x - t.x, y = p.y - t.y;
+            if (x >= 0 && y >= 0 && x < t.width && y < t.height)
+                xpoints_.push_back({static_cast<short>(x), static_cast<short>(y)});
         }
-        if (count == 0)
-            continue;
-        XSetForeground(dpy_, gc_, format_.ToPixel(group.colour));
-        // Xlib splits long point lists into requests of the server's maximum size.
-        XDrawPoints(dpy_, w.xid, gc_, const_cast<XPoint*>(points), static_cast<int>(count),
-                    CoordModeOrigin);
+        list = xpoints_.data();
+        count = xpoints_.size();
     }
+    if (count == 0)
+        return;
+    // Xlib splits long point lists into requests of the server's maximum size.
+    XDrawPoints(dpy_, t.xid, gc_, const_cast<XPoint*>(list), static_cast<int>(count),
+                CoordModeOrigin);
+}
+
+bool X11Display::SortRewritten(const FrameBuffer& view, const Damage& damage) {
+    rewritten_.clear();
+    // So many (a picture restored pixel by pixel) that they hardly share colours.
+    if (damage.rewritten.size() > kMaxRewrittenColours * 8)
+        return false;
+    for (const Point16& p : damage.rewritten)
+        rewritten_.push_back({view.pixels[static_cast<size_t>(p.y) * view.stride + p.x], p});
+    std::sort(rewritten_.begin(), rewritten_.end(),
+              [](const ColouredPoint& a, const ColouredPoint& b) { return a.colour < b.colour; });
+    size_t colours = 0;
+    for (size_t i = 0; i < rewritten_.size(); ++i)
+        colours += i == 0 || rewritten_[i].colour != rewritten_[i - 1].colour;
+    return colours <= kMaxRewrittenColours;
+}
+
+void X11Display::SendRewritten(const Target& t) {
+    for (size_t i = 0; i < rewritten_.size();) {
+        size_t j = i;
+        run_.clear();
+        while (j < rewritten_.size() && rewritten_[j].colour == rewritten_[i].colour)
+            run_.push_back(rewritten_[j++].point);
+        XSetForeground(dpy_, gc_, format_.ToPixel(rewritten_[i].colour));
+        DrawPointList(t, run_);
+        i = j;
+    }
+}
+
+void X11Display::SendChanges(const Target& t, const Damage& damage) {
+    for (PointLayer layer : {PointLayer::Under, PointLayer::Over}) {
+        for (size_t g = 0; g < damage.groupCount; ++g) {
+            const ColourPoints& group = damage.groups[g];
+            if (group.layer != layer || group.points.empty())
+                continue;
+            XSetForeground(dpy_, gc_, format_.ToPixel(group.colour));
+            DrawPointList(t, group.points);
+        }
+    }
+    SendRewritten(t);
+    for (const DamageRect& r : damage.rects)
+        SendArea(t, r);
+}
+
+DamageRect X11Display::PointBounds(const Damage& damage, const DamageRect& within, bool groups) {
+    DamageRect box{within.right, within.bottom, within.left, within.top};
+    auto take = [&](int left, int top, int right, int bottom) {
+        box.left = std::min(box.left, std::max(left, within.left));
+        box.top = std::min(box.top, std::max(top, within.top));
+        box.right = std::max(box.right, std::min(right, within.right));
+        box.bottom = std::max(box.bottom, std::min(bottom, within.bottom));
+    };
+    auto takePoints = [&](const std::vector<Point16>& points) {
+        for (const Point16& p : points)
+            if (p.x >= within.left && p.y >= within.top && p.x < within.right &&
+                p.y < within.bottom)
+                take(p.x, p.y, p.x + 1, p.y + 1);
+    };
+    if (groups) {
+        for (const DamageRect& r : damage.rects)
+            if (r.left < within.right && r.right > within.left && r.top < within.bottom &&
+                r.bottom > within.top)
+                take(r.left, r.top, r.right, r.bottom);
+        for (size_t g = 0; g < damage.groupCount; ++g)
+            takePoints(damage.groups[g].points);
+    }
+    takePoints(damage.rewritten);
+    return box;
 }
 
 void X11Display::WaitForShm() {
@@ -321,12 +383,12 @@ void X11Display::Repaint(const Target& w, int x, int y, int width, int height) {
 }
 
 void X11Display::RepaintAll() {
-    // The whole host window anew, from the last screen shown or else the desktop.
+    // The whole host window anew, from the last screen shown; before the first Present the
+    // mirror holds the desktop captured (or the program's screen itself).
     WaitForShm();
-    FrameBuffer desktop{width_, height_, width_, desktop_.data()};
-    const FrameBuffer& from = lastScreen_.pixels ? lastScreen_ : desktop;
-    if (from.pixels)
-        CopyToMirror(from, {0, 0, std::min(from.width, width_), std::min(from.height, height_)});
+    if (lastScreen_.pixels)
+        CopyToMirror(lastScreen_, {0, 0, std::min(lastScreen_.width, width_),
+                                   std::min(lastScreen_.height, height_)});
     SendArea(HostTarget(), {0, 0, width_, height_});
     XFlush(dpy_);
 }
@@ -334,30 +396,47 @@ void X11Display::RepaintAll() {
 void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
     if (dead_ || !mirror_ || !screen.pixels)
         return;
-    PresentMethod method = PresentMethod::Points;
-    switch (options_.present) {
-    case X11Present::Tiles: method = PresentMethod::Tiles; break;
-    case X11Present::Points: method = PresentMethod::Points; break;
-    case X11Present::Whole: method = PresentMethod::Whole; break;
-    }
     // The part of the program's screen that the X screen can show.
     FrameBuffer view = screen;
     view.width = std::min(screen.width, width_);
     view.height = std::min(screen.height, height_);
     lastScreen_ = view;
-    if (method != PresentMethod::Whole && damage.Empty())
+    const bool whole = options_.present == X11Present::Whole;
+    if (!whole && damage.Empty())
         return;
 
     WaitForShm();
-    planner_.Plan(view, damage, method, &plan_);
-    // The mirror is only brought up to date where images are sent; points go as points, and
-    // exposures take their pixels from lastScreen_.
-    for (const DamageRect& r : plan_.rects)
-        CopyToMirror(view, r);
+    const DamageRect all{0, 0, view.width, view.height};
+    // Areas go as images from the mirror, which is brought up to date only there; points go as
+    // points, and exposures take their pixels from lastScreen_.
+    rewritten_.clear();
+    DamageRect rewrittenBox{0, 0, 0, 0};
+    if (!whole) {
+        for (DamageRect r : damage.rects)
+            if (ClipRect(&r, view.width, view.height))
+                CopyToMirror(view, r);
+        // Rewritten points in too many colours (a picture restored pixel by pixel): one area.
+        if (!damage.rewritten.empty() && !SortRewritten(view, damage)) {
+            rewritten_.clear();
+            rewrittenBox = PointBounds(damage, all, false);
+            CopyToMirror(view, rewrittenBox);
+        }
+    }
+    auto sendBox = [&](const Target& t, const DamageRect& box) {
+        if (box.left >= box.right || box.top >= box.bottom)
+            return;
+        CopyToMirror(view, box);
+        SendArea(t, box);
+    };
     auto send = [&](const Target& t) {
-        for (const DamageRect& r : plan_.rects)
-            SendArea(t, r);
-        SendPoints(t, view);
+        if (whole || !scale_.Identity()) {
+            // The whole frame, or a view scaled to its host window: what changed, as one area.
+            sendBox(t, whole ? all : PointBounds(damage, all, true));
+            return;
+        }
+        SendChanges(t, damage);
+        if (rewrittenBox.left < rewrittenBox.right)
+            SendArea(t, rewrittenBox);
     };
     if (hosted_) {
         if (!hostGone_)
@@ -372,28 +451,9 @@ void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
             }
             // Magnified windows are small and seldom change: what changed of them, as one
             // rectangle holding every changed pixel that falls in the window.
-            DamageRect box{w.desc.x + w.desc.width, w.desc.y + w.desc.height, w.desc.x, w.desc.y};
-            auto take = [&](int left, int top, int right, int bottom) {
-                box.left = std::min(box.left, std::max(left, w.desc.x));
-                box.top = std::min(box.top, std::max(top, w.desc.y));
-                box.right = std::max(box.right, std::min(right, w.desc.x + w.desc.width));
-                box.bottom = std::max(box.bottom, std::min(bottom, w.desc.y + w.desc.height));
-            };
-            auto inside = [&](int x, int y) {
-                return x >= w.desc.x && y >= w.desc.y && x < w.desc.x + w.desc.width &&
-                       y < w.desc.y + w.desc.height;
-            };
-            for (const DamageRect& r : plan_.rects) {
-                if (r.left < w.desc.x + w.desc.width && r.right > w.desc.x &&
-                    r.top < w.desc.y + w.desc.height && r.bottom > w.desc.y)
-                    take(r.left, r.top, r.right, r.bottom);
-            }
-            for (size_t g = 0; g < plan_.groupCount; ++g) {
-                for (const Point16& p : plan_.groups[g].points) {
-                    if (inside(p.x, p.y))
-                        take(p.x, p.y, p.x + 1, p.y + 1);
-                }
-            }
+            const HostWindowDesc& d = Desc(w);
+            DamageRect within{d.x, d.y, d.x + d.width, d.y + d.height};
+            DamageRect box = whole ? within : PointBounds(damage, within, true);
             if (box.left < box.right && box.top < box.bottom)
                 SendMagnified(w, view, box);
         }

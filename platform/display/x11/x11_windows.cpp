@@ -1,5 +1,5 @@
 // Host windows: one X window per top-level window of the program, their stacking, the
-// keyboard focus between them and the grab of the full-screen window.
+// keyboard focus between them and the grab for the window the window system names.
 #include "platform/display/x11/x11_display_impl.h"
 
 #include <algorithm>
@@ -29,11 +29,8 @@ X11Display::HostWindow* X11Display::FindX(Window xid) {
 X11Display::HostWindow* X11Display::GrabTarget() {
     if (hosted_)
         return nullptr; // the host owns input
-    for (auto& [id, w] : windows_) {
-        if (w.shown && w.desc.fullScreen && w.desc.topmost)
-            return &w;
-    }
-    return nullptr;
+    HostWindow* w = Find(grabFor_);
+    return w && w->shown ? w : nullptr; // X lets a grab go when its window is unmapped
 }
 
 XRectangle X11Display::RealPlacement(int x, int y, int width, int height) const {
@@ -45,7 +42,7 @@ XRectangle X11Display::RealPlacement(int x, int y, int width, int height) const 
 }
 
 void X11Display::Place(HostWindow& w, bool moved, int dx, int dy) {
-    const HostWindowDesc& d = w.desc;
+    const HostWindowDesc& d = Desc(w);
     if (zoom_ <= 1 || d.fullScreen) {
         XRectangle real = RealPlacement(d.x, d.y, d.width, d.height);
         w.factor = pixel_;
@@ -65,8 +62,8 @@ void X11Display::Place(HostWindow& w, bool moved, int dx, int dy) {
         x = w.realX + dx * f;
         y = w.realY + dy * f;
     } else if (owner && owner->factor == f) {
-        x = owner->realX + (d.x - owner->desc.x) * f;
-        y = owner->realY + (d.y - owner->desc.y) * f;
+        x = owner->realX + (d.x - Desc(*owner).x) * f;
+        y = owner->realY + (d.y - Desc(*owner).y) * f;
     } else {
         x = (2 * d.x + d.width) * pixel_ / 2 - w.realWidth / 2;
         y = (2 * d.y + d.height) * pixel_ / 2 - w.realHeight / 2;
@@ -91,19 +88,20 @@ void X11Display::SetManagedHints(const HostWindow& w) {
     XSetWMNormalHints(dpy_, w.xid, &size);
 }
 
-bool X11Display::CreateHostWindow(const HostWindowDesc& desc) {
+bool X11Display::CreateHostWindow(uint16_t id) {
     if (dead_)
         return false;
-    if (Find(desc.id))
-        DestroyHostWindow(desc.id);
+    if (Find(id))
+        DestroyHostWindow(id);
     if (ShouldFail("CreateHostWindow"))
         return false;
     if (hosted_) {
-        TrackHostWindow(desc);
+        TrackHostWindow(id);
         return true;
     }
+    const HostWindowDesc& desc = Entry(id);
     HostWindow w;
-    w.desc = desc;
+    w.id = id;
     Place(w, false, 0, 0);
     // The saver covers everything and must not be moved, framed or stacked by a window
     // manager; a system-modal window has to stay above it, so it is kept out of the window
@@ -134,24 +132,18 @@ bool X11Display::CreateHostWindow(const HostWindowDesc& desc) {
     if (owner)
         XSetTransientForHint(dpy_, w.xid, owner->xid);
     XStoreName(dpy_, w.xid, desc.title.c_str());
-    windows_[desc.id] = w;
+    windows_[id] = w;
     XFlush(dpy_);
     return true;
 }
 
-void X11Display::MoveHostWindow(uint16_t id, int x, int y, int width, int height) {
+void X11Display::MoveHostWindow(uint16_t id, const DamageRect& was) {
     HostWindow* w = Find(id);
-    if (!w || dead_)
+    if (!w || dead_ || hosted_)
         return;
-    const bool moved = width == w->desc.width && height == w->desc.height;
-    const int dx = x - w->desc.x, dy = y - w->desc.y;
-    w->desc.x = x;
-    w->desc.y = y;
-    w->desc.width = width;
-    w->desc.height = height;
-    if (hosted_)
-        return;
-    Place(*w, moved, dx, dy);
+    const HostWindowDesc& d = Desc(*w);
+    const bool moved = d.width == was.right - was.left && d.height == was.bottom - was.top;
+    Place(*w, moved, d.x - was.left, d.y - was.top);
     XMoveResizeWindow(dpy_, w->xid, w->realX, w->realY, static_cast<unsigned>(w->realWidth),
                       static_cast<unsigned>(w->realHeight));
     XFlush(dpy_);
@@ -159,13 +151,14 @@ void X11Display::MoveHostWindow(uint16_t id, int x, int y, int width, int height
 
 void X11Display::KeepSystemModalOnTop() {
     for (auto& [id, w] : windows_) {
-        if (w.shown && w.desc.systemModal)
+        if (w.shown && Desc(w).systemModal)
             XRaiseWindow(dpy_, w.xid);
     }
 }
 
-void X11Display::ShowHostWindow(uint16_t id, bool visible) {
+void X11Display::ShowHostWindow(uint16_t id) {
     HostWindow* w = Find(id);
+    const bool visible = Entry(id).visible;
     if (!w || dead_ || w->shown == visible)
         return;
     if (hosted_) {
@@ -173,17 +166,13 @@ void X11Display::ShowHostWindow(uint16_t id, bool visible) {
         return;
     }
     if (visible) {
-        if (!desktopCaptured_)
-            CaptureRoot();
         XMapRaised(dpy_, w->xid);
         w->shown = true;
-        if (!w->desc.systemModal)
+        if (!Desc(*w).systemModal)
             KeepSystemModalOnTop();
         // Without a window manager in charge nobody else gives these windows the keyboard.
         if (w->overrideRedirect)
             XSetInputFocus(dpy_, w->xid, RevertToPointerRoot, CurrentTime);
-        if (w->desc.fullScreen && w->desc.topmost)
-            grabWanted_ = true;
     } else {
         HandFocusOn(*w);
         XUnmapWindow(dpy_, w->xid);
@@ -198,7 +187,7 @@ void X11Display::RaiseHostWindow(uint16_t id) {
     if (!w || dead_ || hosted_)
         return;
     XRaiseWindow(dpy_, w->xid);
-    if (!w->desc.systemModal)
+    if (!Desc(*w).systemModal)
         KeepSystemModalOnTop();
     XFlush(dpy_);
 }
@@ -207,6 +196,8 @@ void X11Display::DestroyHostWindow(uint16_t id) {
     HostWindow* w = Find(id);
     if (!w)
         return;
+    if (id == grabFor_)
+        grabFor_ = 0; // a grab ends with its window
     if (hosted_) {
         windows_.erase(id);
     } else if (!dead_) {
@@ -235,11 +226,11 @@ void X11Display::HandFocusOn(const HostWindow& leaving) {
     XGetInputFocus(dpy_, &focus, &revert);
     if (focus != leaving.xid)
         return;
-    HostWindow* next = Find(leaving.desc.owner);
+    HostWindow* next = Find(Desc(leaving).owner);
     if (!next || !next->shown) {
         next = nullptr;
         for (auto& [id, w] : windows_) {
-            if (w.shown && w.xid != leaving.xid && (!next || w.desc.fullScreen))
+            if (w.shown && w.xid != leaving.xid && (!next || Desc(w).fullScreen))
                 next = &w;
         }
     }
@@ -250,7 +241,7 @@ void X11Display::HandFocusOn(const HostWindow& leaving) {
 void X11Display::UpdateGrab() {
     if (dead_)
         return;
-    HostWindow* target = grabWanted_ ? GrabTarget() : nullptr;
+    HostWindow* target = GrabTarget();
     if (!target) {
         ReleaseGrab();
         return;

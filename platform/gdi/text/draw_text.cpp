@@ -218,7 +218,7 @@ int16_t WINAPI DrawText(HDC hdc, LPCSTR lpsz, int16_t cb, RECT FAR* lprc, UINT f
     int n = cb < 0 ? (int)std::strlen(lpsz) : cb;
     const auto* text = reinterpret_cast<const uint8_t*>(lpsz);
     const LOGFONT& logfont = (fuFormat & DT_INTERNAL)
-                                 ? Peek<FontObject>(Table().stock[SYSTEM_FONT])->logfont
+                                 ? Lookup<FontObject>(Table().stock[SYSTEM_FONT])->logfont
                                  : FontObjectOfDC(*dc)->logfont;
     Layout layout{*font,
                   logfont,

@@ -43,9 +43,9 @@ LOGFONT StockFontLogfont(int16_t index) {
 }
 
 FontObject* FontObjectOfDC(const DeviceContextObject& dc) {
-    FontObject* font = Peek<FontObject>(dc.font);
+    FontObject* font = Lookup<FontObject>(dc.font);
     if (font == nullptr)
-        font = Peek<FontObject>(Table().stock[SYSTEM_FONT]);
+        font = Lookup<FontObject>(Table().stock[SYSTEM_FONT]);
     return font;
 }
 
@@ -67,7 +67,7 @@ SizedFont* FontOfDC(const DeviceContextObject& dc) {
 
 SizedFont* SystemFontFace() {
     EnsureStockObjects();
-    return Realized(Peek<FontObject>(Table().stock[SYSTEM_FONT]));
+    return Realized(Lookup<FontObject>(Table().stock[SYSTEM_FONT]));
 }
 
 } // namespace platform

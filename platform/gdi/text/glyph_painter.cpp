@@ -64,8 +64,7 @@ void GlyphPainter::Run(int x, int y, const uint8_t* text, int n, const int16_t* 
             Blit(dc, g, GlyphBox(g, p, y), piece, ink);
             p += advances != nullptr ? advances[i] : g.advance;
         }
-        if (dc.screen)
-            MarkRect(piece);
+        MarkDrawn(dc, piece);
     });
 }
 

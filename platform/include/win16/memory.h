@@ -42,9 +42,6 @@ HGLOBAL WINAPI GlobalHandle(const void FAR* address);
 // ---- Host side only: not part of the Win16 API. ----
 namespace platform {
 
-// Frees every block and forgets every handle: a fresh process state for tests.
-void ResetGlobalMemory();
-
 // How many blocks are allocated now.
 unsigned LiveGlobalBlocks();
 

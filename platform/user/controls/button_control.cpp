@@ -23,7 +23,7 @@ struct ButtonState {
     bool spaceDown = false;
 };
 
-PerWindow<ButtonState> states;
+const PerWindow<ButtonState> states;
 
 DWORD Kind(HWND hwnd) {
     return (DWORD)GetWindowLong(hwnd, GWL_STYLE) & 0x0F;

@@ -16,7 +16,7 @@
 namespace platform::controls {
 namespace {
 
-PerWindow<ComboState> states;
+const PerWindow<ComboState> states;
 
 constexpr int16_t kEdge = 2; // the sunken edge round the field
 

@@ -13,7 +13,7 @@ struct ListState {
     HWND combo = 0;
 };
 
-PerWindow<ListState> lists;
+const PerWindow<ListState> lists;
 
 void PaintItems(HDC dc, const ComboState& c, int16_t itemHeight, const RECT& area) {
     SetBkMode(dc, TRANSPARENT);

@@ -1,6 +1,8 @@
 // What the standard controls keep per window, and how they tell their parent things.
 #pragma once
 
+#include "platform/user/user_state.h"
+
 #include <win16/dialogs.h>
 #include <win16/user.h>
 
@@ -9,24 +11,32 @@
 
 namespace platform::controls {
 
-// The state of each window of one control class, made at WM_NCCREATE and dropped at
-// WM_NCDESTROY. A procedure holds the state it works on for the whole message, so that a
-// parent that destroys the control from inside a notification leaves it nothing freed.
+// The state of each window of one class of the platform, made at WM_NCCREATE (or
+// WM_INITDIALOG) and dropped at WM_NCDESTROY, kept with the window system's state. A procedure
+// holds the state it works on for the whole message, so that a parent that destroys the control
+// from inside a notification leaves it nothing freed.
 template <typename T> class PerWindow {
   public:
-    std::shared_ptr<T> Create(HWND hwnd) {
+    std::shared_ptr<T> Create(HWND hwnd) const {
         auto state = std::make_shared<T>();
-        states_[hwnd] = state; // a handle reused after a reset starts afresh
+        user::S().classData[hwnd] = {Kind(), state};
         return state;
     }
+    // Null unless the window's data is this class's.
     std::shared_ptr<T> Get(HWND hwnd) const {
-        auto it = states_.find(hwnd);
-        return it == states_.end() ? nullptr : it->second;
+        const auto& all = user::S().classData;
+        auto it = all.find(hwnd);
+        if (it == all.end() || it->second.kind != Kind())
+            return nullptr;
+        return std::static_pointer_cast<T>(it->second.data);
     }
-    void Drop(HWND hwnd) { states_.erase(hwnd); }
+    void Drop(HWND hwnd) const { user::S().classData.erase(hwnd); }
 
   private:
-    std::map<HWND, std::shared_ptr<T>> states_;
+    static const void* Kind() {
+        static const char kind = 0; // one address per class of data
+        return &kind;
+    }
 };
 
 // WM_COMMAND to the parent: the control's id, and the control with the code in lParam.

@@ -29,7 +29,7 @@ struct EditState {
     size_t scroll = 0; // the first character shown
 };
 
-PerWindow<EditState> states;
+const PerWindow<EditState> states;
 
 DWORD Style(HWND hwnd) {
     return (DWORD)GetWindowLong(hwnd, GWL_STYLE);

@@ -16,7 +16,7 @@ struct StaticState {
     HICON icon = 0;
 };
 
-PerWindow<StaticState> states;
+const PerWindow<StaticState> states;
 
 DWORD Kind(HWND hwnd) {
     return (DWORD)GetWindowLong(hwnd, GWL_STYLE) & 0x0F;

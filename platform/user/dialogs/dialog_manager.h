@@ -9,7 +9,6 @@ namespace platform::dialogs {
 void RegisterDialogClass();
 
 // Forgets every dialog's record (with the window system's reset, for tests).
-void ResetDialogs();
 
 // The brush of a dialog's face, which DefDlgProc's WM_CTLCOLOR hands to the controls on it.
 HBRUSH DialogFaceBrush();

@@ -9,8 +9,7 @@ namespace platform::dialogs {
 namespace {
 
 std::map<HWND, std::unique_ptr<DialogInfo>>& Dialogs() {
-    static std::map<HWND, std::unique_ptr<DialogInfo>> dialogs;
-    return dialogs;
+    return user::S().dialogs;
 }
 
 } // namespace
@@ -49,10 +48,6 @@ HWND DialogOf(HWND hwnd) {
         if (FindDialog(w->handle))
             return w->handle;
     return 0;
-}
-
-void ResetDialogs() {
-    Dialogs().clear();
 }
 
 } // namespace platform::dialogs

@@ -144,7 +144,7 @@ void Command(HWND dialog, const Box& box, WPARAM id) {
 }
 
 BOOL CALLBACK MessageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    static std::vector<std::pair<HWND, const Box*>> boxes; // nested boxes, innermost last
+    auto& boxes = platform::user::S().messageBoxes;
     switch (message) {
     case WM_INITDIALOG:
         boxes.push_back({dialog, (const Box*)lParam});
@@ -152,7 +152,7 @@ BOOL CALLBACK MessageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     case WM_COMMAND:
         for (auto& [hwnd, box] : boxes)
             if (hwnd == dialog)
-                Command(dialog, *box, wParam);
+                Command(dialog, *static_cast<const Box*>(box), wParam);
         return TRUE;
     case WM_NCDESTROY:
         boxes.erase(std::remove_if(boxes.begin(), boxes.end(),

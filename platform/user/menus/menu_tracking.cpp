@@ -10,12 +10,8 @@
 #include <cctype>
 
 namespace platform::menus {
-namespace {
 
-constexpr const char* kPopupClass = "#32768";
-constexpr int kSeparatorHeight = 8;
-constexpr int kMarginX = 16;
-
+// The menu being tracked (the window system's state points at it while its loop runs).
 struct Tracking {
     HWND owner = 0;
     HWND popup = 0;
@@ -26,7 +22,11 @@ struct Tracking {
     bool done = false;
 };
 
-Tracking* current = nullptr;
+namespace {
+
+constexpr const char* kPopupClass = "#32768";
+constexpr int kSeparatorHeight = 8;
+constexpr int kMarginX = 16;
 
 bool Separator(const MenuItem& item) {
     return (item.flags & MF_SEPARATOR) != 0;
@@ -92,13 +92,13 @@ void PaintItem(HDC dc, const Tracking& t, int index, int width) {
 void Paint(HWND popup) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(popup, &ps);
-    if (dc && current) {
+    if (dc && user::S().trackedMenu) {
         RECT client;
         GetClientRect(popup, &client);
         SetBkMode(dc, TRANSPARENT);
         HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-        for (size_t i = 0; i < current->items.size(); ++i)
-            PaintItem(dc, *current, (int)i, client.right);
+        for (size_t i = 0; i < user::S().trackedMenu->items.size(); ++i)
+            PaintItem(dc, *user::S().trackedMenu, (int)i, client.right);
         SelectObject(dc, old);
     }
     EndPaint(popup, &ps);
@@ -248,7 +248,7 @@ HWND MakePopup(HWND owner, Tracking& t) {
 } // namespace
 
 void TrackSystemMenu(HWND hwnd) {
-    if (current || !user::Find(hwnd))
+    if (user::S().trackedMenu || !user::Find(hwnd))
         return; // one menu at a time
     Tracking t;
     t.owner = hwnd;
@@ -258,7 +258,7 @@ void TrackSystemMenu(HWND hwnd) {
     t.popup = MakePopup(hwnd, t);
     if (!t.popup)
         return;
-    current = &t;
+    user::S().trackedMenu = &t;
     ShowWindow(t.popup, SW_SHOWNOACTIVATE);
     Step(t, 1);
     SetCapture(t.popup);
@@ -278,7 +278,7 @@ void TrackSystemMenu(HWND hwnd) {
         if (GetActiveWindow() != hwnd)
             t.done = true; // the owner lost the activation: the menu goes
     }
-    current = nullptr;
+    user::S().trackedMenu = nullptr;
     if (GetCapture() == t.popup)
         ReleaseCapture();
     if (IsWindow(t.popup))

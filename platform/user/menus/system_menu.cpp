@@ -1,6 +1,8 @@
 // System menus: GetSystemMenu, EnableMenuItem and GetMenuState on the window's own copy.
 #include "platform/user/menus/system_menu.h"
 
+#include "platform/user/user_state.h"
+
 #include <map>
 
 namespace platform::menus {
@@ -9,14 +11,8 @@ namespace {
 constexpr HMENU kFirstMenu = 0x5800;
 constexpr HMENU kLastMenu = 0x5FFF;
 
-struct MenuState {
-    std::map<HMENU, std::vector<MenuItem>> menus;
-    std::map<HWND, HMENU> copies; // each window's own system menu
-};
-
 MenuState& M() {
-    static MenuState state;
-    return state;
+    return user::S().menus;
 }
 
 HMENU NewMenu(std::vector<MenuItem> items) {
@@ -82,10 +78,6 @@ void ForgetSystemMenu(HWND hwnd) {
         return;
     M().menus.erase(it->second);
     M().copies.erase(it);
-}
-
-void ResetMenus() {
-    M() = MenuState();
 }
 
 } // namespace platform::menus

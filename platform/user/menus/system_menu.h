@@ -4,6 +4,7 @@
 
 #include <win16.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,17 @@ struct MenuItem {
     UINT flags = 0;   // MF_GRAYED, MF_DISABLED, MF_SEPARATOR
 };
 
+// The menus made: each window's own copy of the system menu (the window system's state).
+struct MenuState {
+    std::map<HMENU, std::vector<MenuItem>> menus;
+    std::map<HWND, HMENU> copies;
+};
+
 // What the window's system menu shows now.
 std::vector<MenuItem> SystemMenuItems(HWND hwnd);
 
 // The window is gone: its copy goes with it.
 void ForgetSystemMenu(HWND hwnd);
-
-// Forget every menu (with the window system's reset, for tests).
-void ResetMenus();
 
 // Opens the window's system menu below its system-menu box and runs it until an item is chosen
 // (WM_SYSCOMMAND with its command goes to the window) or the menu is left. Its loop hands every

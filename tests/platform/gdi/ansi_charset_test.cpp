@@ -33,6 +33,7 @@ bool SamePicture(const Glyph& a, const Glyph& b) {
 // Every printable byte of the set has a picture of its own in the dialog font, not the box
 // of a missing character (what an undefined byte, 0x81, shows).
 TEST(AnsiCharset, EveryPrintableByteHasItsOwnGlyph) {
+    Platform platform;
     LOGFONT lf{};
     lf.lfHeight = -11;
     std::strcpy(lf.lfFaceName, "MS Sans Serif");

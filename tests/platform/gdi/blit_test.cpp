@@ -66,7 +66,7 @@ TEST_F(GdiTest, BitBltCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetGdi();
+        Platform fresh;
         InitScreen(kWidth, kHeight);
         HDC window = CreateScreenDC(0, 0, c.clip);
         MemoryDC m = MakeColorMemoryDC(4, 4);
@@ -178,12 +178,14 @@ TEST_F(GdiTest, PatBltOperations) {
     // One pixel takes its own short path; it must agree with the area path.
     for (const Case& c : cases) {
         FillScreenRect({0, 0, kWidth, kHeight}, 0x0000FF);
-        ScreenDamage().Clear();
+        ClearScreenDamage();
         ASSERT_TRUE(PatBlt(dc, 4, 5, 1, 1, c.rop));
         EXPECT_EQ(PixelsNot(0x0000FF).size(), 1u) << std::hex << c.rop;
         EXPECT_EQ(At(7, 8), c.expect) << std::hex << c.rop;
-        ASSERT_EQ(ScreenDamage().points.size(), 1u) << std::hex << c.rop;
-        EXPECT_EQ(ScreenDamage().points[0], uint32_t(8 * kWidth + 7)) << std::hex << c.rop;
+        const std::vector<Point16> points = DamagePoints();
+        ASSERT_EQ(points.size(), 1u) << std::hex << c.rop;
+        EXPECT_EQ(points[0].x, 7) << std::hex << c.rop;
+        EXPECT_EQ(points[0].y, 8) << std::hex << c.rop;
     }
     FillScreenRect({0, 0, kWidth, kHeight}, 0);
     EXPECT_TRUE(PatBlt(dc, 3, 3, -2, -2, WHITENESS)) << "negative extents go the other way";

@@ -10,6 +10,19 @@ uint32_t Index(int x, int y) {
     return (uint32_t)(y * ScreenFrame().stride + x);
 }
 
+// Every point recorded, as screen indexes, sorted.
+std::vector<uint32_t> Points() {
+    const Damage& d = ScreenDamage();
+    std::vector<uint32_t> out;
+    for (size_t g = 0; g < d.groupCount; ++g)
+        for (Point16 p : d.groups[g].points)
+            out.push_back(Index(p.x, p.y));
+    for (Point16 p : d.rewritten)
+        out.push_back(Index(p.x, p.y));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 bool HasRect(int l, int t, int r, int b) {
     const auto& rects = ScreenDamage().rects;
     return std::any_of(rects.begin(), rects.end(), [&](const DamageRect& d) {
@@ -25,8 +38,14 @@ TEST_F(GdiTest, SinglePixelsAreRecordedAsPoints) {
     BitBlt(window, 4, 4, 1, 1, snap.dc, 4, 4, SRCCOPY);
     SetPixel(window, 50, 50, RGB(1, 1, 1)); // clipped away: nothing recorded
     EXPECT_TRUE(ScreenDamage().rects.empty());
-    EXPECT_EQ(ScreenDamage().points,
-              (std::vector<uint32_t>{Index(3, 4), Index(4, 5), Index(6, 7)}));
+    EXPECT_EQ(Points(), (std::vector<uint32_t>{Index(3, 4), Index(4, 5), Index(6, 7)}));
+    const Damage& d = ScreenDamage();
+    ASSERT_EQ(d.groupCount, 2u) << "one grey over, one black under (the copy's black too)";
+    EXPECT_EQ(d.groups[0].colour, 0x010101u);
+    EXPECT_EQ(d.groups[0].layer, PointLayer::Over);
+    EXPECT_EQ(d.groups[1].colour, 0u);
+    EXPECT_EQ(d.groups[1].layer, PointLayer::Under);
+    EXPECT_EQ(d.groups[1].points.size(), 2u);
 }
 
 TEST_F(GdiTest, AreasAreRecordedAsTheirClippedPieces) {
@@ -35,7 +54,7 @@ TEST_F(GdiTest, AreasAreRecordedAsTheirClippedPieces) {
     EXPECT_EQ(ScreenDamage().rects.size(), 2u);
     EXPECT_TRUE(HasRect(2, 1, 4, 3));
     EXPECT_TRUE(HasRect(8, 1, 10, 3));
-    EXPECT_TRUE(ScreenDamage().points.empty());
+    EXPECT_TRUE(Points().empty());
 }
 
 TEST_F(GdiTest, AFullScreenOperationReplacesEverythingRecorded) {
@@ -43,7 +62,7 @@ TEST_F(GdiTest, AFullScreenOperationReplacesEverythingRecorded) {
     SetPixel(window, 1, 1, RGB(1, 1, 1));
     PatBlt(window, 0, 0, 3, 3, WHITENESS);
     PatBlt(window, 0, 0, kWidth, kHeight, BLACKNESS);
-    EXPECT_TRUE(ScreenDamage().points.empty());
+    EXPECT_TRUE(Points().empty());
     ASSERT_EQ(ScreenDamage().rects.size(), 1u);
     EXPECT_TRUE(HasRect(0, 0, kWidth, kHeight));
 }
@@ -53,10 +72,10 @@ TEST_F(GdiTest, TooManyPointsBecomeOneFullScreenRect) {
     const int quarter = kWidth * kHeight / 4;
     for (int i = 0; i < quarter; ++i)
         SetPixel(window, (int16_t)(i % kWidth), (int16_t)(i / kWidth), RGB(9, 9, 9));
-    EXPECT_EQ(ScreenDamage().points.size(), (size_t)quarter);
+    EXPECT_EQ(Points().size(), (size_t)quarter);
     EXPECT_TRUE(ScreenDamage().rects.empty());
     SetPixel(window, 0, 11, RGB(9, 9, 9));
-    EXPECT_TRUE(ScreenDamage().points.empty());
+    EXPECT_TRUE(Points().empty());
     EXPECT_EQ(ScreenDamage().rects.size(), 1u);
     EXPECT_TRUE(HasRect(0, 0, kWidth, kHeight));
     for (int i = 0; i < 2 * quarter; ++i)
@@ -68,13 +87,14 @@ TEST_F(GdiTest, PointsDoNotAllocateOnceGrown) {
     HDC window = WholeScreenDC();
     for (int16_t x = 0; x < 30; ++x)
         SetPixel(window, x % kWidth, x / kWidth, RGB(1, 1, 1));
-    const uint32_t* storage = ScreenDamage().points.data();
-    size_t capacity = ScreenDamage().points.capacity();
-    ScreenDamage().Clear();
+    ASSERT_EQ(ScreenDamage().groupCount, 1u);
+    const Point16* storage = ScreenDamage().groups[0].points.data();
+    ClearScreenDamage();
     for (int16_t x = 0; x < 30; ++x)
         SetPixel(window, x % kWidth, x / kWidth, RGB(1, 1, 1));
-    EXPECT_EQ(ScreenDamage().points.data(), storage);
-    EXPECT_EQ(ScreenDamage().points.capacity(), capacity);
+    ASSERT_EQ(ScreenDamage().groupCount, 1u) << "the colour keeps its group";
+    EXPECT_EQ(ScreenDamage().groups[0].points.data(), storage);
+    EXPECT_EQ(ScreenDamage().groups[0].points.size(), 30u);
 }
 
 TEST_F(GdiTest, MemoryDrawingAndOffScreenDrawingRecordNothing) {

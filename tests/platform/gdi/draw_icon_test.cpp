@@ -9,14 +9,6 @@ namespace {
 
 class DrawIconTest : public TextTest {
   protected:
-    void SetUp() override {
-        TextTest::SetUp();
-        ResetResources();
-    }
-    void TearDown() override {
-        ResetResources();
-        TextTest::TearDown();
-    }
     // What the screen should show at icon pixel i over `under`.
     static uint32_t Expected(const IconImage& image, size_t i, uint32_t under) {
         return image.mask[i] ? under ^ image.colors[i] : image.colors[i];

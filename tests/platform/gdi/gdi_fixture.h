@@ -3,6 +3,7 @@
 
 #include "platform/gdi/gdi_internal.h"
 #include "platform/kernel/faults.h"
+#include "platform/session/platform.h"
 #include "win16/gdi.h"
 #include "win16/types.h"
 
@@ -17,15 +18,8 @@ class GdiTest : public ::testing::Test {
     static constexpr int kWidth = 16;
     static constexpr int kHeight = 12;
 
-    void SetUp() override {
-        ResetGdi();
-        ResetFaults();
-        InitScreen(kWidth, kHeight);
-    }
-    void TearDown() override {
-        ResetGdi();
-        ResetFaults();
-    }
+    void SetUp() override { InitScreen(kWidth, kHeight); }
+    Platform platform;
 
     // 0x00RRGGBB as the frame buffer holds it.
     static uint32_t At(int x, int y) {
@@ -43,6 +37,14 @@ class GdiTest : public ::testing::Test {
             for (int x = 0; x < kWidth; ++x)
                 if (At(x, y) != rgb)
                     out.push_back({x, y});
+        return out;
+    }
+    // Every single pixel the damage holds, in groups and rewritten alike.
+    static std::vector<Point16> DamagePoints() {
+        const Damage& d = ScreenDamage();
+        std::vector<Point16> out(d.rewritten);
+        for (size_t g = 0; g < d.groupCount; ++g)
+            out.insert(out.end(), d.groups[g].points.begin(), d.groups[g].points.end());
         return out;
     }
     static HDC WholeScreenDC() { return CreateScreenDC(0, 0, {{0, 0, kWidth, kHeight}}); }

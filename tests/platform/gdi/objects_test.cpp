@@ -113,17 +113,6 @@ TEST_F(GdiTest, DeletingADCFreesItsBitmapForDeletion) {
     EXPECT_TRUE(DeleteObject(bitmap));
 }
 
-TEST_F(GdiTest, ResetGdiInvalidatesEveryHandle) {
-    HDC memory = CreateCompatibleDC(0);
-    HBRUSH brush = CreateSolidBrush(RGB(1, 1, 1));
-    HBITMAP bitmap = CreateCompatibleBitmap(0, 2, 2);
-    ResetGdi();
-    EXPECT_FALSE(DeleteDC(memory));
-    EXPECT_FALSE(DeleteObject(brush));
-    EXPECT_EQ(GetObject(bitmap, 0, nullptr), 0);
-    EXPECT_EQ(ScreenFrame().pixels, nullptr);
-}
-
 TEST_F(GdiTest, PensAndBrushesDescribeThemselves) {
     HPEN pen = CreatePen(PS_DASH, 3, RGB(7, 8, 9));
     LOGPEN info{};

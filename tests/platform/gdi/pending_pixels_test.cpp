@@ -67,30 +67,97 @@ TEST_F(GdiTest, OtherOperationsSeeAndCoverQueuedPixels) {
     EXPECT_EQ(At(7, 7), 0x37FFFFu);
 }
 
-TEST_F(GdiTest, DamageHoldsEveryPointWithItsValueInOrder) {
-    InitScreen(256, 256); // room for more points than the queue holds, without a collapse
-    HDC window = CreateScreenDC(0, 0, {{0, 0, 256, 256}});
-    MemoryDC snap = MakeColorMemoryDC(256, 256);
-    SetPixel(snap.dc, 9, 9, kBlue);
-    ScreenDamage().Clear();
-    std::vector<uint32_t> points, values;
-    for (int i = 0; i < 10000; ++i) {
-        int16_t x = (int16_t)(i * 7 % 256), y = (int16_t)(i * 13 % 256);
-        switch (i % 3) {
-        case 0: SetPixel(window, x, y, RGB(i % 256, 1, 2)); break;
-        case 1: PatBlt(window, x, y, 1, 1, WHITENESS); break;
-        case 2: BitBlt(window, x, y, 1, 1, snap.dc, 9, 9, SRCCOPY); break;
+// Shows `damage` over `shown` as a display must (see Damage): under groups, over groups,
+// rewritten points in the frame's colours, then areas.
+void ShowDamage(const Damage& damage, const FrameBuffer& frame, std::vector<uint32_t>& shown) {
+    auto at = [&](Point16 p) { return (size_t)p.y * frame.stride + p.x; };
+    for (PointLayer layer : {PointLayer::Under, PointLayer::Over})
+        for (size_t g = 0; g < damage.groupCount; ++g)
+            if (damage.groups[g].layer == layer)
+                for (Point16 p : damage.groups[g].points)
+                    shown[at(p)] = damage.groups[g].colour;
+    for (Point16 p : damage.rewritten)
+        shown[at(p)] = frame.pixels[at(p)];
+    for (const DamageRect& r : damage.rects)
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                shown[(size_t)y * frame.stride + x] = frame.pixels[(size_t)y * frame.stride + x];
+}
+
+size_t PointsIn(const Damage& damage) {
+    size_t n = damage.rewritten.size();
+    for (size_t g = 0; g < damage.groupCount; ++g)
+        n += damage.groups[g].points.size();
+    return n;
+}
+
+TEST_F(GdiTest, DamageShownInItsOrderGivesTheScreenAfterAnyMixOfSinglePixels) {
+    InitScreen(64, 64);
+    HDC window = CreateScreenDC(0, 0, {{0, 0, 64, 64}});
+    MemoryDC snapA = MakeColorMemoryDC(64, 64), snapB = MakeColorMemoryDC(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            SetPixel(snapA.dc, (int16_t)x, (int16_t)y, RGB(x * 4, y * 4, 7));
+            SetPixel(snapB.dc, (int16_t)x, (int16_t)y, RGB(9, x * 4, y * 4));
         }
-        points.push_back((uint32_t)(y * 256 + x));
-        values.push_back(i % 3 == 0   ? 0x000102u | (uint32_t)(i % 256) << 16
-                         : i % 3 == 1 ? 0xFFFFFFu
-                                      : 0x0000C8u);
+    const COLORREF colours[] = {kRed, kGreen, kBlue, RGB(0, 0, 0)};
+    uint32_t state = 1;
+    auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 8; };
+    for (int round = 0; round < 20; ++round) {
+        std::vector<uint32_t> shown(ScreenFrame().pixels, ScreenFrame().pixels + 64 * 64);
+        ClearScreenDamage();
+        // Few pixels, many writes: most are written several times in one round, every way;
+        // fewer writes than would turn the damage into the whole screen.
+        for (int i = 0; i < 900; ++i) {
+            int16_t x = (int16_t)(next() % 12), y = (int16_t)(next() % 12);
+            switch (next() % 8) {
+            case 0:
+            case 1: SetPixel(window, x, y, colours[next() % 4]); break;
+            case 2: PatBlt(window, x, y, 1, 1, next() % 2 ? BLACKNESS : WHITENESS); break;
+            case 3:
+            case 4: BitBlt(window, x, y, 1, 1, snapA.dc, x, y, SRCCOPY); break;
+            case 5:
+                BitBlt(window, x, y, 1, 1, next() % 2 ? snapB.dc : snapA.dc, (x + 3) % 64, y,
+                       SRCCOPY);
+                break;
+            case 6: PatBlt(window, x, y, 1, 1, DSTINVERT); break;
+            case 7:
+                if (next() % 50 == 0)
+                    PatBlt(window, x, y, 3, 2, PATCOPY); // an area now and then
+                else if (next() % 10 == 0)
+                    SetPixel(snapA.dc, x, y, colours[next() % 4]); // the source changes
+                break;
+            }
+        }
+        const Damage& damage = ScreenDamage();
+        EXPECT_LE(PointsIn(damage), 3u * 144) << "each pixel at most once a layer, once more";
+        for (const DamageRect& r : damage.rects)
+            ASSERT_LT((r.right - r.left) * (r.bottom - r.top), 64 * 64) << "points were kept";
+        ShowDamage(damage, ScreenFrame(), shown);
+        const std::vector<uint32_t> frame(ScreenFrame().pixels, ScreenFrame().pixels + 64 * 64);
+        ASSERT_EQ(shown, frame) << "round " << round;
     }
-    EXPECT_TRUE(ScreenDamage().rects.empty());
-    EXPECT_EQ(ScreenDamage().points, points);
-    EXPECT_EQ(ScreenDamage().values, values);
-    uint32_t last = points.back();
-    EXPECT_EQ(ScreenFrame().pixels[last], values.back());
+}
+
+TEST_F(GdiTest, APixelPlottedAfterItsRestoreNeedsNoRewrite) {
+    HDC window = WholeScreenDC();
+    MemoryDC snap = MakeColorMemoryDC(kWidth, kHeight);
+    ClearScreenDamage();
+    // A falling grain's tick: restore where it was, plot where it is; a blocked grain's: both
+    // on one pixel.
+    PatBlt(window, 2, 2, 1, 1, BLACKNESS);
+    SetPixel(window, 2, 7, kRed);
+    BitBlt(window, 5, 5, 1, 1, snap.dc, 5, 5, SRCCOPY);
+    SetPixel(window, 5, 5, kRed);
+    const Damage& damage = ScreenDamage();
+    EXPECT_TRUE(damage.rewritten.empty());
+    EXPECT_EQ(PointsIn(damage), 4u);
+    // A plot then a restore of it cannot be ordered by layers.
+    ClearScreenDamage();
+    SetPixel(window, 5, 5, kRed);
+    BitBlt(window, 5, 5, 1, 1, snap.dc, 5, 5, SRCCOPY);
+    ASSERT_EQ(ScreenDamage().rewritten.size(), 1u);
+    EXPECT_EQ(ScreenDamage().rewritten[0].x, 5);
 }
 
 } // namespace

@@ -86,8 +86,7 @@ TEST_F(GdiTest, WhatWasMadeBeforeAFailureCanBeReleased) {
     const char* points[] = {"CreateCompatibleDC", "CreateCompatibleBitmap", "SelectObject"};
     for (const char* point : points) {
         SCOPED_TRACE(point);
-        ResetGdi();
-        ResetFaults();
+        Platform fresh;
         InitScreen(kWidth, kHeight);
         FailNthCall(point, 1);
         Surface s;

@@ -33,7 +33,7 @@ const ClipCase kClipCases[] = {
 TEST_F(GdiTest, SetPixelFollowsOriginAndClip) {
     for (const ClipCase& c : kClipCases) {
         SCOPED_TRACE(c.name);
-        ResetGdi();
+        Platform fresh;
         InitScreen(kWidth, kHeight);
         HDC dc = CreateScreenDC(c.originX, c.originY, c.clip);
         ASSERT_NE(dc, 0);

@@ -3,6 +3,7 @@
 
 #include "platform/gdi/gdi_internal.h"
 #include "platform/kernel/faults.h"
+#include "platform/session/platform.h"
 #include "win16/gdi.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,10 @@ class TextTest : public ::testing::Test {
     static constexpr uint32_t kPaper = 0x00C0C0C0; // what the screen holds before drawing
 
     void SetUp() override {
-        ResetGdi();
-        ResetFaults();
         InitScreen(kWidth, kHeight);
         FrameBuffer& f = ScreenFrame();
         std::fill_n(f.pixels, (size_t)f.stride * f.height, kPaper);
         dc = CreateScreenDC(0, 0, {{0, 0, kWidth, kHeight}});
-    }
-    void TearDown() override {
-        ResetGdi();
-        ResetFaults();
     }
 
     // The templates' font: "MS Sans Serif" at 8 points on a 96-dpi screen.
@@ -73,6 +68,7 @@ class TextTest : public ::testing::Test {
         return tm.tmHeight;
     }
 
+    Platform platform;
     HDC dc = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/display/headless/png_files.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/kernel/faults.h"
+#include "platform/session/platform.h"
 #include "win16/gdi.h"
 
 #include <gtest/gtest.h>
@@ -70,8 +71,7 @@ void DrawSample(HDC dc) {
 }
 
 TEST(TextGolden, DialogFontSample) {
-    ResetGdi();
-    ResetFaults();
+    Platform platform;
     InitScreen(kWidth, kHeight);
     HDC dc = CreateScreenDC(0, 0, {{0, 0, kWidth, kHeight}});
     DrawSample(dc);
@@ -93,7 +93,6 @@ TEST(TextGolden, DialogFontSample) {
                 golden.pixels[(size_t)y * kWidth + x] != frame.pixels[y * frame.stride + x];
     EXPECT_EQ(differing, 0) << "pixels differ from " << path;
     DeleteScreenDC(dc);
-    ResetGdi();
 }
 
 } // namespace

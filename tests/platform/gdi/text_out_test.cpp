@@ -133,7 +133,7 @@ TEST_F(TextTest, TextOnAMonochromeBitmapIsBlackAndWhite) {
 }
 
 TEST_F(TextTest, TextIsRecordedAsDamage) {
-    ScreenDamage().Clear();
+    ClearScreenDamage();
     SelectObject(dc, DialogFont());
     SetBkMode(dc, TRANSPARENT);
     ASSERT_TRUE(TextOut(dc, 50, 30, "Random", 6));

@@ -57,12 +57,12 @@ TEST_F(TextTest, RepaintingTextAllocatesNothing) {
     HFONT fonts[] = {DialogFont(), DialogFont(FW_BOLD), (HFONT)GetStockObject(SYSTEM_FONT)};
     for (HFONT font : fonts)
         Paint(dc, font); // the first paint renders the glyphs and sizes the buffers
-    ScreenDamage().Clear();
+    ClearScreenDamage();
     size_t before = gAllocations;
     for (int i = 0; i < 10; ++i) {
         for (HFONT font : fonts)
             Paint(dc, font);
-        ScreenDamage().Clear(); // as each present does
+        ClearScreenDamage(); // as each present does
     }
     size_t during = gAllocations - before;
     EXPECT_EQ(during, 0u);

@@ -111,7 +111,7 @@ TEST(HeadlessDisplayTest, PresentShowsTheDamageAndScreenshotsWriteIt) {
     platform::FrameBuffer f{8, 4, 8, pixels.data()};
     platform::Damage damage;
     damage.rects.push_back({0, 0, 2, 2});
-    damage.points.push_back(3 * 8 + 7);
+    damage.rewritten.push_back({7, 3});
     uint32_t untouched = d->ShownPixel(4, 1);
     d->Present(f, damage);
     EXPECT_EQ(d->ShownPixel(0, 0), 0x00112233u);
@@ -131,9 +131,10 @@ TEST(HeadlessDisplayTest, PresentShowsTheDamageAndScreenshotsWriteIt) {
     EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
-// Scattered pixels show in the colours the damage recorded for them, as the X11 display sends
-// them: a wrong recorded colour shows, where reading the screen back would have hidden it.
-TEST(HeadlessDisplayTest, PointsShowTheirRecordedColours) {
+// Scattered pixels show in the colours the damage recorded for them, in its order, as the X11
+// display sends them: a wrong recorded colour shows, where reading the screen back would have
+// hidden it.
+TEST(HeadlessDisplayTest, PointsShowTheirRecordedColoursLayerByLayer) {
     HeadlessOptions o;
     o.width = 8;
     o.height = 4;
@@ -141,16 +142,19 @@ TEST(HeadlessDisplayTest, PointsShowTheirRecordedColours) {
     std::vector<uint32_t> pixels(32, 0x00112233);
     platform::FrameBuffer f{8, 4, 8, pixels.data()};
     platform::Damage damage;
-    damage.points = {1 * 8 + 2, 2 * 8 + 5};
-    damage.values = {0x000000CC, 0x0000BB00};
+    damage.groups = {{0x000000CC, platform::PointLayer::Over, {{2, 1}, {5, 2}}},
+                     {0x0000BB00, platform::PointLayer::Under, {{2, 1}, {6, 0}}},
+                     {0x00AA0000, platform::PointLayer::Under, {{5, 2}}}};
+    damage.groupCount = 2; // the third group is not in use
+    damage.rewritten = {{6, 0}};
     d->Present(f, damage);
-    EXPECT_EQ(d->ShownPixel(2, 1), 0x000000CCu);
-    EXPECT_EQ(d->ShownPixel(5, 2), 0x0000BB00u);
-    // With an area in the same Present the colours come from the screen.
-    damage.rects.push_back({0, 3, 1, 4});
+    EXPECT_EQ(d->ShownPixel(2, 1), 0x000000CCu) << "the over layer after the under one";
+    EXPECT_EQ(d->ShownPixel(5, 2), 0x000000CCu) << "a group not in use shows nothing";
+    EXPECT_EQ(d->ShownPixel(6, 0), 0x00112233u) << "rewritten points last, from the screen";
+    // With an area in the same Present its pixels come from the screen.
+    damage.rects.push_back({0, 0, 8, 4});
     d->Present(f, damage);
     EXPECT_EQ(d->ShownPixel(2, 1), 0x00112233u);
-    EXPECT_EQ(d->ShownPixel(5, 2), 0x00112233u);
 }
 
 TEST(HeadlessDisplayTest, AScreenshotWaitsForTheInputBeforeIt) {

@@ -2,6 +2,7 @@
 #include "platform/help/help_file_format.h"
 #include "platform/help/help_files.h"
 #include "platform/kernel/windows_directory.h"
+#include "platform/session/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,13 @@ class HelpFilesTest : public ::testing::Test {
         for (const char* f : {"program", "data", "windows"})
             ASSERT_EQ(mkdir((root + "/" + f).c_str(), 0755), 0);
     }
-    void TearDown() override {
-        platform::ResetWindowsDirectory();
-        std::system(("rm -rf '" + root + "'").c_str());
-    }
+    void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
     void Put(const std::string& path) { std::ofstream(root + "/" + path) << "x"; }
     std::vector<std::string> Folders() const {
         return {root + "/program", root + "/data", root + "/windows"};
     }
     std::string root;
+    platform::Platform platform;
 };
 
 std::string ProgramFolder() {

@@ -24,12 +24,11 @@ class HelpTest : public ::testing::Test {
         char pattern[] = "/tmp/orv-help-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
-        platform::SetWindowsDirectory(folder);
         session = std::make_unique<platform::HeadlessSession>();
+        platform::SetWindowsDirectory(folder);
     }
     void TearDown() override {
         session.reset();
-        platform::ResetWindowsDirectory();
         std::system(("rm -rf '" + folder + "'").c_str());
     }
 

@@ -2,6 +2,7 @@
 // the program has its name in the table (or --fail could not reach it), and every name in the
 // table is still checked somewhere.
 #include "platform/kernel/faults.h"
+#include "platform/session/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST(FaultPoints, TheTableNamesExactlyThePointsTheSourcesCheck) {
 }
 
 TEST(FaultPoints, ArmingFromTextTakesKnownNamesOnly) {
-    platform::ResetFaults();
+    platform::Platform platform;
     std::string error;
     EXPECT_FALSE(platform::ArmFaultsFromSpec("GetDC:1,GetDc:1", &error));
     EXPECT_EQ(error.rfind("no fault point is named 'GetDc'; the fault points are ", 0), 0u)
@@ -57,7 +58,6 @@ TEST(FaultPoints, ArmingFromTextTakesKnownNamesOnly) {
     platform::ResetFaults();
     EXPECT_TRUE(platform::ArmFaultsFromSpec("GetDC:1", &error)) << error;
     EXPECT_TRUE(platform::ShouldFail("GetDC"));
-    platform::ResetFaults();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/kernel/faults.h"
+#include "platform/session/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,7 @@ namespace {
 
 class FaultsTest : public ::testing::Test {
   protected:
-    void SetUp() override { platform::ResetFaults(); }
-    void TearDown() override { platform::ResetFaults(); }
+    platform::Platform platform;
 };
 
 TEST_F(FaultsTest, NthCallFailsOnceAndCountsEveryCall) {

@@ -1,5 +1,6 @@
 // Global memory: handles, locks, zero-filling, resizing, and failure by call number.
 #include "platform/kernel/faults.h"
+#include "platform/session/platform.h"
 
 #include <win16.h>
 
@@ -11,12 +12,7 @@ namespace {
 
 class GlobalMemoryTest : public ::testing::Test {
   protected:
-    void SetUp() override { Fresh(); }
-    void TearDown() override { Fresh(); }
-    static void Fresh() {
-        platform::ResetGlobalMemory();
-        platform::ResetFaults();
-    }
+    platform::Platform platform;
 };
 
 TEST_F(GlobalMemoryTest, FlagValuesAreThePlatformsOwn) {
@@ -151,12 +147,21 @@ TEST_F(GlobalMemoryTest, FixedBlocksMoveOnlyWhenAllowed) {
     EXPECT_EQ(GlobalSize(h), 4096u);
 }
 
-TEST_F(GlobalMemoryTest, ResetForgetsEveryBlock) {
-    for (int k = 0; k < 10; ++k)
-        GlobalAlloc(GHND, 100);
-    ASSERT_EQ(platform::LiveGlobalBlocks(), 10u);
-    platform::ResetGlobalMemory();
-    EXPECT_EQ(platform::LiveGlobalBlocks(), 0u);
+// The blocks are the platform's: a new one starts with none, and each one's end frees its own
+// (the leak checker of the sanitizer build sees any it left).
+TEST_F(GlobalMemoryTest, EachPlatformHasItsOwnBlocks) {
+    HGLOBAL outer = GlobalAlloc(GHND, 100);
+    ASSERT_NE(outer, 0);
+    {
+        platform::Platform inner;
+        EXPECT_EQ(platform::LiveGlobalBlocks(), 0u);
+        EXPECT_EQ(GlobalSize(outer), 0u); // not a block of this platform
+        for (int k = 0; k < 10; ++k)
+            GlobalAlloc(GHND, 100);
+        ASSERT_EQ(platform::LiveGlobalBlocks(), 10u);
+    }
+    EXPECT_EQ(platform::LiveGlobalBlocks(), 1u);
+    EXPECT_EQ(GlobalSize(outer), 100u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/kernel/faults.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/tick.h"
+#include "platform/session/platform.h"
 
 #include <gtest/gtest.h>
 #include <win16/modules.h>
@@ -27,20 +28,13 @@ void Entry2() {}
 class ModulesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::ResetModules();
-        platform::ResetFaults();
         char pattern[] = "/tmp/orv-modules-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
         platform::SetRuntimeDirectory(dir);
     }
-    void TearDown() override {
-        platform::ResetModules();
-        platform::ResetFaults();
-        platform::ResetTick();
-        platform::SetRuntimeDirectory("");
-        EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
-    }
+    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0); }
+    platform::Platform platform;
     std::string dir;
 };
 

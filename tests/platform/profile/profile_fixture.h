@@ -5,6 +5,7 @@
 #include "platform/kernel/profile_cache.h"
 #include "platform/kernel/profile_file.h"
 #include "platform/kernel/windows_directory.h"
+#include "platform/session/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,9 @@ class ProfileTest : public ::testing::Test {
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
         platform::SetWindowsDirectory(dir_);
-        platform::ResetFaults();
         platform::ForgetProfileDocument();
     }
     void TearDown() override {
-        platform::ResetWindowsDirectory();
-        platform::ResetFaults();
         std::string cmd = "chmod -R u+rwx '" + dir_ + "' && rm -rf '" + dir_ + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
     }
@@ -95,5 +93,6 @@ class ProfileTest : public ::testing::Test {
         }
     }
 
+    platform::Platform platform_;
     std::string dir_;
 };

@@ -1,4 +1,5 @@
 #include "platform/kernel/windows_directory.h"
+#include "platform/session/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,7 @@ class ScopedEnv {
 
 class WindowsDirectoryTest : public ::testing::Test {
   protected:
-    void SetUp() override { platform::ResetWindowsDirectory(); }
-    void TearDown() override { platform::ResetWindowsDirectory(); }
+    platform::Platform platform;
 };
 
 TEST_F(WindowsDirectoryTest, ChosenThenXdgThenHome) {

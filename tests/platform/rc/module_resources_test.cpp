@@ -1,5 +1,6 @@
 // The ORVFAL module's compiled resources, as the program and the platform see them.
 #include "platform/kernel/resources.h"
+#include "platform/session/platform.h"
 #include "resources/orvfal_resources.h"
 
 #include <win16.h>
@@ -16,11 +17,8 @@ constexpr HINSTANCE kInstance = 0x0E20;
 
 class ModuleResourcesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        platform::ResetResources();
-        platform::BindModuleResources(kInstance, &OrvfalResources());
-    }
-    void TearDown() override { platform::ResetResources(); }
+    void SetUp() override { platform::BindModuleResources(kInstance, &OrvfalResources()); }
+    platform::Platform platform;
 };
 
 struct StringCase {

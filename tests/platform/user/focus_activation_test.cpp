@@ -189,8 +189,8 @@ TEST_F(SysModalTest, ASystemModalWindowStaysAboveTheSaverAndTakesAllInput) {
     EXPECT_EQ(GetActiveWindow(), dialog) << "a system-modal window takes the activation";
     const auto& hosts = display().HostWindows();
     ASSERT_FALSE(hosts.empty());
-    EXPECT_EQ(hosts.back().desc.id, dialog);
-    EXPECT_TRUE(hosts.back().desc.systemModal);
+    EXPECT_EQ(hosts.back().id, dialog);
+    EXPECT_TRUE(hosts.back().systemModal);
     EXPECT_TRUE(hosts.back().visible);
     answers[{saver, WM_ERASEBKGND}] = 0;
     HDC dc = GetDC(saver);
@@ -208,7 +208,7 @@ TEST_F(SysModalTest, ASystemModalWindowStaysAboveTheSaverAndTakesAllInput) {
     EXPECT_EQ(GetActiveWindow(), dialog);
     // A new topmost window stays below it.
     HWND later = Make(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, WS_EX_TOPMOST);
-    EXPECT_EQ(display().HostWindows().back().desc.id, dialog);
+    EXPECT_EQ(display().HostWindows().back().id, dialog);
     DestroyWindow(later);
     answers.erase({saver, WM_NCACTIVATE});
     DestroyWindow(dialog);

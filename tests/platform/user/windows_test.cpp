@@ -81,7 +81,7 @@ TEST_F(WindowsTest, AVisibleWindowWhoseHostCannotBeMadeIsNotCreated) {
     HWND next = Make(WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, WS_EX_TOPMOST);
     ASSERT_NE(next, 0) << "only that one host failed";
     ASSERT_EQ(display().HostWindows().size(), 1u);
-    EXPECT_EQ(display().HostWindows()[0].desc.id, next);
+    EXPECT_EQ(display().HostWindows()[0].id, next);
     EXPECT_TRUE(display().InputGrabbed());
 }
 
@@ -93,8 +93,8 @@ TEST_F(WindowsTest, AHiddenWindowGetsItsHostWhenShown) {
     EXPECT_TRUE(display().HostWindows().empty());
     ShowWindow(w, SW_SHOW);
     ASSERT_EQ(display().HostWindows().size(), 1u);
-    EXPECT_EQ(display().HostWindows()[0].desc.id, w);
-    EXPECT_EQ(display().HostWindows()[0].desc.width, 100);
+    EXPECT_EQ(display().HostWindows()[0].id, w);
+    EXPECT_EQ(display().HostWindows()[0].width, 100);
     EXPECT_TRUE(display().HostWindows()[0].visible);
 }
 
@@ -186,6 +186,48 @@ TEST_F(WindowsTest, ExtraBytesHoldLittleEndianWordsAndLongsInsideTheirSize) {
     EXPECT_EQ(GetClassLong(0, 0), 0);
 }
 
+// The headless display keeps nothing of a window: what it shows of the host windows is the
+// window system's one record, which must agree with the windows after every change.
+TEST_F(WindowsTest, TheHostRecordFollowsPlaceStackingAndVisibility) {
+    const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    HWND a = Make(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    HWND b = Make(WS_POPUP | WS_VISIBLE, 10, 10, 50, 50);
+    HWND c = Make(WS_POPUP | WS_VISIBLE, 20, 20, 50, 50);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<HWND> bottomFirst;
+    } steps[] = {
+        {"made", [] {}, {a, b, c}},
+        {"a to the top", [&] { SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, keep); }, {b, c, a}},
+        {"a to the bottom", [&] { SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, keep); }, {a, b, c}},
+        {"c below a", [&] { SetWindowPos(c, a, 0, 0, 0, 0, keep); }, {c, a, b}},
+        {"b moved and sized", [&] { MoveWindow(b, 100, 120, 60, 40, TRUE); }, {c, a, b}},
+        {"a hidden", [&] { ShowWindow(a, SW_HIDE); }, {c, a, b}},
+        {"c destroyed", [&] { DestroyWindow(c); }, {a, b}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        std::vector<HWND> order;
+        for (const platform::HostWindowDesc& h : display().HostWindows()) {
+            order.push_back(h.id);
+            RECT r;
+            GetWindowRect(h.id, &r);
+            EXPECT_EQ(h.x, r.left);
+            EXPECT_EQ(h.y, r.top);
+            EXPECT_EQ(h.width, r.right - r.left);
+            EXPECT_EQ(h.height, r.bottom - r.top);
+            EXPECT_EQ(h.visible, IsWindowVisible(h.id) != FALSE);
+        }
+        EXPECT_EQ(order, step.bottomFirst);
+        std::vector<HWND> windowSystem; // GetWindow goes top first
+        for (HWND h = GetWindow(a, GW_HWNDFIRST); h; h = GetWindow(h, GW_HWNDNEXT))
+            windowSystem.insert(windowSystem.begin(), h);
+        EXPECT_EQ(order, windowSystem);
+    }
+}
+
 TEST_F(WindowsTest, TextThroughMessages) {
     HWND w = CreateWindowEx(0, "Recorder", "Hello", WS_POPUP, 0, 0, 10, 10, 0, 0,
                             session->Instance(), nullptr);
@@ -193,7 +235,7 @@ TEST_F(WindowsTest, TextThroughMessages) {
     EXPECT_EQ(GetWindowText(w, text, sizeof text), 5);
     EXPECT_STREQ(text, "Hello");
     ASSERT_EQ(display().HostWindows().size(), 1u);
-    EXPECT_EQ(display().HostWindows()[0].desc.title, "Hello");
+    EXPECT_EQ(display().HostWindows()[0].title, "Hello");
     SetWindowText(w, "A longer title");
     EXPECT_EQ(GetWindowTextLength(w), 14);
     EXPECT_EQ(GetWindowText(w, text, 5), 4);
@@ -240,18 +282,53 @@ TEST_F(WindowsTest, AFullScreenTopmostWindowGrabsInputWhileItIsUp) {
     EXPECT_TRUE(display().InputGrabbed());
     bool found = false;
     for (const auto& h : display().HostWindows())
-        if (h.desc.id == saver) {
+        if (h.id == saver) {
             found = true;
-            EXPECT_TRUE(h.desc.fullScreen);
-            EXPECT_TRUE(h.desc.topmost);
+            EXPECT_TRUE(h.fullScreen);
+            EXPECT_TRUE(h.topmost);
             EXPECT_TRUE(h.visible);
         }
     EXPECT_TRUE(found);
-    EXPECT_EQ(display().HostWindows().back().desc.id, saver) << "raised above the others";
+    EXPECT_EQ(display().HostWindows().back().id, saver) << "raised above the others";
     DestroyWindow(saver);
     EXPECT_FALSE(display().InputGrabbed());
     EXPECT_EQ(display().HostWindows().size(), 1u);
     DestroyWindow(small);
+}
+
+// The display is asked once per change, for the window the window system chose, and grabs
+// nothing of its own accord.
+TEST_F(WindowsTest, TheGrabIsAskedForOnlyWhenTheFullScreenWindowComesOrGoes) {
+    const UINT keep = SWP_NOZORDER | SWP_NOACTIVATE;
+    HWND saver = Make(WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, WS_EX_TOPMOST);
+    HWND plain = Make(WS_POPUP | WS_VISIBLE, 0, 0, 640, 480);
+    HWND small = Make(WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, 0, WS_EX_TOPMOST);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<uint16_t> calls;
+    } steps[] = {
+        {"shown, then others", [] {}, {saver}},
+        {"others hidden",
+         [&] {
+             ShowWindow(small, SW_HIDE);
+             ShowWindow(plain, SW_HIDE);
+         },
+         {saver}},
+        {"no longer covering", [&] { SetWindowPos(saver, 0, 1, 0, 640, 480, keep); }, {saver, 0}},
+        {"covering again",
+         [&] { SetWindowPos(saver, 0, 0, 0, 640, 480, keep); },
+         {saver, 0, saver}},
+        {"hidden", [&] { ShowWindow(saver, SW_HIDE); }, {saver, 0, saver, 0}},
+        {"shown", [&] { ShowWindow(saver, SW_SHOW); }, {saver, 0, saver, 0, saver}},
+        {"destroyed", [&] { DestroyWindow(saver); }, {saver, 0, saver, 0, saver, 0}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(display().GrabCalls(), step.calls);
+        EXPECT_EQ(display().GrabbedFor(), step.calls.back());
+    }
 }
 
 TEST_F(WindowsTest, TerminateDestroysTheWindowsAndQuits) {

@@ -5,7 +5,6 @@
 namespace x11test {
 
 void X11DisplayTest::SetUp() {
-    platform::ResetFaults();
     std::string error;
     ASSERT_TRUE(server_.Start(kScreenWidth, kScreenHeight, Depth(), &error)) << error;
     other_ = XOpenDisplay(server_.Name().c_str());
@@ -29,6 +28,8 @@ void X11DisplayTest::Open(const platform::X11Options& options) {
         armed.faults = platform::ShouldFail; // the faults a test arms reach the display
     display_ = platform::CreateX11Display(server_.Name().c_str(), armed, &error);
     ASSERT_NE(display_, nullptr) << error;
+    hosts_ = platform::HostWindowList();
+    display_->UseHostWindows(&hosts_);
 }
 
 void X11DisplayTest::ShowSaver(uint16_t id) {
@@ -39,9 +40,45 @@ void X11DisplayTest::ShowSaver(uint16_t id) {
     desc.fullScreen = true;
     desc.topmost = true;
     desc.title = "saver";
-    display_->CreateHostWindow(desc);
-    display_->ShowHostWindow(id, true);
+    CreateHost(desc);
+    ShowHost(id, true);
+    display_->GrabInput(id);
     Sync();
+}
+
+bool X11DisplayTest::CreateHost(const platform::HostWindowDesc& desc) {
+    hosts_.Add(desc).visible = false;
+    if (display_->CreateHostWindow(desc.id))
+        return true;
+    hosts_.Remove(desc.id);
+    return false;
+}
+
+void X11DisplayTest::ShowHost(uint16_t id, bool visible) {
+    if (platform::HostWindowDesc* d = hosts_.Find(id))
+        d->visible = visible;
+    display_->ShowHostWindow(id);
+}
+
+void X11DisplayTest::MoveHost(uint16_t id, int x, int y, int width, int height) {
+    platform::HostWindowDesc* d = hosts_.Find(id);
+    ASSERT_NE(d, nullptr);
+    platform::DamageRect was{d->x, d->y, d->x + d->width, d->y + d->height};
+    d->x = x;
+    d->y = y;
+    d->width = width;
+    d->height = height;
+    display_->MoveHostWindow(id, was);
+}
+
+void X11DisplayTest::RaiseHost(uint16_t id) {
+    hosts_.Raise(id);
+    display_->RaiseHostWindow(id);
+}
+
+void X11DisplayTest::DestroyHost(uint16_t id) {
+    display_->DestroyHostWindow(id);
+    hosts_.Remove(id);
 }
 
 void X11DisplayTest::Sync() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/display/x11/x11_display.h"
+#include "platform/session/platform.h"
 #include "tests/platform/x11/xvfb_server.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,16 @@ class X11DisplayTest : public ::testing::Test {
     // Opens the display under test (the fixture's SetUp does it with default options).
     void Open(const platform::X11Options& options);
 
-    // A full-screen topmost window of the program, shown.
+    // A full-screen topmost window of the program, shown, with input grabbed for it.
     void ShowSaver(uint16_t id = 1);
+
+    // What the window system does to a host window: change its entry in hosts_, then tell the
+    // display. A new one starts hidden, on top.
+    bool CreateHost(const platform::HostWindowDesc& desc);
+    void ShowHost(uint16_t id, bool visible);
+    void MoveHost(uint16_t id, int x, int y, int width, int height);
+    void RaiseHost(uint16_t id);
+    void DestroyHost(uint16_t id);
 
     // The server has handled every request the display under test sent before.
     void Sync();
@@ -48,8 +57,10 @@ class X11DisplayTest : public ::testing::Test {
 
     Screenshot Shot();
 
+    platform::Platform platform_; // its fault points reach the display
     XvfbServer server_;
-    ::Display* other_ = nullptr; // the test's own connection
+    ::Display* other_ = nullptr;     // the test's own connection
+    platform::HostWindowList hosts_; // the record the display reads; outlives it
     std::unique_ptr<platform::Display> display_;
 };
 

@@ -25,6 +25,7 @@ class HostedDisplayTest : public X11DisplayTest {
 // no X window of its own.
 TEST_F(HostedDisplayTest, TheScreenIsTheWindowAndEveryProgramWindowIsDrawnInIt) {
     OpenHosted(100, 60);
+    EXPECT_EQ(display_->ScreenMemory().pixels, nullptr) << "a hosted view's image may be remade";
     EXPECT_EQ(display_->ScreenWidth(), 100);
     EXPECT_EQ(display_->ScreenHeight(), 60);
     std::vector<uint32_t> pixels(100 * 60, 0x0000FF);
@@ -39,8 +40,8 @@ TEST_F(HostedDisplayTest, TheScreenIsTheWindowAndEveryProgramWindowIsDrawnInIt) 
     dialog.width = 30;
     dialog.height = 10;
     dialog.title = "dialog";
-    display_->CreateHostWindow(dialog);
-    display_->ShowHostWindow(7, true);
+    CreateHost(dialog);
+    ShowHost(7, true);
     for (int y = 20; y < 30; ++y)
         for (int x = 10; x < 40; ++x)
             pixels[y * 100 + x] = 0xFFFF00;

@@ -129,8 +129,8 @@ TEST_F(X11DisplayTest, HiddenPointerIsInvisibleOverTheProgramsWindows) {
     dialog.width = 50;
     dialog.height = 50;
     dialog.systemModal = true;
-    display_->CreateHostWindow(dialog);
-    display_->ShowHostWindow(2, true);
+    CreateHost(dialog);
+    ShowHost(2, true);
     display_->WarpPointer(170, 170);
     Sync();
     EXPECT_FALSE(CursorVisible(other_));
@@ -177,9 +177,9 @@ TEST_F(X11DisplayTest, FocusMovingBetweenTheProgramsWindowsIsNoDeactivation) {
     dialog.height = 60;
     dialog.systemModal = true;
     dialog.owner = 1;
-    display_->CreateHostWindow(dialog);
-    display_->ShowHostWindow(2, true); // takes the focus
-    display_->DestroyHostWindow(2);    // hands it back to the saver
+    CreateHost(dialog);
+    ShowHost(2, true); // takes the focus
+    DestroyHost(2);    // hands it back to the saver
     InputEvent e;
     EXPECT_FALSE(WaitFor(
         [](const InputEvent& m) {

@@ -60,18 +60,38 @@ TEST(X11DisplayOpen, ParsesPresentationNames) {
     EXPECT_EQ(present, platform::X11Present::Whole);
     EXPECT_TRUE(platform::ParseX11Present("points", &present));
     EXPECT_EQ(present, platform::X11Present::Points);
-    EXPECT_TRUE(platform::ParseX11Present("tiles", &present));
-    EXPECT_EQ(present, platform::X11Present::Tiles);
+    EXPECT_FALSE(platform::ParseX11Present("tiles", &present)) << "no longer a method";
     EXPECT_FALSE(platform::ParseX11Present("Whole", &present));
     EXPECT_FALSE(platform::ParseX11Present("", &present));
-    EXPECT_EQ(present, platform::X11Present::Tiles);
+    EXPECT_EQ(present, platform::X11Present::Points) << "left as it was";
 }
 
-TEST_F(X11DisplayTest, OnlyOneDisplayPerProcess) {
+bool Terminated(platform::Display& display) {
+    InputEvent e;
+    while (display.WaitForInput(display.Now() + 2000, &e))
+        if (e.kind == InputKind::Terminate)
+            return true;
+    return false;
+}
+
+// Each platform of the process may show on X with a display of its own. The signal handlers
+// are the process's: they serve every display open and go back to the previous ones with the
+// last.
+TEST_F(X11DisplayTest, TwoDisplaysShareTheProcesssSignalHandlers) {
     std::string error;
-    auto second = platform::CreateX11Display(server_.Name().c_str(), &error);
-    EXPECT_EQ(second, nullptr);
-    EXPECT_EQ(error, "another X11 display is already open in this process");
+    std::unique_ptr<platform::Display> second =
+        platform::CreateX11Display(server_.Name().c_str(), &error);
+    ASSERT_NE(second, nullptr) << error;
+    raise(SIGTERM);
+    EXPECT_TRUE(Terminated(*display_));
+    EXPECT_TRUE(Terminated(*second));
+    display_.reset();
+    raise(SIGTERM);
+    EXPECT_TRUE(Terminated(*second)) << "the handlers stay while a display is open";
+    second.reset();
+    struct sigaction current;
+    sigaction(SIGTERM, nullptr, &current);
+    EXPECT_EQ(current.sa_handler, SIG_DFL);
 }
 
 TEST_F(X11DisplayTest, GrabsWhileTheSaverIsUpAndReleasesWhenItGoes) {
@@ -81,27 +101,57 @@ TEST_F(X11DisplayTest, GrabsWhileTheSaverIsUpAndReleasesWhenItGoes) {
     EXPECT_EQ(during.keyboard, AlreadyGrabbed);
     EXPECT_EQ(during.pointer, AlreadyGrabbed);
 
-    EXPECT_FALSE(display_->GrabInput(false));
+    EXPECT_FALSE(display_->GrabInput(0));
     Sync();
     EXPECT_EQ(TryGrab(other_).keyboard, GrabSuccess) << "released on request";
-    EXPECT_TRUE(display_->GrabInput(true));
+    EXPECT_TRUE(display_->GrabInput(1));
     Sync();
     EXPECT_EQ(TryGrab(other_).keyboard, AlreadyGrabbed) << "taken again on request";
 
-    display_->ShowHostWindow(1, false);
+    ShowHost(1, false);
     Sync();
     OthersGrab hidden = TryGrab(other_);
     EXPECT_EQ(hidden.keyboard, GrabSuccess);
     EXPECT_EQ(hidden.pointer, GrabSuccess);
 
-    display_->ShowHostWindow(1, true);
+    ShowHost(1, true);
     Sync();
     EXPECT_EQ(TryGrab(other_).keyboard, AlreadyGrabbed);
-    display_->DestroyHostWindow(1);
+    DestroyHost(1);
     Sync();
     OthersGrab gone = TryGrab(other_);
     EXPECT_EQ(gone.keyboard, GrabSuccess);
     EXPECT_EQ(gone.pointer, GrabSuccess);
+}
+
+// Whether to grab is the window system's to say: the display grabs for the window it is told
+// of, whatever kind it is, and never because of a window's kind.
+TEST_F(X11DisplayTest, GrabsOnlyWhenToldAndForTheWindowNamed) {
+    platform::HostWindowDesc saver;
+    saver.id = 1;
+    saver.width = kScreenWidth;
+    saver.height = kScreenHeight;
+    saver.fullScreen = saver.topmost = true;
+    platform::HostWindowDesc plain;
+    plain.id = 2;
+    plain.x = plain.y = 20;
+    plain.width = plain.height = 40;
+    ASSERT_TRUE(CreateHost(saver));
+    ShowHost(1, true);
+    ASSERT_TRUE(CreateHost(plain));
+    ShowHost(2, true);
+    Sync();
+    EXPECT_EQ(TryGrab(other_).keyboard, GrabSuccess) << "a full-screen window alone grabs nothing";
+
+    EXPECT_TRUE(display_->GrabInput(2));
+    Sync();
+    OthersGrab during = TryGrab(other_);
+    EXPECT_EQ(during.keyboard, AlreadyGrabbed);
+    EXPECT_EQ(during.pointer, AlreadyGrabbed);
+
+    EXPECT_FALSE(display_->GrabInput(3)) << "no such window";
+    Sync();
+    EXPECT_EQ(TryGrab(other_).keyboard, GrabSuccess);
 }
 
 TEST_F(X11DisplayTest, SaysWhetherItHoldsTheGrabs) {
@@ -111,10 +161,10 @@ TEST_F(X11DisplayTest, SaysWhetherItHoldsTheGrabs) {
     XSync(other_, False);
     testing::internal::CaptureStderr();
     ShowSaver();
-    EXPECT_FALSE(display_->GrabInput(true)) << "the keyboard is another client's";
+    EXPECT_FALSE(display_->GrabInput(1)) << "the keyboard is another client's";
     XUngrabKeyboard(other_, CurrentTime);
     XSync(other_, False);
-    EXPECT_TRUE(display_->GrabInput(true));
+    EXPECT_TRUE(display_->GrabInput(1));
     testing::internal::GetCapturedStderr();
 }
 
@@ -136,11 +186,11 @@ TEST_F(X11DisplayTest, AHostWindowThatCannotBeMadeLeavesNoXWindow) {
     desc.id = 5;
     desc.x = desc.y = 10;
     desc.width = desc.height = 20;
-    EXPECT_FALSE(display_->CreateHostWindow(desc));
-    display_->ShowHostWindow(5, true);
+    EXPECT_FALSE(CreateHost(desc));
+    ShowHost(5, true);
     Sync();
     EXPECT_EQ(topLevels(), before);
-    EXPECT_TRUE(display_->CreateHostWindow(desc));
+    EXPECT_TRUE(CreateHost(desc));
     Sync();
     EXPECT_EQ(topLevels(), before + 1);
     platform::ResetFaults();
@@ -210,6 +260,7 @@ TEST_F(X11DisplayTest, ProgramEndsInOrderOnSigterm) {
     if (child == 0) {
         close(ready[0]);
         std::string error;
+        platform::HostWindowList hosts;
         auto display = platform::CreateX11Display(name.c_str(), &error);
         if (!display)
             _exit(3);
@@ -217,9 +268,12 @@ TEST_F(X11DisplayTest, ProgramEndsInOrderOnSigterm) {
         desc.id = 1;
         desc.width = kScreenWidth;
         desc.height = kScreenHeight;
-        desc.fullScreen = desc.topmost = true;
-        display->CreateHostWindow(desc);
-        display->ShowHostWindow(1, true);
+        desc.fullScreen = desc.topmost = desc.visible = true;
+        hosts.Add(desc);
+        display->UseHostWindows(&hosts);
+        display->CreateHostWindow(1);
+        display->ShowHostWindow(1);
+        display->GrabInput(1);
         display->SetPointerVisible(false);
         int x, y;
         display->GetPointer(&x, &y);
@@ -274,15 +328,15 @@ TEST_F(X11DisplayTest, LostConnectionEndsTheRunInsteadOfHangingOrExiting) {
     platform::HostWindowDesc desc;
     desc.id = 9;
     desc.width = desc.height = 10;
-    EXPECT_FALSE(display_->CreateHostWindow(desc)) << "no window without a connection";
-    display_->ShowHostWindow(9, true);
+    EXPECT_FALSE(CreateHost(desc)) << "no window without a connection";
+    ShowHost(9, true);
     std::vector<uint32_t> pixels(size_t{kScreenWidth} * kScreenHeight);
     platform::Damage damage;
     damage.rects.push_back({0, 0, kScreenWidth, kScreenHeight});
     display_->Present({kScreenWidth, kScreenHeight, kScreenWidth, pixels.data()}, damage);
     display_->WarpPointer(1, 1);
     display_->SetPointerVisible(true);
-    display_->GrabInput(false);
+    display_->GrabInput(0);
     int x, y;
     display_->GetPointer(&x, &y);
     ASSERT_TRUE(display_->WaitForInput(platform::Deadline::Never(), &e));

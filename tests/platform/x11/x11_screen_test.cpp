@@ -18,12 +18,15 @@ using platform::X11Options;
 using platform::X11Present;
 
 // A program-side screen with a stride wider than the picture, as the window system may have.
+platform::Point16 At(int x, int y) {
+    return {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+}
+
 struct TestScreen {
     static constexpr int kStride = kScreenWidth + 7;
     std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t{kStride} * kScreenHeight, 0);
     FrameBuffer View() { return FrameBuffer{kScreenWidth, kScreenHeight, kStride, pixels.data()}; }
     uint32_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * kStride + x]; }
-    uint32_t Index(int x, int y) const { return static_cast<uint32_t>(y * kStride + x); }
 };
 
 uint32_t Pattern(int x, int y) {
@@ -85,21 +88,30 @@ TEST_P(PresentTest, ShowsExactlyWhatWasPresentedAboveOtherWindows) {
     ASSERT_EQ(shot.width, kScreenWidth);
     EXPECT_EQ(Differences(shot, screen), "") << "after the whole picture";
 
-    // Scattered pixels in a few colours (the sand's case), with repeats, plus a rectangle
-    // partly off the screen and points outside it, which are ignored.
+    // Scattered pixels in a few colours (the sand's case), as GDI records them: each pixel in
+    // the group of its colour in the over layer, many also in an under-layer group with the
+    // colour they had first; plus a rectangle partly off the screen.
     std::mt19937 random(7);
     const uint32_t colours[] = {0x00FF00, 0xFFFF00, 0x0000FF};
     damage.Clear();
+    damage.groups.resize(6);
+    damage.groupCount = 6;
+    for (int c = 0; c < 3; ++c) {
+        damage.groups[c] = {colours[c], platform::PointLayer::Under, {}};
+        damage.groups[3 + c] = {colours[c], platform::PointLayer::Over, {}};
+    }
+    std::vector<int> last(size_t{kScreenWidth} * kScreenHeight, -1);
     for (int i = 0; i < 3000; ++i) {
         int x = static_cast<int>(random() % kScreenWidth),
             y = static_cast<int>(random() % kScreenHeight);
+        if (last[static_cast<size_t>(y) * kScreenWidth + x] >= 0)
+            continue; // once each: GDI would have rewritten it
+        last[static_cast<size_t>(y) * kScreenWidth + x] = i % 3;
         screen.At(x, y) = colours[i % 3];
-        damage.points.push_back(screen.Index(x, y));
-        if (i % 10 == 0)
-            damage.points.push_back(screen.Index(x, y));
+        damage.groups[3 + i % 3].points.push_back(At(x, y));
+        if (i % 4 == 0)
+            damage.groups[(i + 1) % 3].points.push_back(At(x, y)); // restored, then drawn
     }
-    damage.points.push_back(screen.Index(kScreenWidth + 3, 0));  // in the stride's padding
-    damage.points.push_back(screen.Index(0, kScreenHeight) + 5); // past the last row
     for (int y = 200; y < kScreenHeight; ++y)
         for (int x = 300; x < kScreenWidth; ++x)
             screen.At(x, y) = 0x808080;
@@ -107,25 +119,23 @@ TEST_P(PresentTest, ShowsExactlyWhatWasPresentedAboveOtherWindows) {
     display_->Present(screen.View(), damage);
     EXPECT_EQ(Differences(Shot(), screen), "") << "after scattered pixels in three colours";
 
-    // As GDI records them: each point with the value it was given, many pixels written more
-    // than once in different colours, the newest winning.
+    // Rewritten points, many pixels more than once, take the screen's colours.
     damage.Clear();
     for (int i = 0; i < 3000; ++i) {
         int x = static_cast<int>(random() % 64), y = static_cast<int>(random() % 64);
         screen.At(x, y) = colours[i % 3];
-        damage.points.push_back(screen.Index(x, y));
-        damage.values.push_back(colours[i % 3]);
+        damage.rewritten.push_back(At(x, y));
     }
     display_->Present(screen.View(), damage);
-    EXPECT_EQ(Differences(Shot(), screen), "") << "after points with their values";
+    EXPECT_EQ(Differences(Shot(), screen), "") << "after rewritten points";
 
-    // Scattered pixels in many colours: more than colour batches are worth.
+    // Rewritten points in many colours: more than colour batches are worth.
     damage.Clear();
     for (int i = 0; i < 500; ++i) {
         int x = static_cast<int>(random() % kScreenWidth),
             y = static_cast<int>(random() % kScreenHeight);
         screen.At(x, y) = static_cast<uint32_t>(i * 0x010305) & 0xFFFFFF;
-        damage.points.push_back(screen.Index(x, y));
+        damage.rewritten.push_back(At(x, y));
     }
     display_->Present(screen.View(), damage);
     EXPECT_EQ(Differences(Shot(), screen), "") << "after scattered pixels in 500 colours";
@@ -142,7 +152,7 @@ TEST_P(PresentTest, SendsOnlyTheDamageUnlessPresentingWholeFrames) {
     screen.At(10, 10) = 0xFFFFFF;
     screen.At(200, 100) = 0xFFFFFF;
     damage.Clear();
-    damage.points.push_back(screen.Index(10, 10));
+    damage.rewritten.push_back(At(10, 10));
     display_->Present(screen.View(), damage);
     Screenshot shot = Shot();
     EXPECT_EQ(shot.At(10, 10), 0xFFFFFFu);
@@ -151,10 +161,8 @@ TEST_P(PresentTest, SendsOnlyTheDamageUnlessPresentingWholeFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, PresentTest,
-                         ::testing::Values(Method{"TilesShm", With(X11Present::Tiles, true)},
-                                           Method{"PointsShm", With(X11Present::Points, true)},
+                         ::testing::Values(Method{"PointsShm", With(X11Present::Points, true)},
                                            Method{"WholeShm", With(X11Present::Whole, true)},
-                                           Method{"TilesPlain", With(X11Present::Tiles, false)},
                                            Method{"PointsPlain", With(X11Present::Points, false)},
                                            Method{"WholePlain", With(X11Present::Whole, false)}),
                          [](const ::testing::TestParamInfo<Method>& info) {
@@ -165,7 +173,7 @@ TEST_F(X11DisplayTest, FallsBackToPlainImagesWhenTheServerRefusesSharedMemory) {
     display_.reset();
     platform::ResetFaults();
     platform::FailNthCall("XShmAttach", 1);
-    Open(With(X11Present::Tiles, true));
+    Open(With(X11Present::Points, true));
     EXPECT_EQ(platform::CallCount("XShmAttach"), 1u);
     ShowSaver();
     TestScreen screen;
@@ -179,7 +187,7 @@ TEST_F(X11DisplayTest, FallsBackToPlainImagesWhenTheServerRefusesSharedMemory) {
     for (int i = 0; i < 300; ++i) {
         int x = (i * 31) % kScreenWidth, y = (i * 17) % kScreenHeight;
         screen.At(x, y) = 0xFFFFFF;
-        damage.points.push_back(screen.Index(x, y));
+        damage.rewritten.push_back(At(x, y));
     }
     display_->Present(screen.View(), damage);
     EXPECT_EQ(Differences(Shot(), screen), "");
@@ -217,7 +225,7 @@ uint32_t Quantized(uint32_t rgb) {
 }
 
 TEST_F(SixteenBitScreen, ShowsTheNearestColoursThroughEveryMethod) {
-    for (X11Present present : {X11Present::Points, X11Present::Tiles, X11Present::Whole}) {
+    for (X11Present present : {X11Present::Points, X11Present::Whole}) {
         SCOPED_TRACE(static_cast<int>(present));
         Open(With(present, true));
         ShowSaver();
@@ -232,15 +240,48 @@ TEST_F(SixteenBitScreen, ShowsTheNearestColoursThroughEveryMethod) {
         for (int i = 0; i < 400; ++i) {
             int x = (i * 37) % kScreenWidth, y = (i * 53) % kScreenHeight;
             screen.At(x, y) = i % 2 ? 0x808080 : 0x336699;
-            damage.points.push_back(screen.Index(x, y));
+            damage.rewritten.push_back(At(x, y));
         }
         display_->Present(screen.View(), damage);
         for (int y = 0; y < kScreenHeight; ++y)
             for (int x = 0; x < kScreenWidth; ++x)
                 expected.At(x, y) = Quantized(screen.At(x, y));
         EXPECT_EQ(Differences(Shot(), expected), "");
-        display_->DestroyHostWindow(1);
+        DestroyHost(1);
     }
+}
+
+// The program's screen may live in the display's own image: areas and points show from it
+// without a copy, and exposures too.
+TEST_F(X11DisplayTest, AScreenInTheDisplaysMemoryShowsAsAnyOther) {
+    platform::FrameBuffer lent = display_->ScreenMemory();
+    ASSERT_NE(lent.pixels, nullptr);
+    ASSERT_EQ(lent.width, kScreenWidth);
+    ASSERT_EQ(lent.stride, kScreenWidth);
+    ShowSaver();
+    TestScreen expected;
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            expected.At(x, y) = lent.pixels[y * kScreenWidth + x] = Pattern(x, y);
+    Damage damage;
+    damage.rects.push_back({0, 0, kScreenWidth, kScreenHeight});
+    display_->Present(lent, damage);
+    damage.Clear();
+    damage.groups = {{0x00FF00, platform::PointLayer::Over, {}}};
+    damage.groupCount = 1;
+    for (int i = 0; i < 300; ++i) {
+        int x = (i * 31) % kScreenWidth, y = (i * 17) % kScreenHeight;
+        expected.At(x, y) = lent.pixels[y * kScreenWidth + x] = 0x00FF00;
+        damage.groups[0].points.push_back(At(x, y));
+    }
+    display_->Present(lent, damage);
+    EXPECT_EQ(Differences(Shot(), expected), "");
+    Window cover = OtherWindow(50, 40, 100, 80, 0x0000FF, true);
+    XUnmapWindow(other_, cover);
+    XSync(other_, False);
+    platform::InputEvent event;
+    display_->WaitForInput(display_->Now() + 300, &event); // handles the exposure
+    EXPECT_EQ(Differences(Shot(), expected), "") << "after an exposure";
 }
 
 TEST_F(X11DisplayTest, ExposedPartsAreRepaintedFromTheLastPresent) {
@@ -257,7 +298,7 @@ TEST_F(X11DisplayTest, ExposedPartsAreRepaintedFromTheLastPresent) {
     for (int i = 0; i < 200; ++i) {
         int x = 40 + (i * 7) % 120, y = 30 + (i * 11) % 100;
         screen.At(x, y) = i % 2 ? 0xFF00FF : 0x00FFFF;
-        damage.points.push_back(screen.Index(x, y));
+        damage.rewritten.push_back(At(x, y));
     }
     display_->Present(screen.View(), damage);
 
@@ -354,16 +395,16 @@ TEST_F(X11DisplayTest, SystemModalWindowsStayAboveTheSaver) {
     plain.title = "plain";
 
     ShowSaver(1);
-    display_->CreateHostWindow(dialog);
-    display_->ShowHostWindow(2, true);
-    display_->CreateHostWindow(plain);
-    display_->ShowHostWindow(3, true);
+    CreateHost(dialog);
+    ShowHost(2, true);
+    CreateHost(plain);
+    ShowHost(3, true);
     Sync();
     EXPECT_EQ(StackedTitles(other_), (std::vector<std::string>{"saver", "plain", "password"}));
-    display_->RaiseHostWindow(1);
+    RaiseHost(1);
     Sync();
     EXPECT_EQ(StackedTitles(other_), (std::vector<std::string>{"plain", "saver", "password"}));
-    display_->ShowHostWindow(2, false);
+    ShowHost(2, false);
     Sync();
     EXPECT_EQ(StackedTitles(other_), (std::vector<std::string>{"plain", "saver"}));
 }
@@ -382,10 +423,10 @@ TEST_F(X11DisplayTest, DescribesEachKindOfWindowToTheServer) {
     alone.owner = 0;
     alone.title = "alone";
     ShowSaver(1);
-    display_->CreateHostWindow(owned);
-    display_->ShowHostWindow(5, true);
-    display_->CreateHostWindow(alone);
-    display_->ShowHostWindow(6, true);
+    CreateHost(owned);
+    ShowHost(5, true);
+    CreateHost(alone);
+    ShowHost(6, true);
     Sync();
 
     Window saver = WindowTitled(other_, "saver");
@@ -430,15 +471,26 @@ TEST_F(X11DisplayTest, DescribesEachKindOfWindowToTheServer) {
     EXPECT_EQ(hints[2], 0);
     XFree(data);
 
-    display_->MoveHostWindow(5, 30, 40, 60, 70);
+    MoveHost(5, 30, 40, 60, 70);
     Sync();
     ASSERT_TRUE(XGetWindowAttributes(other_, dialog, &a));
     EXPECT_EQ(a.x, 30);
     EXPECT_EQ(a.y, 40);
     EXPECT_EQ(a.width, 60);
     EXPECT_EQ(a.height, 70);
+    // Present finds the new place in the same record: the moved window shows the screen
+    // where it now is, not where it was.
+    TestScreen screen;
+    TestScreen expected;
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            screen.At(x, y) = expected.At(x, y) = Pattern(x, y);
+    Damage damage;
+    damage.rects.push_back({0, 0, kScreenWidth, kScreenHeight});
+    display_->Present(screen.View(), damage);
+    EXPECT_EQ(Differences(Shot(), expected), "");
 
-    display_->DestroyHostWindow(5);
+    DestroyHost(5);
     Sync();
     EXPECT_EQ(WindowTitled(other_, "owned"), 0u);
 }
