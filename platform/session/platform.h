@@ -7,9 +7,14 @@
 // Making a new platform is the one reset: nothing a run leaves behind reaches the next one.
 // Two platforms may live at once; the one made current last is the one the API works on.
 //
+// Nothing is reached before main: whoever starts the platform (the launcher, HeadlessSession, a
+// test's fixture) makes the object first, and sets what it was told (the Windows directory,
+// the faults to arm) into it; a call with no platform stops the process and says why.
+//
 // Deliberately process-wide: caches of files on disk that are checked or never change (fonts,
 // the last profile file read), scratch buffers of the drawing code, and what the OS itself
-// keeps once per process (signal handlers, Xlib's error handlers).
+// keeps once per process (signal handlers, Xlib's error handlers, which serve every display
+// open).
 #pragma once
 
 #include <cstdio>
