@@ -51,6 +51,10 @@ class Platform {
     void MakeCurrent();
     bool IsCurrent() const { return current_ == this; }
     static Platform* Current() { return current_; }
+    // The current platform's GDI objects and screen, kept beside the current pointer so that
+    // the single-pixel paths find them with one load (null while no platform is current).
+    static GdiTable* CurrentGdiObjects() { return currentGdiObjects_; }
+    static ScreenState* CurrentScreen() { return currentScreen_; }
 
     KernelState& Kernel() { return *kernel_; }
     GdiTable& GdiObjects() { return *gdiObjects_; }
@@ -62,8 +66,11 @@ class Platform {
   private:
     // Finishes what the current platform left half done before another one becomes current.
     static void SetAside();
+    static void SetCurrent(Platform* platform);
 
     static inline Platform* current_ = nullptr;
+    static inline GdiTable* currentGdiObjects_ = nullptr;
+    static inline ScreenState* currentScreen_ = nullptr;
     static inline Platform* newest_ = nullptr; // the live platforms, newest first
     Platform* older_ = nullptr;
 
