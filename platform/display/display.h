@@ -170,10 +170,21 @@ class Display {
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
 
-    // Fills `into` (screen-sized) with the desktop as it is before the program shows anything.
-    // A host without a desktop fills it with its own picture (headless: a chosen image or a
-    // fixed pattern).
-    virtual void CaptureDesktop(FrameBuffer& into) = 0;
+    // Fills `area` of `into` (screen coordinates; screen-sized) with the desktop as it was
+    // before the program showed anything: the first call, made before any window shows, takes
+    // it, and the display keeps it (the window system repaints the desktop from here, with no
+    // copy of its own). A host without a desktop gives its own picture (headless: a chosen
+    // image or a fixed pattern).
+    virtual void CaptureDesktop(FrameBuffer& into, const DamageRect& area) = 0;
+    void CaptureDesktop(FrameBuffer& into) {
+        CaptureDesktop(into, DamageRect{0, 0, into.width, into.height});
+    }
+
+    // Memory the display can show the program's screen from without copying it (X11: the image
+    // it sends from), ScreenWidth() x ScreenHeight() with stride == width, valid while the
+    // display lives; none (null pixels) when it has no such memory. The display writes it only
+    // when it captures the desktop there, before the program draws.
+    virtual FrameBuffer ScreenMemory() { return {}; }
 
     // The window system's record of the host windows, read by the backend from here on and
     // never changed by it; it outlives every host window it names. Null: none.

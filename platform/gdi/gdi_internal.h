@@ -17,9 +17,13 @@ namespace platform {
 // ---------------------------------------------------------------------------------------------
 // The screen
 
-// Allocates the screen's frame buffer (0x00RRGGBB, stride == width), all black, with no damage.
+// Allocates the screen's frame buffer (0x00RRGGBB, stride == width), all black, with no damage;
+// in `memory` when that is given and has the size (a display's, see Display::ScreenMemory).
 // Calling it again replaces the old screen; screen DCs keep their handles and geometry.
-void InitScreen(int width, int height);
+void InitScreen(int width, int height, FrameBuffer memory = FrameBuffer{});
+
+// Moves the screen out of memory it was given into its own (the display that gave it goes).
+void KeepScreenInOwnMemory();
 
 FrameBuffer& ScreenFrame();
 
@@ -59,6 +63,9 @@ std::vector<uint32_t> CopyScreenRect(const DamageRect& r);
 
 // Puts back what CopyScreenRect(r) returned; does nothing when the size does not match r.
 void PasteScreenRect(const DamageRect& r, const std::vector<uint32_t>& pixels);
+
+// Area r (screen coordinates) of the frame was written by the caller: marks it damaged.
+void ScreenRectChanged(const DamageRect& r);
 
 // Fills r (screen coordinates, clipped to the screen) with a 0x00RRGGBB colour and marks it
 // damaged. For the window system's own drawing (frames, captions) outside any DC.

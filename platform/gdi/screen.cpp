@@ -24,23 +24,39 @@ bool CoversScreen(const DamageRect& r) {
 
 } // namespace
 
-void InitScreen(int width, int height) {
+void InitScreen(int width, int height, FrameBuffer memory) {
     ScreenState& s = Screen();
     s.pendingCount = 0; // whatever was queued belonged to the old screen
     width = std::max(width, 0);
     height = std::max(height, 0);
-    s.storage.assign((size_t)width * height, 0);
-    s.frame.width = width;
-    s.frame.height = height;
-    s.frame.stride = width;
-    s.frame.pixels = s.storage.empty() ? nullptr : s.storage.data();
+    if (memory.pixels && memory.width == width && memory.height == height &&
+        memory.stride == width && width > 0 && height > 0) {
+        s.storage = PixelVector();
+        std::fill_n(memory.pixels, (size_t)width * height, 0u);
+        s.frame = memory;
+    } else {
+        s.storage.assign((size_t)width * height, 0);
+        s.frame.width = width;
+        s.frame.height = height;
+        s.frame.stride = width;
+        s.frame.pixels = s.storage.empty() ? nullptr : s.storage.data();
+    }
     s.states.assign(((size_t)width * height + 31) / 32, 0);
     s.statesUsed = false;
-    s.damage.groupCount = 0;
-    for (ScreenState::Slot& slot : s.slots)
-        slot = ScreenState::Slot{};
+    ForgetColourGroups(s);
     ClearScreenDamage();
     s.pointLimit = (size_t)width * height / 4;
+    for (DeviceContextObject* dc : AllScreenDCs())
+        BindSurface(*dc);
+}
+
+void KeepScreenInOwnMemory() {
+    FlushPendingPixels();
+    ScreenState& s = Screen();
+    if (!s.storage.empty() || !s.frame.pixels)
+        return;
+    s.storage.assign(s.frame.pixels, s.frame.pixels + (size_t)s.frame.width * s.frame.height);
+    s.frame.pixels = s.storage.data();
     for (DeviceContextObject* dc : AllScreenDCs())
         BindSurface(*dc);
 }
@@ -121,6 +137,11 @@ void PasteScreenRect(const DamageRect& r, const std::vector<uint32_t>& pixels) {
                     &pixels[(size_t)(y - r.top) * w + (on.left - r.left)],
                     sizeof(uint32_t) * (on.right - on.left));
     MarkRect(on);
+}
+
+void ScreenRectChanged(const DamageRect& r) {
+    FlushPendingPixels();
+    MarkRect(IntersectRects(r, FullScreen()));
 }
 
 void FillScreenRect(const DamageRect& r, uint32_t rgb) {

@@ -8,44 +8,48 @@ namespace platform {
 
 namespace {
 
-// Past this many colour groups in one Present, further colours go as rewritten points.
-constexpr size_t kMaxColourGroups = 1024;
+// Past this many colours of a layer, further ones go as rewritten points (shown in the frame's
+// colours): a desktop restored pixel by pixel has thousands, and groups of a point or two cost
+// more than they save. The over layer is what programs draw, in few colours.
+constexpr size_t kMaxGroups[2] = {16, 256}; // under, over
 
 uint32_t GroupKey(uint32_t colour, PointLayer layer) {
     return colour | (uint32_t)layer << 24 | 0x80000000u;
 }
 
-size_t SlotOf(uint32_t colour, PointLayer layer) {
-    return ((colour ^ (uint32_t)layer << 24) * 0x9E3779B1u) >> (32 - ScreenState::kSlotBits);
+constexpr size_t kSlotMask = (size_t{1} << ScreenState::kSlotBits) - 1;
+
+size_t SlotOf(uint32_t key) {
+    return (key * 0x9E3779B1u) >> (32 - ScreenState::kSlotBits);
 }
 
-[[gnu::noinline]] std::vector<Point16>& FindColourGroup(uint32_t colour, PointLayer layer) {
-    ScreenState& s = Screen();
+[[gnu::noinline]] std::vector<Point16>& AddColourGroup(ScreenState& s, size_t slot, uint32_t colour,
+                                                       PointLayer layer) {
     Damage& d = s.damage;
-    size_t g = 0;
-    while (g < d.groupCount && (d.groups[g].colour != colour || d.groups[g].layer != layer))
-        ++g;
-    if (g == d.groupCount) {
-        // A picture drawn pixel by pixel in thousands of colours goes from the frame.
-        if (d.groupCount >= kMaxColourGroups)
-            return d.rewritten;
-        if (d.groupCount == d.groups.size())
-            d.groups.emplace_back();
-        d.groups[g].colour = colour;
-        d.groups[g].layer = layer;
-        d.groups[g].points.clear();
-        ++d.groupCount;
-    }
-    s.slots[SlotOf(colour, layer)] = {GroupKey(colour, layer), (uint32_t)g};
+    if (s.groupsOf[(int)layer] >= kMaxGroups[(int)layer])
+        return d.rewritten;
+    const size_t g = d.groupCount++;
+    if (g == d.groups.size())
+        d.groups.emplace_back();
+    d.groups[g].colour = colour;
+    d.groups[g].layer = layer;
+    d.groups[g].points.clear();
+    ++s.groupsOf[(int)layer];
+    s.slots[slot] = {GroupKey(colour, layer), (uint32_t)g};
     return d.groups[g].points;
 }
 
+// The group of `colour` in `layer`: a hash table holds every group, at most a quarter full.
 [[gnu::always_inline]] inline std::vector<Point16>& Group(ScreenState& s, uint32_t colour,
                                                           PointLayer layer) {
-    const ScreenState::Slot& slot = s.slots[SlotOf(colour, layer)];
-    if (slot.key == GroupKey(colour, layer)) [[likely]]
-        return s.damage.groups[slot.group].points;
-    return FindColourGroup(colour, layer);
+    const uint32_t key = GroupKey(colour, layer);
+    size_t slot = SlotOf(key);
+    while (s.slots[slot].key != key) {
+        if (s.slots[slot].key == 0) [[unlikely]]
+            return AddColourGroup(s, slot, colour, layer);
+        slot = (slot + 1) & kSlotMask;
+    }
+    return s.damage.groups[s.slots[slot].group].points;
 }
 
 // The list pixel `index`, just written with `pixel` by a write of `kind`, goes into, moving its
@@ -142,6 +146,12 @@ void StartCopies(HBITMAP bitmap, int dx, int dy) {
     s.copyDy = dy;
 }
 
+void ForgetColourGroups(ScreenState& s) {
+    s.damage.groupCount = 0;
+    s.groupsOf[0] = s.groupsOf[1] = 0;
+    std::fill(std::begin(s.slots), std::end(s.slots), ScreenState::Slot{});
+}
+
 void ClearScreenDamage() {
     FlushPendingPixels();
     ScreenState& s = Screen();
@@ -152,12 +162,10 @@ void ClearScreenDamage() {
         std::fill(s.states.begin(), s.states.end(), 0);
         s.statesUsed = false;
     }
-    // A program that drew in many colours leaves many groups: start afresh rather than search.
-    if (s.damage.groupCount > 256) {
-        s.damage.groupCount = 0;
-        for (ScreenState::Slot& slot : s.slots)
-            slot = ScreenState::Slot{};
-    }
+    // Groups stay for the colours of the next Present, unless the layers filled up: then the
+    // colours to come may be others.
+    if (s.groupsOf[0] >= kMaxGroups[0] || s.groupsOf[1] >= kMaxGroups[1])
+        ForgetColourGroups(s);
 }
 
 } // namespace platform

@@ -54,13 +54,14 @@ struct ScreenState {
     size_t points = 0;            // entries in the damage's point lists
     size_t pointLimit = 0;        // more points than this become one full-screen rect
     bool wholeScreen = false;     // the damage is the whole screen: points need no recording
-    // Colour and layer -> group, a small cache in front of the search through damage.groups.
+    // Colour and layer -> group in damage.groups, open addressing; the groups of each layer.
     struct Slot {
-        uint32_t key = 0; // colour | layer << 24 | 1 << 31
+        uint32_t key = 0; // colour | layer << 24 | 1 << 31; 0 for an empty slot
         uint32_t group = 0;
     };
-    static constexpr int kSlotBits = 8;
+    static constexpr int kSlotBits = 11;
     Slot slots[1 << kSlotBits];
+    size_t groupsOf[2] = {0, 0};
     // The bitmap queued copies come from (0: none), found by handle when the queue is written;
     // drawing on it or deleting it writes the queue first.
     HBITMAP copyBitmap = 0;
@@ -86,6 +87,9 @@ inline ScreenState& Screen() {
 [[gnu::noinline]] void StartCopies(HBITMAP bitmap, int dx, int dy);
 
 [[gnu::cold]] void CollapsePointDamage();
+
+// Empties damage.groups and its table (a new screen, or too many colours).
+void ForgetColourGroups(ScreenState& s);
 
 [[gnu::always_inline]] inline void QueueScreenPixel(int x, int y, uint32_t value) {
     ScreenState& s = Screen();

@@ -122,18 +122,12 @@ void ExposeArea(const Region& area, HWND) {
         if (!w->parent)
             desktop = SubtractRect(desktop, WindowScreenRect(*w));
     }
-    const std::vector<uint32_t>& pixels = S().desktop;
-    int width = ScreenWidth();
-    if (pixels.size() != (size_t)width * (size_t)ScreenHeight())
+    Display* display = S().display;
+    if (!display)
         return;
     for (const DamageRect& r : IntersectRegion(desktop, ScreenRect())) {
-        std::vector<uint32_t> part;
-        part.reserve((size_t)(r.right - r.left) * (size_t)(r.bottom - r.top));
-        for (int y = r.top; y < r.bottom; ++y) {
-            auto row = pixels.begin() + (long)((size_t)y * (size_t)width);
-            part.insert(part.end(), row + r.left, row + r.right);
-        }
-        platform::PasteScreenRect(r, part);
+        display->CaptureDesktop(platform::ScreenFrame(), r);
+        platform::ScreenRectChanged(r);
     }
 }
 

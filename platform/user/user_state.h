@@ -157,7 +157,6 @@ struct State {
     std::vector<int> runningHooks;        // indexes of the hooks being called, innermost last
 
     std::map<HDC, DCEntry> dcs;
-    std::vector<uint32_t> desktop;
 
     std::array<BYTE, 256> keys{};
     std::array<char, 256> keyChars{};

@@ -16,12 +16,11 @@ void StartWindowSystem(Display* display) {
     State& s = S();
     s.display = display;
     display->UseHostWindows(&s.hosts);
-    InitScreen(display->ScreenWidth(), display->ScreenHeight());
+    InitScreen(display->ScreenWidth(), display->ScreenHeight(), display->ScreenMemory());
     FrameBuffer& screen = ScreenFrame();
     display->CaptureDesktop(screen);
     // The host shows the desktop already; nothing is damaged yet.
     ClearScreenDamage();
-    s.desktop.assign(screen.pixels, screen.pixels + (size_t)screen.stride * (size_t)screen.height);
     display->GetPointer(&s.cursorX, &s.cursorY);
     RegisterSystemControlClasses();
     dialogs::RegisterDialogClass();
@@ -38,6 +37,7 @@ void StopWindowSystem() {
             s.display->GrabInput(0);
         s.display->SetPointerVisible(true);
         s.display->UseHostWindows(nullptr);
+        KeepScreenInOwnMemory();
     }
     s.grabWindow = 0;
     s.pointerShown = true;

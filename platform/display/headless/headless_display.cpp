@@ -54,12 +54,13 @@ int HeadlessDisplay::ScreenHeight() {
     return options_.height;
 }
 
-void HeadlessDisplay::CaptureDesktop(FrameBuffer& into) {
-    int w = std::min(into.width, options_.width);
-    int h = std::min(into.height, options_.height);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(&desktop_[(size_t)y * (size_t)options_.width], w,
-                    into.pixels + (size_t)y * (size_t)into.stride);
+void HeadlessDisplay::CaptureDesktop(FrameBuffer& into, const DamageRect& area) {
+    DamageRect r = area;
+    if (!ClipRect(&r, std::min(into.width, options_.width), std::min(into.height, options_.height)))
+        return;
+    for (int y = r.top; y < r.bottom; ++y)
+        std::copy_n(&desktop_[(size_t)y * (size_t)options_.width + (size_t)r.left],
+                    r.right - r.left, into.pixels + (size_t)y * (size_t)into.stride + r.left);
 }
 
 bool HeadlessDisplay::CreateHostWindow(uint16_t) {

@@ -83,7 +83,8 @@ class HeadlessDisplay : public Display {
 
     int ScreenWidth() override;
     int ScreenHeight() override;
-    void CaptureDesktop(FrameBuffer& into) override;
+    using Display::CaptureDesktop;
+    void CaptureDesktop(FrameBuffer& into, const DamageRect& area) override;
     // The host windows are the window system's record alone: a screenshot shows the screen,
     // which the window system composes, so nothing of a window is kept here.
     bool CreateHostWindow(uint16_t id) override;

@@ -215,6 +215,8 @@ X11Display::~X11Display() {
             XDestroyWindow(dpy_, w.xid);
         }
         windows_.clear();
+        if (desktop_)
+            XFreePixmap(dpy_, desktop_);
         DestroyMirror();
         // A window already destroyed only costs a recorded error here.
         if (ownHost_)

@@ -35,7 +35,9 @@ class X11Display : public Display {
 
     int ScreenWidth() override { return width_; }
     int ScreenHeight() override { return height_; }
-    void CaptureDesktop(FrameBuffer& into) override;
+    using Display::CaptureDesktop;
+    void CaptureDesktop(FrameBuffer& into, const DamageRect& area) override;
+    FrameBuffer ScreenMemory() override;
     bool CreateHostWindow(uint16_t id) override;
     void MoveHostWindow(uint16_t id, const DamageRect& was) override;
     void ShowHostWindow(uint16_t id) override;
@@ -133,8 +135,12 @@ class X11Display : public Display {
     // Pictures (x11_picture.cpp).
     bool CreateMirror(std::string* error);
     void DestroyMirror();
-    void CaptureRoot();
     void CopyToMirror(const FrameBuffer& screen, const DamageRect& r);
+    // The program's screen lives in the mirror (ScreenMemory): nothing needs copying there.
+    bool MirrorIsScreen(const FrameBuffer& screen) const {
+        return screen.pixels && mirror_ &&
+               static_cast<const void*>(screen.pixels) == static_cast<const void*>(mirror_->data);
+    }
     void CopyToMirrorScaled(const FrameBuffer& screen, const DamageRect& r);
     void SendArea(const Target& t, const DamageRect& screenRect);
     // Draws screen points on target t as points in the GC's foreground.
@@ -219,11 +225,12 @@ class X11Display : public Display {
     bool shm_ = false;
     XShmSegmentInfo shmInfo_ = {};
     bool shmPending_ = false; // images sent from the mirror that the server may still read
+    // The desktop as the first capture found it, kept on the server (0 until then).
+    Pixmap desktop_ = 0;
+    int desktopWidth_ = 0, desktopHeight_ = 0;
     // The program's screen as of the last Present, kept (as the interface allows) to repaint
     // exposures; forgotten when the last host window goes, since the screen may go with it.
     FrameBuffer lastScreen_;
-    std::vector<uint32_t> desktop_; // the root window's picture, 0x00RRGGBB
-    bool desktopCaptured_ = false;
 
     // Rewritten points of the Present being sent, with their colours, sorted by colour.
     struct ColouredPoint {

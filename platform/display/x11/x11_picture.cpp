@@ -97,65 +97,91 @@ void X11Display::DestroyMirror() {
     mirror_ = nullptr;
 }
 
-void X11Display::CaptureRoot() {
-    desktopCaptured_ = true;
-    desktop_.assign(static_cast<size_t>(width_) * height_, 0);
-    // Hosted, the desktop is what the host window shows; a new preview window shows nothing.
-    if (options_.host == X11Host::Preview)
+void X11Display::CaptureDesktop(FrameBuffer& into, const DamageRect& area) {
+    DamageRect r = area;
+    if (!ClipRect(&r, into.width, into.height))
         return;
-    const Window source = hosted_ ? host_ : root_;
+    for (int y = r.top; y < r.bottom; ++y)
+        std::fill_n(into.pixels + static_cast<size_t>(y) * into.stride + r.left, r.right - r.left,
+                    0u);
+    // Hosted, the desktop is what the host window shows; a new preview window shows nothing.
+    if (dead_ || options_.host == X11Host::Preview)
+        return;
+    // The first capture keeps the desktop on the server: later ones give the desktop, not the
+    // program's own windows over it, and the program keeps no copy.
+    if (!desktop_) {
+        desktopWidth_ = mirrorWidth_;
+        desktopHeight_ = mirrorHeight_;
+        desktop_ =
+            XCreatePixmap(dpy_, root_, static_cast<unsigned>(desktopWidth_),
+                          static_cast<unsigned>(desktopHeight_), static_cast<unsigned>(depth_));
+        // Other clients' windows are part of the desktop.
+        XGCValues values;
+        values.subwindow_mode = IncludeInferiors;
+        GC copy = XCreateGC(dpy_, desktop_, GCSubwindowMode, &values);
+        XCopyArea(dpy_, hosted_ ? host_ : root_, desktop_, copy, 0, 0,
+                  static_cast<unsigned>(desktopWidth_), static_cast<unsigned>(desktopHeight_), 0,
+                  0);
+        XFreeGC(dpy_, copy);
+    }
+    // Where the pixels of r are in the kept picture; a scaled view reads it whole.
+    DamageRect from = scale_.Identity() ? r : DamageRect{0, 0, desktopWidth_, desktopHeight_};
+    if (!ClipRect(&from, desktopWidth_, desktopHeight_))
+        return;
+    const bool whole = from.left == 0 && from.top == 0 && from.right == mirrorWidth_ &&
+                       from.bottom == mirrorHeight_;
     XImage* image = nullptr;
     bool intoMirror = false;
-    if (shm_ && scale_.Identity() && XShmGetImage(dpy_, source, mirror_, 0, 0, AllPlanes)) {
+    if (whole && shm_ && XShmGetImage(dpy_, desktop_, mirror_, 0, 0, AllPlanes)) {
         image = mirror_;
         intoMirror = true;
     } else {
-        image = XGetImage(dpy_, source, 0, 0, static_cast<unsigned>(mirrorWidth_),
-                          static_cast<unsigned>(mirrorHeight_), AllPlanes, ZPixmap);
+        image = XGetImage(dpy_, desktop_, from.left, from.top,
+                          static_cast<unsigned>(from.right - from.left),
+                          static_cast<unsigned>(from.bottom - from.top), AllPlanes, ZPixmap);
     }
     if (!image)
         return; // the desktop stays black
-    for (int y = 0; y < height_; ++y) {
-        uint32_t* out = &desktop_[static_cast<size_t>(y) * width_];
+    if (scale_.Identity()) {
+        r.right = std::min(r.right, r.left + image->width);
+        r.bottom = std::min(r.bottom, r.top + image->height);
+    }
+    for (int y = r.top; y < r.bottom; ++y) {
+        uint32_t* out = into.pixels + static_cast<size_t>(y) * into.stride;
         if (!scale_.Identity()) {
             // Larger pixels: each takes the colour of the real pixel at its top left.
-            for (int x = 0; x < width_; ++x)
+            for (int x = r.left; x < r.right; ++x)
                 out[x] = format_.FromPixel(XGetPixel(image, scale_.ViewX(x), scale_.ViewY(y)));
         } else if (format_.direct && image->bits_per_pixel == 32) {
-            const uint32_t* in =
-                reinterpret_cast<const uint32_t*>(image->data + y * image->bytes_per_line);
-            for (int x = 0; x < width_; ++x)
-                out[x] = in[x] & 0xFFFFFFu;
+            // (In place when the screen lives in the mirror.)
+            const uint32_t* in = reinterpret_cast<const uint32_t*>(
+                image->data + (y - from.top) * image->bytes_per_line);
+            for (int x = r.left; x < r.right; ++x)
+                out[x] = in[x - from.left] & 0xFFFFFFu;
         } else {
-            for (int x = 0; x < width_; ++x)
-                out[x] = format_.FromPixel(XGetPixel(image, x, y));
+            for (int x = r.left; x < r.right; ++x)
+                out[x] = format_.FromPixel(XGetPixel(image, x - from.left, y - from.top));
         }
     }
-    if (!intoMirror) {
-        XDestroyImage(image);
-        FrameBuffer desktop{width_, height_, width_, desktop_.data()};
-        CopyToMirror(desktop, {0, 0, width_, height_});
-    }
+    if (intoMirror)
+        return;
+    XDestroyImage(image);
+    // Exposures before the first Present show the desktop from the mirror.
+    CopyToMirror(into, r);
 }
 
-void X11Display::CaptureDesktop(FrameBuffer& into) {
-    if (!desktopCaptured_ && !dead_)
-        CaptureRoot();
-    if (desktop_.empty())
-        desktop_.assign(static_cast<size_t>(width_) * height_, 0);
-    int w = std::min(into.width, width_), h = std::min(into.height, height_);
-    for (int y = 0; y < into.height; ++y) {
-        uint32_t* row = into.pixels + static_cast<size_t>(y) * into.stride;
-        if (y < h) {
-            std::memcpy(row, &desktop_[static_cast<size_t>(y) * width_], sizeof(uint32_t) * w);
-            std::fill(row + w, row + into.width, 0u);
-        } else {
-            std::fill(row, row + into.width, 0u);
-        }
-    }
+FrameBuffer X11Display::ScreenMemory() {
+    // Only while the mirror keeps the screen's size and the pixels' layout: a hosted view can
+    // be resized, and then its mirror is made anew.
+    if (!mirror_ || hosted_ || pixel_ != 1 || !format_.direct || mirrorWidth_ != width_ ||
+        mirrorHeight_ != height_ || mirror_->bytes_per_line != width_ * 4)
+        return {};
+    return FrameBuffer{width_, height_, width_, reinterpret_cast<uint32_t*>(mirror_->data)};
 }
 
 void X11Display::CopyToMirror(const FrameBuffer& screen, const DamageRect& r) {
+    if (MirrorIsScreen(screen))
+        return;
     if (!scale_.Identity()) {
         CopyToMirrorScaled(screen, r);
         return;
@@ -265,6 +291,9 @@ void X11Display::DrawPointList(const Target& t, const std::vector<Point16>& poin
 
 bool X11Display::SortRewritten(const FrameBuffer& view, const Damage& damage) {
     rewritten_.clear();
+    // So many (a picture restored pixel by pixel) that they hardly share colours.
+    if (damage.rewritten.size() > kMaxRewrittenColours * 8)
+        return false;
     for (const Point16& p : damage.rewritten)
         rewritten_.push_back({view.pixels[static_cast<size_t>(p.y) * view.stride + p.x], p});
     std::sort(rewritten_.begin(), rewritten_.end(),
@@ -354,12 +383,12 @@ void X11Display::Repaint(const Target& w, int x, int y, int width, int height) {
 }
 
 void X11Display::RepaintAll() {
-    // The whole host window anew, from the last screen shown or else the desktop.
+    // The whole host window anew, from the last screen shown; before the first Present the
+    // mirror holds the desktop captured (or the program's screen itself).
     WaitForShm();
-    FrameBuffer desktop{width_, height_, width_, desktop_.data()};
-    const FrameBuffer& from = lastScreen_.pixels ? lastScreen_ : desktop;
-    if (from.pixels)
-        CopyToMirror(from, {0, 0, std::min(from.width, width_), std::min(from.height, height_)});
+    if (lastScreen_.pixels)
+        CopyToMirror(lastScreen_, {0, 0, std::min(lastScreen_.width, width_),
+                                   std::min(lastScreen_.height, height_)});
     SendArea(HostTarget(), {0, 0, width_, height_});
     XFlush(dpy_);
 }

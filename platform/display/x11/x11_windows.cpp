@@ -166,8 +166,6 @@ void X11Display::ShowHostWindow(uint16_t id) {
         return;
     }
     if (visible) {
-        if (!desktopCaptured_)
-            CaptureRoot();
         XMapRaised(dpy_, w->xid);
         w->shown = true;
         if (!Desc(*w).systemModal)

@@ -10,6 +10,18 @@
 #include <unistd.h>
 
 namespace x11test {
+namespace {
+
+XErrorHandler gDefaultErrorHandler = nullptr;
+
+// The program may destroy a window between the test's listing of the windows and its look at
+// one (a dialog's host window is made anew as it becomes system-modal): that look fails with
+// BadWindow and finds nothing, which must not end the test process. Other errors still do.
+int IgnoreVanishedWindows(::Display* dpy, XErrorEvent* error) {
+    return error->error_code == BadWindow ? 0 : gDefaultErrorHandler(dpy, error);
+}
+
+} // namespace
 
 void ProgramOnXvfb::TearDown() {
     StopAll();
@@ -30,6 +42,9 @@ void ProgramOnXvfb::StartServer(int width, int height, const std::vector<std::st
     ASSERT_TRUE(server_.Start(width, height, 24, &error, extra)) << error;
     dpy_ = XOpenDisplay(server_.Name().c_str());
     ASSERT_NE(dpy_, nullptr);
+    XErrorHandler previous = XSetErrorHandler(IgnoreVanishedWindows);
+    if (previous != IgnoreVanishedWindows)
+        gDefaultErrorHandler = previous;
 }
 
 void ProgramOnXvfb::Launch(const std::vector<std::string>& argv, const std::string& env) {

@@ -251,6 +251,39 @@ TEST_F(SixteenBitScreen, ShowsTheNearestColoursThroughEveryMethod) {
     }
 }
 
+// The program's screen may live in the display's own image: areas and points show from it
+// without a copy, and exposures too.
+TEST_F(X11DisplayTest, AScreenInTheDisplaysMemoryShowsAsAnyOther) {
+    platform::FrameBuffer lent = display_->ScreenMemory();
+    ASSERT_NE(lent.pixels, nullptr);
+    ASSERT_EQ(lent.width, kScreenWidth);
+    ASSERT_EQ(lent.stride, kScreenWidth);
+    ShowSaver();
+    TestScreen expected;
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            expected.At(x, y) = lent.pixels[y * kScreenWidth + x] = Pattern(x, y);
+    Damage damage;
+    damage.rects.push_back({0, 0, kScreenWidth, kScreenHeight});
+    display_->Present(lent, damage);
+    damage.Clear();
+    damage.groups = {{0x00FF00, platform::PointLayer::Over, {}}};
+    damage.groupCount = 1;
+    for (int i = 0; i < 300; ++i) {
+        int x = (i * 31) % kScreenWidth, y = (i * 17) % kScreenHeight;
+        expected.At(x, y) = lent.pixels[y * kScreenWidth + x] = 0x00FF00;
+        damage.groups[0].points.push_back(At(x, y));
+    }
+    display_->Present(lent, damage);
+    EXPECT_EQ(Differences(Shot(), expected), "");
+    Window cover = OtherWindow(50, 40, 100, 80, 0x0000FF, true);
+    XUnmapWindow(other_, cover);
+    XSync(other_, False);
+    platform::InputEvent event;
+    display_->WaitForInput(display_->Now() + 300, &event); // handles the exposure
+    EXPECT_EQ(Differences(Shot(), expected), "") << "after an exposure";
+}
+
 TEST_F(X11DisplayTest, ExposedPartsAreRepaintedFromTheLastPresent) {
     ShowSaver();
     TestScreen screen;
