@@ -122,7 +122,10 @@ struct GdiTable {
 };
 
 inline GdiTable& Table() {
-    return CurrentPlatform().GdiObjects();
+    GdiTable* table = Platform::CurrentGdiObjects();
+    if (!table) [[unlikely]]
+        NoCurrentPlatform();
+    return *table;
 }
 
 inline GdiObject* LookupObject(WORD handle) {

@@ -72,7 +72,10 @@ struct ScreenState {
 
 // The current platform's screen; inline, so the hot paths inline their access.
 inline ScreenState& Screen() {
-    return CurrentPlatform().Screen();
+    ScreenState* screen = Platform::CurrentScreen();
+    if (!screen) [[unlikely]]
+        NoCurrentPlatform();
+    return *screen;
 }
 
 // Writes the queue to the frame and files its pixels in the damage. Out of line, so that the

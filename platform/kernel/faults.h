@@ -23,7 +23,8 @@ bool ShouldFail(std::string_view point);
 // Calls of `point` counted since the last reset.
 unsigned CallCount(std::string_view point);
 
-// Forget every armed fault and every count.
+// Forget every armed fault and every count of the current platform (a test's cases in turn; a
+// new platform starts with none).
 void ResetFaults();
 
 // Arms "name:n[,name:n...]" ("name:n+" fails from the nth call on). False, with a message in

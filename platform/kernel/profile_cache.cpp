@@ -37,6 +37,7 @@ struct Kept {
     ProfileDocument document{std::string()};
 };
 
+// The process's, not a platform's: a cache of a file that every read checks against the disk.
 Kept& TheKept() {
     static Kept kept;
     return kept;

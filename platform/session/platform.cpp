@@ -30,7 +30,7 @@ Platform::~Platform() {
     if (current_ != this) {
         if (current_)
             SetAside();
-        current_ = this;
+        SetCurrent(this);
     }
     support_.reset();
     helpViewer_.reset();
@@ -38,7 +38,7 @@ Platform::~Platform() {
     screen_.reset(); // with the pixels still queued for it
     gdiObjects_.reset();
     kernel_.reset();
-    current_ = next;
+    SetCurrent(next);
 }
 
 void Platform::MakeCurrent() {
@@ -46,7 +46,13 @@ void Platform::MakeCurrent() {
         return;
     if (current_)
         SetAside();
-    current_ = this;
+    SetCurrent(this);
+}
+
+void Platform::SetCurrent(Platform* platform) {
+    current_ = platform;
+    currentGdiObjects_ = platform ? platform->gdiObjects_.get() : nullptr;
+    currentScreen_ = platform ? platform->screen_.get() : nullptr;
 }
 
 void Platform::SetAside() {

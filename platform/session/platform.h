@@ -7,9 +7,14 @@
 // Making a new platform is the one reset: nothing a run leaves behind reaches the next one.
 // Two platforms may live at once; the one made current last is the one the API works on.
 //
+// Nothing is reached before main: whoever starts the platform (the launcher, HeadlessSession, a
+// test's fixture) makes the object first, and sets what it was told (the Windows directory,
+// the faults to arm) into it; a call with no platform stops the process and says why.
+//
 // Deliberately process-wide: caches of files on disk that are checked or never change (fonts,
 // the last profile file read), scratch buffers of the drawing code, and what the OS itself
-// keeps once per process (signal handlers, Xlib's error handlers).
+// keeps once per process (signal handlers, Xlib's error handlers, which serve every display
+// open).
 #pragma once
 
 #include <cstdio>
@@ -46,6 +51,10 @@ class Platform {
     void MakeCurrent();
     bool IsCurrent() const { return current_ == this; }
     static Platform* Current() { return current_; }
+    // The current platform's GDI objects and screen, kept beside the current pointer so that
+    // the single-pixel paths find them with one load (null while no platform is current).
+    static GdiTable* CurrentGdiObjects() { return currentGdiObjects_; }
+    static ScreenState* CurrentScreen() { return currentScreen_; }
 
     KernelState& Kernel() { return *kernel_; }
     GdiTable& GdiObjects() { return *gdiObjects_; }
@@ -57,8 +66,11 @@ class Platform {
   private:
     // Finishes what the current platform left half done before another one becomes current.
     static void SetAside();
+    static void SetCurrent(Platform* platform);
 
     static inline Platform* current_ = nullptr;
+    static inline GdiTable* currentGdiObjects_ = nullptr;
+    static inline ScreenState* currentScreen_ = nullptr;
     static inline Platform* newest_ = nullptr; // the live platforms, newest first
     Platform* older_ = nullptr;
 

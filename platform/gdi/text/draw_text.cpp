@@ -41,6 +41,8 @@ struct Paragraph {
     }
 };
 
+// Room for the line being laid out, kept between calls so that a repaint allocates nothing;
+// the process's, as it holds nothing from one call to the next.
 Paragraph& Scratch() {
     static Paragraph p;
     return p;

@@ -89,7 +89,7 @@ bool FindFontFile(FaceKind kind, bool bold, bool italic, FontFile* out) {
         bool found;
         FontFile file;
     };
-    static std::map<Key, Answer> answers;
+    static std::map<Key, Answer> answers; // the process's: fontconfig's answer does not change
     Key key{kind, bold, italic};
     auto it = answers.find(key);
     if (it == answers.end()) {

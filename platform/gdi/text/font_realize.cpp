@@ -49,7 +49,9 @@ FT_Library Library() {
     return library;
 }
 
-// One FT_Face per file, kept open; every size of it is an FT_Size of that face.
+// One FT_Face per file, kept open; every size of it is an FT_Size of that face. The faces and
+// the sized fonts below are the process's, shared by every platform: they only mirror font
+// files, and loading them again for each platform would cost every test its start.
 FT_Face FaceOfFile(const FontFile& file) {
     static std::map<std::pair<std::string, int>, FT_Face> faces;
     auto key = std::make_pair(file.path, file.index);
