@@ -4,9 +4,12 @@
 // fork+execs the command, and notes when each request arrives.
 //
 // The first grain is the first drawing request (core drawing requests, PutImage, CopyArea,
-// MIT-SHM's ShmPutImage) whose destination is a window the program has mapped and that does
-// not cover that whole window: a whole-window drawing is the background (the black field or
-// the desktop picture), grains are points or small areas. The tool names the request it took.
+// MIT-SHM's ShmPutImage) whose destination is a window the program has mapped, leaving out
+// the first one that covers that whole window: that is the background (the black field or
+// the desktop picture as the window is shown). Grains are mostly points or small areas, but
+// a tick can go as one whole-window image too (over a desktop of many colours), so later
+// whole-window drawings count. A program that drew no background and its first grains as a
+// whole window would be reported a tick late. The tool names the request it took.
 // After --seconds from the exec it reads VmHWM from /proc, ends the program with SIGTERM and
 // prints one line for measure.sh.
 //
@@ -132,8 +135,9 @@ Drawing ParseDrawing(const unsigned char* r, size_t bytes, int shmMajor) {
 struct Recorder {
     int shmMajor = -1;
     bool trace = false;
-    bool started = false;
-    double start = 0; // the exec, in NowMs
+    bool started = false, ended = false;
+    bool background = false; // the first whole-window drawing has come
+    double start = 0;        // the exec, in NowMs
     double connected = -1, mapped = -1, firstGrain = -1;
     std::string grainRequest;
     std::set<uint32_t> mappedWindows;
@@ -159,16 +163,21 @@ void Note(Recorder* rec, const XRecordInterceptData* data) {
     const Drawing d = ParseDrawing(r, bytes, rec->shmMajor);
     if (!d.name || !rec->mappedWindows.count(d.drawable))
         return;
-    if (d.width >= rec->width && d.height >= rec->height)
-        return; // the background
+    const bool whole = d.width >= rec->width && d.height >= rec->height;
+    if (whole && !rec->background) {
+        rec->background = true;
+        return;
+    }
     rec->firstGrain = at;
-    rec->grainRequest = d.name;
+    rec->grainRequest = std::string(d.name) + (whole ? "(whole)" : "");
 }
 
 void OnRecorded(XPointer closure, XRecordInterceptData* data) {
     auto* rec = reinterpret_cast<Recorder*>(closure);
     if (data->category == XRecordStartOfData)
         rec->started = true;
+    else if (data->category == XRecordEndOfData)
+        rec->ended = true;
     else
         Note(rec, data);
     XRecordFreeData(data);
@@ -221,6 +230,7 @@ long PeakKb(pid_t pid) {
 
 // A program that ignores SIGTERM is killed after a few seconds rather than waited for forever.
 void EndChild(pid_t pid) {
+    kill(pid, SIGTERM);
     int status = 0;
     for (int waited = 0; waited < 500; ++waited) {
         if (waitpid(pid, &status, WNOHANG) == pid)
@@ -274,15 +284,21 @@ int main(int argc, char** argv) {
     }
     const double end = rec.start + options.seconds * 1e3;
     Pump(data, end, [&] { return rec.firstGrain >= 0; });
-    Pump(data, end, [] { return false; }); // on to the peak memory's moment
-    const long peakKb = PeakKb(pid);
-    kill(pid, SIGTERM);
-    EndChild(pid);
-
+    // Recording stops at the first grain, in order, its last data read: Xvfb was seen to get
+    // stuck on empty writes to the recording client during long recordings, and when its
+    // connection closed in the middle of one.
     XRecordDisableContext(control, context);
+    XFlush(control);
+    Pump(data, NowMs() + 2000, [&] { return rec.ended; });
     XRecordFreeContext(control, context);
+    XCloseDisplay(data);
     XCloseDisplay(control);
-    // The data connection may still be inside its EnableContext reply: not closed gracefully.
+
+    const double left = end - NowMs(); // on to the peak memory's moment
+    if (left > 0)
+        usleep(static_cast<useconds_t>(left * 1e3));
+    const long peakKb = PeakKb(pid);
+    EndChild(pid);
     std::printf("first_grain ms %.1f request %s connect_ms %.1f map_ms %.1f peak_kb %ld\n",
                 rec.firstGrain, rec.firstGrain >= 0 ? rec.grainRequest.c_str() : "none",
                 rec.connected, rec.mapped, peakKb);

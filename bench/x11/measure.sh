@@ -8,7 +8,7 @@
 #                        [--methods "none changed tiles whole"] [--background black|desktop|gradient]
 #                        [--saver ORVFAL] [--repeat N]
 #   bench/x11/measure.sh --compare ORVFAL [--build DIR] [--seconds S] [--repeat N]
-#   bench/x11/measure.sh --start ORVFAL [--build DIR] [--repeat N]
+#   bench/x11/measure.sh --start "ORVFAL ..." [--build DIR] [--repeat N]
 #
 # --saver also measures the saver itself (the orvfal binary given) with four sands of density
 # 25, on a black field and over the desktop, presenting changed pixels and whole frames, each
@@ -25,7 +25,8 @@
 # --start measures the saver's start with bench_first_grain, with the same settings and
 # desktop: the time from exec to its first grain on the server, which request drew it, and
 # its peak resident memory 3 s after the exec; N runs per field, black and desktop
-# alternating, then the median and range of each.
+# alternating, then the median and range of each. Several programs (a build before and after
+# a change) alternate run by run, numbered in the order given.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -74,6 +75,7 @@ mkfifo "$fifo"
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -f "$fifo"' EXIT
+trap 'exit 143' TERM INT # the EXIT trap then ends the server too
 read -r number <"$fifo"
 export DISPLAY=":$number"
 
@@ -140,24 +142,31 @@ fi
 
 if [ -n "$start" ]; then
   declare -A starts peaks
-  printf "%-14s %9s %-18s %8s %8s\n" field start_ms request map_ms peak_MB
+  read -r -a programs <<<"$start"
+  fields=()
+  printf "%-16s %9s %-18s %8s %8s\n" field start_ms request map_ms peak_MB
   for ((r = 1; r <= repeat; ++r)); do
     for erase in 1 0; do
-      field=$([ "$erase" = 1 ] && echo black || echo desktop)
-      saver_settings "$erase"
-      line=$(XDG_RUNTIME_DIR="$work" "$tools/bench_first_grain" --seconds 3 -- \
-        "$start" --windows-dir "$work/windows" /s) || true
-      # first_grain ms T request NAME connect_ms C map_ms M peak_kb K
-      read -r _ _ ms _ request _ _ _ map _ kb <<<"$line"
-      peak=$(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }')
-      printf "%-14s %9s %-18s %8s %8s\n" "$field" "$ms" "$request" "$map" "$peak"
-      starts[$field]="${starts[$field]:-} $ms"
-      peaks[$field]="${peaks[$field]:-} $peak"
+      for p in "${!programs[@]}"; do
+        field=$([ "$erase" = 1 ] && echo black || echo desktop)
+        [ "${#programs[@]}" -gt 1 ] && field="$((p + 1)):$field"
+        [ "$r" = 1 ] && fields+=("$field")
+        saver_settings "$erase"
+        line=$(XDG_RUNTIME_DIR="$work" "$tools/bench_first_grain" --seconds 3 -- \
+          "${programs[$p]}" --windows-dir "$work/windows" /s) || true
+        # first_grain ms T request NAME connect_ms C map_ms M peak_kb K
+        read -r _ _ ms _ request _ _ _ map _ kb <<<"$line"
+        peak=$(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }')
+        printf "%-16s %9s %-18s %8s %8s\n" "$field" "$ms" "$request" "$map" "$peak"
+        starts[$field]="${starts[$field]:-} $ms"
+        peaks[$field]="${peaks[$field]:-} $peak"
+      done
     done
   done
-  for field in black desktop; do
+  [ "${#programs[@]}" -gt 1 ] && for p in "${!programs[@]}"; do echo "$((p + 1)): ${programs[$p]}"; done
+  for field in "${fields[@]}"; do
     # shellcheck disable=SC2086 # the runs are a list of numbers
-    printf "%-14s start %s ms (%s to %s), peak %s MB (%s to %s), %d runs\n" "$field median" \
+    printf "%-16s start %s ms (%s to %s), peak %s MB (%s to %s), %d runs\n" "$field median" \
       "$(median ${starts[$field]})" "$(lowest ${starts[$field]})" "$(highest ${starts[$field]})" \
       "$(median ${peaks[$field]})" "$(lowest ${peaks[$field]})" "$(highest ${peaks[$field]})" \
       "$repeat"
