@@ -3,7 +3,7 @@
 // reaches, recorded with their values as GDI records them. Prints its own CPU time when it ends,
 // for measure.sh.
 //
-//   bench_x11_scatter [--pixels N] [--seconds S] [--present points|tiles|whole|changed]
+//   bench_x11_scatter [--pixels N] [--seconds S] [--present points|whole|changed]
 //                     [--no-shm] [--no-present] [--background black|desktop|gradient]
 //                     [--display NAME]
 #include "platform/display/x11/x11_display.h"
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, &options)) {
         std::fprintf(stderr, "usage: bench_x11_scatter [--pixels N] [--seconds S] [--present "
-                             "points|tiles|whole|changed] [--no-shm] [--no-present] [--background "
+                             "points|whole|changed] [--no-shm] [--no-present] [--background "
                              "black|desktop|gradient] [--display NAME]\n");
         return 2;
     }

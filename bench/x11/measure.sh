@@ -5,7 +5,7 @@
 # same window without presenting: the driver's own share of the program's CPU.
 #
 #   bench/x11/measure.sh [--build DIR] [--seconds S] [--pixels "N ..."]
-#                        [--methods "none changed tiles whole"] [--background black|desktop|gradient]
+#                        [--methods "none changed whole"] [--background black|desktop|gradient]
 #                        [--saver ORVFAL] [--repeat N]
 #   bench/x11/measure.sh --compare ORVFAL [--build DIR] [--seconds S] [--repeat N]
 #   bench/x11/measure.sh --start "ORVFAL ..." [--build DIR] [--repeat N]
@@ -33,7 +33,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 build="$here/../../build"
 seconds=20
 pixels="0 2000 20000 40000"
-methods="none changed tiles whole" # changed: the default, points
+methods="none changed whole" # changed: the default, points
 background=black
 saver=""
 compare=""

@@ -180,12 +180,6 @@ class Display {
         CaptureDesktop(into, DamageRect{0, 0, into.width, into.height});
     }
 
-    // Memory the display can show the program's screen from without copying it (X11: the image
-    // it sends from), ScreenWidth() x ScreenHeight() with stride == width, valid while the
-    // display lives; none (null pixels) when it has no such memory. The display writes it only
-    // when it captures the desktop there, before the program draws.
-    virtual FrameBuffer ScreenMemory() { return {}; }
-
     // The window system's record of the host windows, read by the backend from here on and
     // never changed by it; it outlives every host window it names. Null: none.
     void UseHostWindows(const HostWindowList* list) { hostWindows_ = list; }

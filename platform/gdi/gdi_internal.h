@@ -17,13 +17,9 @@ namespace platform {
 // ---------------------------------------------------------------------------------------------
 // The screen
 
-// Allocates the screen's frame buffer (0x00RRGGBB, stride == width), all black, with no damage;
-// in `memory` when that is given and has the size (a display's, see Display::ScreenMemory).
+// Allocates the screen's frame buffer (0x00RRGGBB, stride == width), all black, with no damage.
 // Calling it again replaces the old screen; screen DCs keep their handles and geometry.
-void InitScreen(int width, int height, FrameBuffer memory = FrameBuffer{});
-
-// Moves the screen out of memory it was given into its own (the display that gave it goes).
-void KeepScreenInOwnMemory();
+void InitScreen(int width, int height);
 
 FrameBuffer& ScreenFrame();
 

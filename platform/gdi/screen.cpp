@@ -24,39 +24,21 @@ bool CoversScreen(const DamageRect& r) {
 
 } // namespace
 
-void InitScreen(int width, int height, FrameBuffer memory) {
+void InitScreen(int width, int height) {
     ScreenState& s = Screen();
     s.pendingCount = 0; // whatever was queued belonged to the old screen
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (memory.pixels && memory.width == width && memory.height == height &&
-        memory.stride == width && width > 0 && height > 0) {
-        s.storage = PixelVector();
-        std::fill_n(memory.pixels, (size_t)width * height, 0u);
-        s.frame = memory;
-    } else {
-        s.storage.assign((size_t)width * height, 0);
-        s.frame.width = width;
-        s.frame.height = height;
-        s.frame.stride = width;
-        s.frame.pixels = s.storage.empty() ? nullptr : s.storage.data();
-    }
+    s.storage.assign((size_t)width * height, 0);
+    s.frame.width = width;
+    s.frame.height = height;
+    s.frame.stride = width;
+    s.frame.pixels = s.storage.empty() ? nullptr : s.storage.data();
     s.states.assign(((size_t)width * height + 31) / 32, 0);
     s.statesUsed = false;
     ForgetColourGroups(s);
     ClearScreenDamage();
     s.pointLimit = (size_t)width * height / 4;
-    for (DeviceContextObject* dc : AllScreenDCs())
-        BindSurface(*dc);
-}
-
-void KeepScreenInOwnMemory() {
-    FlushPendingPixels();
-    ScreenState& s = Screen();
-    if (!s.storage.empty() || !s.frame.pixels)
-        return;
-    s.storage.assign(s.frame.pixels, s.frame.pixels + (size_t)s.frame.width * s.frame.height);
-    s.frame.pixels = s.storage.data();
     for (DeviceContextObject* dc : AllScreenDCs())
         BindSurface(*dc);
 }

@@ -16,7 +16,7 @@ void StartWindowSystem(Display* display) {
     State& s = S();
     s.display = display;
     display->UseHostWindows(&s.hosts);
-    InitScreen(display->ScreenWidth(), display->ScreenHeight(), display->ScreenMemory());
+    InitScreen(display->ScreenWidth(), display->ScreenHeight());
     FrameBuffer& screen = ScreenFrame();
     display->CaptureDesktop(screen);
     s.screenIsDesktop = true;
@@ -38,7 +38,6 @@ void StopWindowSystem() {
             s.display->GrabInput(0);
         s.display->SetPointerVisible(true);
         s.display->UseHostWindows(nullptr);
-        KeepScreenInOwnMemory();
     }
     s.grabWindow = 0;
     s.pointerShown = true;

@@ -65,6 +65,9 @@ enum class X11Host {
 struct X11Options {
     X11Present present = X11Present::Points; // measured cheapest
     bool useShm = true; // false: never use MIT-SHM, even when the server has it
+    // Room of the strip that images go through, in bytes (at least one row); smaller only in
+    // tests, to send areas in many strips.
+    int stripBytes = 1 << 20;
     X11Host host = X11Host::Desktop;
     unsigned long window = 0; // X11Host::Window: the window's id
     int previewWidth = 320, previewHeight = 240;

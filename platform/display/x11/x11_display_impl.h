@@ -37,7 +37,6 @@ class X11Display : public Display {
     int ScreenHeight() override { return height_; }
     using Display::CaptureDesktop;
     void CaptureDesktop(FrameBuffer& into, const DamageRect& area) override;
-    FrameBuffer ScreenMemory() override;
     bool CreateHostWindow(uint16_t id) override;
     void MoveHostWindow(uint16_t id, const DamageRect& was) override;
     void ShowHostWindow(uint16_t id) override;
@@ -135,14 +134,12 @@ class X11Display : public Display {
     // Pictures (x11_picture.cpp).
     bool CreateMirror(std::string* error);
     void DestroyMirror();
-    void CopyToMirror(const FrameBuffer& screen, const DamageRect& r);
-    // The program's screen lives in the mirror (ScreenMemory): nothing needs copying there.
-    bool MirrorIsScreen(const FrameBuffer& screen) const {
-        return screen.pixels && mirror_ &&
-               static_cast<const void*>(screen.pixels) == static_cast<const void*>(mirror_->data);
-    }
-    void CopyToMirrorScaled(const FrameBuffer& screen, const DamageRect& r);
-    void SendArea(const Target& t, const DamageRect& screenRect);
+    // Rows [top, bottom) of view rectangle v of `from` (the program's screen) into the strip.
+    void StageRows(const FrameBuffer& from, const DamageRect& v, int top, int bottom);
+    // Screen rectangle r of `from` to target t, as images through the strip.
+    void SendArea(const Target& t, const DamageRect& screenRect, const FrameBuffer& from);
+    // Screen rectangle r of the kept desktop to target t.
+    void ShowDesktop(const Target& t, const DamageRect& screenRect);
     // Draws screen points on target t as points in the GC's foreground.
     void DrawPointList(const Target& t, const std::vector<Point16>& points);
     // Puts damage.rewritten into rewritten_ with the colours `view` has for them, sorted by
@@ -150,7 +147,7 @@ class X11Display : public Display {
     bool SortRewritten(const FrameBuffer& view, const Damage& damage);
     void SendRewritten(const Target& t);
     // Everything in `damage`, in its order, to an unscaled target.
-    void SendChanges(const Target& t, const Damage& damage);
+    void SendChanges(const Target& t, const FrameBuffer& view, const Damage& damage);
     // The smallest rectangle holding every changed pixel of `damage` inside `within` (empty
     // when there is none); only the rewritten points' unless `groups`.
     static DamageRect PointBounds(const Damage& damage, const DamageRect& within, bool groups);
@@ -191,11 +188,12 @@ class X11Display : public Display {
     bool closedByUser_ = false;
     Atom wmProtocols_ = 0, wmDeleteWindow_ = 0;
     // How the screen maps onto the host window once that has been resized (identity
-    // otherwise, and always when not hosted); the mirror is the window's size.
+    // otherwise, and always when not hosted); the view is the window's size.
     ViewScale scale_;
     int mirrorWidth_ = 0, mirrorHeight_ = 0;
-    int pixel_ = 1; // X11Options::pixelSize
-    int zoom_ = 1;  // X11Options::scale, or the one the X server's resolution asks for
+    int stripRows_ = 1; // the mirror's height: rows of the view it stages at a time
+    int pixel_ = 1;     // X11Options::pixelSize
+    int zoom_ = 1;      // X11Options::scale, or the one the X server's resolution asks for
     std::vector<char> magnified_; // the pixels of the image last sent to a magnified window
     // Where a window of the program at (x, y), width x height on its screen is on the real one;
     // one that reaches the screen's right or bottom edge reaches the real one's.
@@ -219,12 +217,12 @@ class X11Display : public Display {
     bool haveTimeOffset_ = false;
     uint32_t timeOffset_ = 0;
 
-    // The server-side picture: a screen-sized image holding the desktop at first and then what
-    // was sent as images; every image is sent from it.
+    // A strip as wide as the view and stripRows_ high (shared with the server when it can be)
+    // that every image is staged in, and desktop captures read through.
     XImage* mirror_ = nullptr;
     bool shm_ = false;
     XShmSegmentInfo shmInfo_ = {};
-    bool shmPending_ = false; // images sent from the mirror that the server may still read
+    bool shmPending_ = false; // images sent from the strip that the server may still read
     // The desktop as the first capture found it, kept on the server (0 until then).
     Pixmap desktop_ = 0;
     int desktopWidth_ = 0, desktopHeight_ = 0;

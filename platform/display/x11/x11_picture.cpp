@@ -1,5 +1,5 @@
-// Pictures: the mirror image of the screen on the server's side, the desktop capture, and
-// Present, which sends what changed from the mirror to the host windows.
+// Pictures: the desktop capture, and Present, which sends what changed to the host windows:
+// points as points, areas as images through a strip of a few rows (the mirror).
 #include "platform/display/x11/x11_display_impl.h"
 
 #include <algorithm>
@@ -23,12 +23,17 @@ bool HostIsLittleEndian() {
 } // namespace
 
 bool X11Display::CreateMirror(std::string* error) {
+    // About a megabyte: areas are seldom large (the first erase, a field reset, an exposure),
+    // and the sand's frame stays in memory of its own, where large pages suit its scattered
+    // pixels (shared memory has small ones).
+    stripRows_ = std::clamp(options_.stripBytes / (4 * std::max(mirrorWidth_, 1)), 1,
+                            std::max(mirrorHeight_, 1));
     if (options_.useShm && XShmQueryExtension(dpy_)) {
         mirror_ = XShmCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr,
                                   &shmInfo_, static_cast<unsigned>(mirrorWidth_),
-                                  static_cast<unsigned>(mirrorHeight_));
+                                  static_cast<unsigned>(stripRows_));
         if (mirror_) {
-            size_t bytes = static_cast<size_t>(mirror_->bytes_per_line) * mirrorHeight_;
+            size_t bytes = static_cast<size_t>(mirror_->bytes_per_line) * stripRows_;
             shmInfo_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
             void* address = shmInfo_.shmid >= 0 ? shmat(shmInfo_.shmid, nullptr, 0) : nullptr;
             if (address && address != reinterpret_cast<void*>(-1)) {
@@ -62,13 +67,13 @@ bool X11Display::CreateMirror(std::string* error) {
                       ? nullptr
                       : XCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
                                      nullptr, static_cast<unsigned>(mirrorWidth_),
-                                     static_cast<unsigned>(mirrorHeight_), 32, 0);
+                                     static_cast<unsigned>(stripRows_), 32, 0);
         if (!mirror_) {
             *error = "cannot create an image of the X screen's format";
             return false;
         }
         mirror_->data = static_cast<char*>(
-            std::calloc(static_cast<size_t>(mirror_->bytes_per_line) * mirrorHeight_, 1));
+            std::calloc(static_cast<size_t>(mirror_->bytes_per_line) * stripRows_, 1));
         if (!mirror_->data) {
             XDestroyImage(mirror_);
             mirror_ = nullptr;
@@ -128,94 +133,90 @@ void X11Display::CaptureDesktop(FrameBuffer& into, const DamageRect& area) {
     DamageRect from = scale_.Identity() ? r : DamageRect{0, 0, desktopWidth_, desktopHeight_};
     if (!ClipRect(&from, desktopWidth_, desktopHeight_))
         return;
-    const bool whole = from.left == 0 && from.top == 0 && from.right == mirrorWidth_ &&
-                       from.bottom == mirrorHeight_;
-    XImage* image = nullptr;
-    bool intoMirror = false;
-    if (whole && shm_ && XShmGetImage(dpy_, desktop_, mirror_, 0, 0, AllPlanes)) {
-        image = mirror_;
-        intoMirror = true;
-    } else {
-        image = XGetImage(dpy_, desktop_, from.left, from.top,
-                          static_cast<unsigned>(from.right - from.left),
-                          static_cast<unsigned>(from.bottom - from.top), AllPlanes, ZPixmap);
+    auto convert = [&](XImage* image, int imageTop, int top, int bottom) {
+        for (int y = top; y < bottom; ++y) {
+            uint32_t* out = into.pixels + static_cast<size_t>(y) * into.stride;
+            if (!scale_.Identity()) {
+                // Larger pixels: each takes the colour of the real pixel at its top left.
+                for (int x = r.left; x < r.right; ++x)
+                    out[x] = format_.FromPixel(
+                        XGetPixel(image, scale_.ViewX(x), scale_.ViewY(y) - imageTop));
+            } else if (format_.direct && image->bits_per_pixel == 32) {
+                const uint32_t* in = reinterpret_cast<const uint32_t*>(
+                    image->data + (y - imageTop) * image->bytes_per_line);
+                for (int x = r.left; x < r.right; ++x)
+                    out[x] = in[x - from.left] & 0xFFFFFFu;
+            } else {
+                for (int x = r.left; x < r.right; ++x)
+                    out[x] = format_.FromPixel(XGetPixel(image, x - from.left, y - imageTop));
+            }
+        }
+    };
+    if (scale_.Identity() && shm_ && from.left == 0 && from.right == mirrorWidth_ &&
+        from.right - from.left == mirror_->width) {
+        // Whole rows through the shared strip, a strip at a time.
+        WaitForShm();
+        for (int top = from.top; top < from.bottom; top += stripRows_) {
+            const int bottom = std::min(top + stripRows_, from.bottom);
+            if (bottom - top < stripRows_ ||
+                !XShmGetImage(dpy_, desktop_, mirror_, 0, top, AllPlanes)) {
+                XImage* part =
+                    XGetImage(dpy_, desktop_, 0, top, static_cast<unsigned>(mirrorWidth_),
+                              static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
+                if (!part)
+                    return;
+                convert(part, top, top, bottom);
+                XDestroyImage(part);
+                continue;
+            }
+            convert(mirror_, top, top, bottom);
+        }
+        return;
     }
+    XImage* image = XGetImage(dpy_, desktop_, from.left, from.top,
+                              static_cast<unsigned>(from.right - from.left),
+                              static_cast<unsigned>(from.bottom - from.top), AllPlanes, ZPixmap);
     if (!image)
         return; // the desktop stays black
     if (scale_.Identity()) {
         r.right = std::min(r.right, r.left + image->width);
         r.bottom = std::min(r.bottom, r.top + image->height);
+        convert(image, from.top, r.top, r.bottom);
+    } else {
+        convert(image, 0, r.top, r.bottom);
     }
-    for (int y = r.top; y < r.bottom; ++y) {
-        uint32_t* out = into.pixels + static_cast<size_t>(y) * into.stride;
-        if (!scale_.Identity()) {
-            // Larger pixels: each takes the colour of the real pixel at its top left.
-            for (int x = r.left; x < r.right; ++x)
-                out[x] = format_.FromPixel(XGetPixel(image, scale_.ViewX(x), scale_.ViewY(y)));
-        } else if (format_.direct && image->bits_per_pixel == 32) {
-            // (In place when the screen lives in the mirror.)
-            const uint32_t* in = reinterpret_cast<const uint32_t*>(
-                image->data + (y - from.top) * image->bytes_per_line);
-            for (int x = r.left; x < r.right; ++x)
-                out[x] = in[x - from.left] & 0xFFFFFFu;
-        } else {
-            for (int x = r.left; x < r.right; ++x)
-                out[x] = format_.FromPixel(XGetPixel(image, x - from.left, y - from.top));
-        }
-    }
-    if (intoMirror)
-        return;
     XDestroyImage(image);
-    // Exposures before the first Present show the desktop from the mirror.
-    CopyToMirror(into, r);
 }
 
-FrameBuffer X11Display::ScreenMemory() {
-    // Only while the mirror keeps the screen's size and the pixels' layout: a hosted view can
-    // be resized, and then its mirror is made anew.
-    if (!mirror_ || hosted_ || pixel_ != 1 || !format_.direct || mirrorWidth_ != width_ ||
-        mirrorHeight_ != height_ || mirror_->bytes_per_line != width_ * 4)
-        return {};
-    return FrameBuffer{width_, height_, width_, reinterpret_cast<uint32_t*>(mirror_->data)};
-}
-
-void X11Display::CopyToMirror(const FrameBuffer& screen, const DamageRect& r) {
-    if (MirrorIsScreen(screen))
-        return;
-    if (!scale_.Identity()) {
-        CopyToMirrorScaled(screen, r);
-        return;
-    }
-    for (int y = r.top; y < r.bottom; ++y) {
-        const uint32_t* in = screen.pixels + static_cast<size_t>(y) * screen.stride;
-        if (format_.direct) {
-            std::memcpy(mirror_->data + y * mirror_->bytes_per_line + r.left * 4, in + r.left,
-                        sizeof(uint32_t) * (r.right - r.left));
+void X11Display::StageRows(const FrameBuffer& from, const DamageRect& v, int top, int bottom) {
+    // Rows [top, bottom) of the view rectangle v, from the program's screen, into the strip.
+    for (int y = top; y < bottom; ++y) {
+        char* row = mirror_->data + static_cast<size_t>(y - top) * mirror_->bytes_per_line;
+        if (scale_.Identity()) {
+            const uint32_t* in = from.pixels + static_cast<size_t>(y) * from.stride;
+            if (format_.direct) {
+                std::memcpy(row + v.left * 4, in + v.left, sizeof(uint32_t) * (v.right - v.left));
+            } else {
+                for (int x = v.left; x < v.right; ++x)
+                    XPutPixel(mirror_, x, y - top, format_.ToPixel(in[x]));
+            }
         } else {
-            for (int x = r.left; x < r.right; ++x)
-                XPutPixel(mirror_, x, y, format_.ToPixel(in[x]));
+            const uint32_t* in = from.pixels + static_cast<size_t>(scale_.ScreenY(y)) * from.stride;
+            for (int x = v.left; x < v.right; ++x)
+                XPutPixel(mirror_, x, y - top, format_.ToPixel(in[scale_.ScreenX(x)]));
         }
     }
 }
 
-void X11Display::CopyToMirrorScaled(const FrameBuffer& screen, const DamageRect& r) {
-    const DamageRect v = scale_.ToView(r);
-    for (int y = v.top; y < v.bottom; ++y) {
-        const uint32_t* in = screen.pixels + static_cast<size_t>(scale_.ScreenY(y)) * screen.stride;
-        for (int x = v.left; x < v.right; ++x)
-            XPutPixel(mirror_, x, y, format_.ToPixel(in[scale_.ScreenX(x)]));
-    }
-}
-
-void X11Display::SendArea(const Target& t, const DamageRect& screenRect) {
+void X11Display::SendArea(const Target& t, const DamageRect& screenRect, const FrameBuffer& from) {
     DamageRect r = screenRect;
     r.left = std::max(r.left, t.x);
     r.top = std::max(r.top, t.y);
     r.right = std::min(r.right, t.x + t.width);
     r.bottom = std::min(r.bottom, t.y + t.height);
-    if (!ClipRect(&r, width_, height_))
+    if (!ClipRect(&r, std::min(width_, from.width), std::min(height_, from.height)))
         return;
-    // From here on in the mirror's pixels, which are the window's.
+    // From here on in the view's pixels, which are the window's.
     int offsetX = t.x, offsetY = t.y;
     if (!scale_.Identity()) {
         r = scale_.ToView(r);
@@ -224,15 +225,21 @@ void X11Display::SendArea(const Target& t, const DamageRect& screenRect) {
         if (r.left >= r.right || r.top >= r.bottom)
             return;
     }
-    unsigned width = static_cast<unsigned>(r.right - r.left);
-    unsigned height = static_cast<unsigned>(r.bottom - r.top);
-    if (shm_) {
-        XShmPutImage(dpy_, t.xid, gc_, mirror_, r.left, r.top, r.left - offsetX, r.top - offsetY,
-                     width, height, False);
-        shmPending_ = true;
-    } else {
-        XPutImage(dpy_, t.xid, gc_, mirror_, r.left, r.top, r.left - offsetX, r.top - offsetY,
-                  width, height);
+    const unsigned width = static_cast<unsigned>(r.right - r.left);
+    for (int top = r.top; top < r.bottom; top += stripRows_) {
+        const int bottom = std::min(top + stripRows_, r.bottom);
+        // The strip is about to change: the server must have read what was sent from it.
+        WaitForShm();
+        StageRows(from, r, top, bottom);
+        const unsigned height = static_cast<unsigned>(bottom - top);
+        if (shm_) {
+            XShmPutImage(dpy_, t.xid, gc_, mirror_, r.left, 0, r.left - offsetX, top - offsetY,
+                         width, height, False);
+            shmPending_ = true;
+        } else {
+            XPutImage(dpy_, t.xid, gc_, mirror_, r.left, 0, r.left - offsetX, top - offsetY, width,
+                      height);
+        }
     }
 }
 
@@ -316,7 +323,7 @@ void X11Display::SendRewritten(const Target& t) {
     }
 }
 
-void X11Display::SendChanges(const Target& t, const Damage& damage) {
+void X11Display::SendChanges(const Target& t, const FrameBuffer& view, const Damage& damage) {
     for (PointLayer layer : {PointLayer::Under, PointLayer::Over}) {
         for (size_t g = 0; g < damage.groupCount; ++g) {
             const ColourPoints& group = damage.groups[g];
@@ -328,7 +335,7 @@ void X11Display::SendChanges(const Target& t, const Damage& damage) {
     }
     SendRewritten(t);
     for (const DamageRect& r : damage.rects)
-        SendArea(t, r);
+        SendArea(t, r, view);
 }
 
 DamageRect X11Display::PointBounds(const Damage& damage, const DamageRect& within, bool groups) {
@@ -367,30 +374,41 @@ void X11Display::WaitForShm() {
 }
 
 void X11Display::Repaint(const Target& w, int x, int y, int width, int height) {
-    WaitForShm();
     // (x, y, width, height) are the window's pixels; r the screen's that they show.
     DamageRect r =
         scale_.Identity()
             ? DamageRect{w.x + x, w.y + y, w.x + x + width, w.y + y + height}
             : scale_.ToScreen({scale_.ViewX(w.x) + x, scale_.ViewY(w.y) + y,
                                scale_.ViewX(w.x) + x + width, scale_.ViewY(w.y) + y + height});
-    // Points are drawn straight from the plan, so the mirror is brought up to date here, from
-    // the screen of the last Present.
-    DamageRect fresh = r;
-    if (lastScreen_.pixels && ClipRect(&fresh, lastScreen_.width, lastScreen_.height))
-        CopyToMirror(lastScreen_, fresh);
-    SendArea(w, r);
+    if (lastScreen_.pixels)
+        SendArea(w, r, lastScreen_);
+    else
+        ShowDesktop(w, r);
 }
 
 void X11Display::RepaintAll() {
-    // The whole host window anew, from the last screen shown; before the first Present the
-    // mirror holds the desktop captured (or the program's screen itself).
-    WaitForShm();
+    // The whole host window anew, from the last screen shown, or the desktop before that.
+    const DamageRect all{0, 0, width_, height_};
     if (lastScreen_.pixels)
-        CopyToMirror(lastScreen_, {0, 0, std::min(lastScreen_.width, width_),
-                                   std::min(lastScreen_.height, height_)});
-    SendArea(HostTarget(), {0, 0, width_, height_});
+        SendArea(HostTarget(), all, lastScreen_);
+    else
+        ShowDesktop(HostTarget(), all);
     XFlush(dpy_);
+}
+
+void X11Display::ShowDesktop(const Target& t, const DamageRect& screenRect) {
+    // Before the first Present a window shows the desktop it covers, from the kept picture.
+    if (!desktop_ || !scale_.Identity())
+        return;
+    DamageRect r = screenRect;
+    r.left = std::max(r.left, t.x);
+    r.top = std::max(r.top, t.y);
+    r.right = std::min(r.right, t.x + t.width);
+    r.bottom = std::min(r.bottom, t.y + t.height);
+    if (!ClipRect(&r, desktopWidth_, desktopHeight_))
+        return;
+    XCopyArea(dpy_, desktop_, t.xid, gc_, r.left, r.top, static_cast<unsigned>(r.right - r.left),
+              static_cast<unsigned>(r.bottom - r.top), r.left - t.x, r.top - t.y);
 }
 
 void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
@@ -405,38 +423,27 @@ void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
     if (!whole && damage.Empty())
         return;
 
-    WaitForShm();
     const DamageRect all{0, 0, view.width, view.height};
-    // Areas go as images from the mirror, which is brought up to date only there; points go as
-    // points, and exposures take their pixels from lastScreen_.
+    // Points go as points; areas as images from the screen; exposures take their pixels from
+    // lastScreen_.
     rewritten_.clear();
     DamageRect rewrittenBox{0, 0, 0, 0};
-    if (!whole) {
-        for (DamageRect r : damage.rects)
-            if (ClipRect(&r, view.width, view.height))
-                CopyToMirror(view, r);
-        // Rewritten points in too many colours (a picture restored pixel by pixel): one area.
-        if (!damage.rewritten.empty() && !SortRewritten(view, damage)) {
-            rewritten_.clear();
-            rewrittenBox = PointBounds(damage, all, false);
-            CopyToMirror(view, rewrittenBox);
-        }
+    // Rewritten points in too many colours (a picture restored pixel by pixel): one area.
+    if (!whole && !damage.rewritten.empty() && !SortRewritten(view, damage)) {
+        rewritten_.clear();
+        rewrittenBox = PointBounds(damage, all, false);
     }
-    auto sendBox = [&](const Target& t, const DamageRect& box) {
-        if (box.left >= box.right || box.top >= box.bottom)
-            return;
-        CopyToMirror(view, box);
-        SendArea(t, box);
-    };
     auto send = [&](const Target& t) {
         if (whole || !scale_.Identity()) {
             // The whole frame, or a view scaled to its host window: what changed, as one area.
-            sendBox(t, whole ? all : PointBounds(damage, all, true));
+            const DamageRect box = whole ? all : PointBounds(damage, all, true);
+            if (box.left < box.right && box.top < box.bottom)
+                SendArea(t, box, view);
             return;
         }
-        SendChanges(t, damage);
+        SendChanges(t, view, damage);
         if (rewrittenBox.left < rewrittenBox.right)
-            SendArea(t, rewrittenBox);
+            SendArea(t, rewrittenBox, view);
     };
     if (hosted_) {
         if (!hostGone_)

@@ -15,32 +15,6 @@ TEST_F(GdiTest, ANewScreenIsBlackAndUndamaged) {
     EXPECT_TRUE(ScreenDamage().Empty());
 }
 
-// A display's memory (its shared image) becomes the screen, and the screen moves out of it,
-// pixels and DCs alike, before the display goes.
-TEST_F(GdiTest, TheScreenLivesInMemoryItIsGivenUntilToldToKeepItsOwn) {
-    std::vector<uint32_t> lent(7 * 5, 0x123456);
-    InitScreen(7, 5, FrameBuffer{7, 5, 7, lent.data()});
-    EXPECT_EQ(ScreenFrame().pixels, lent.data());
-    EXPECT_EQ(lent[0], 0u) << "black, as any new screen";
-    HDC window = CreateScreenDC(0, 0, {{0, 0, 7, 5}});
-    SetPixel(window, 2, 1, RGB(1, 2, 3));
-    EXPECT_EQ(GetPixel(window, 2, 1), RGB(1, 2, 3));
-    EXPECT_EQ(lent[1 * 7 + 2], 0x010203u);
-    KeepScreenInOwnMemory();
-    EXPECT_NE(ScreenFrame().pixels, lent.data());
-    lent.assign(lent.size(), 0xFFFFFF);
-    EXPECT_EQ(GetPixel(window, 2, 1), RGB(1, 2, 3));
-    SetPixel(window, 3, 1, RGB(4, 5, 6));
-    EXPECT_EQ(lent[1 * 7 + 3], 0xFFFFFFu) << "the DC draws on the screen's own memory now";
-    // Memory of another size, or with another stride, is not taken.
-    std::vector<uint32_t> small(6 * 5);
-    InitScreen(7, 5, FrameBuffer{6, 5, 6, small.data()});
-    EXPECT_NE(ScreenFrame().pixels, small.data());
-    std::vector<uint32_t> padded(8 * 5);
-    InitScreen(7, 5, FrameBuffer{7, 5, 8, padded.data()});
-    EXPECT_NE(ScreenFrame().pixels, padded.data());
-}
-
 TEST_F(GdiTest, SavedBitsComeBackWhereTheyWere) {
     for (int i = 0; i < kWidth * kHeight; ++i)
         ScreenFrame().pixels[i] = (uint32_t)i;

@@ -116,6 +116,11 @@ TEST(Platforms, ANewOneStartsFromNothing) {
     EXPECT_NE(GetDC(t.window), 0);
 }
 
+TEST(PlatformsDeathTest, TheApiWithNoPlatformStopsAndSaysWhy) {
+    EXPECT_DEATH(GetTickCount(), "the API was called with no platform");
+    EXPECT_DEATH(CreateSolidBrush(0), "the API was called with no platform");
+}
+
 TEST(Platforms, EndingTheCurrentOneGoesBackToTheOneMadeBefore) {
     platform::Platform outer;
     {

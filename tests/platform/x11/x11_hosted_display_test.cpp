@@ -25,7 +25,6 @@ class HostedDisplayTest : public X11DisplayTest {
 // no X window of its own.
 TEST_F(HostedDisplayTest, TheScreenIsTheWindowAndEveryProgramWindowIsDrawnInIt) {
     OpenHosted(100, 60);
-    EXPECT_EQ(display_->ScreenMemory().pixels, nullptr) << "a hosted view's image may be remade";
     EXPECT_EQ(display_->ScreenWidth(), 100);
     EXPECT_EQ(display_->ScreenHeight(), 60);
     std::vector<uint32_t> pixels(100 * 60, 0x0000FF);

@@ -1,6 +1,7 @@
 // Opening, grabbing, and every way a run ends: signals, a lost connection, closing.
 #include "tests/platform/x11/x11_fixture.h"
 
+#include "platform/display/terminate_signals.h"
 #include "platform/kernel/faults.h"
 
 #include <csignal>
@@ -74,14 +75,23 @@ bool Terminated(platform::Display& display) {
     return false;
 }
 
-// Each platform of the process may show on X with a display of its own. The signal handlers
-// are the process's: they serve every display open and go back to the previous ones with the
-// last.
-TEST_F(X11DisplayTest, TwoDisplaysShareTheProcesssSignalHandlers) {
+// Each platform of the process may show on X with a display of its own, up to a few. The signal
+// handlers are the process's: they serve every display open and go back to the previous ones
+// with the last.
+TEST_F(X11DisplayTest, DisplaysShareTheSignalHandlersOfTheProcess) {
     std::string error;
     std::unique_ptr<platform::Display> second =
         platform::CreateX11Display(server_.Name().c_str(), &error);
     ASSERT_NE(second, nullptr) << error;
+    {
+        std::vector<std::unique_ptr<platform::Display>> more;
+        for (int i = 2; i < platform::TerminateSignals::kMaxInstances; ++i) {
+            more.push_back(platform::CreateX11Display(server_.Name().c_str(), &error));
+            ASSERT_NE(more.back(), nullptr) << error;
+        }
+        EXPECT_EQ(platform::CreateX11Display(server_.Name().c_str(), &error), nullptr);
+        EXPECT_EQ(error, "too many X11 displays are open in this process");
+    }
     raise(SIGTERM);
     EXPECT_TRUE(Terminated(*display_));
     EXPECT_TRUE(Terminated(*second));

@@ -251,37 +251,63 @@ TEST_F(SixteenBitScreen, ShowsTheNearestColoursThroughEveryMethod) {
     }
 }
 
-// The program's screen may live in the display's own image: areas and points show from it
-// without a copy, and exposures too.
-TEST_F(X11DisplayTest, AScreenInTheDisplaysMemoryShowsAsAnyOther) {
-    platform::FrameBuffer lent = display_->ScreenMemory();
-    ASSERT_NE(lent.pixels, nullptr);
-    ASSERT_EQ(lent.width, kScreenWidth);
-    ASSERT_EQ(lent.stride, kScreenWidth);
-    ShowSaver();
-    TestScreen expected;
-    for (int y = 0; y < kScreenHeight; ++y)
+// Images go through a strip of a few rows: large areas, the area of rewritten points in many
+// colours, exposures and desktop captures come out whole, with and without shared memory.
+TEST_F(X11DisplayTest, AreasGoThroughAStripOfAFewRows) {
+    for (bool shm : {true, false}) {
+        SCOPED_TRACE(shm);
+        X11Options options = With(X11Present::Points, shm);
+        options.stripBytes = 7 * 4 * kScreenWidth; // seven rows
+        Window root = DefaultRootWindow(other_);
+        XSetWindowBackground(other_, root, 0x204060);
+        XClearWindow(other_, root);
+        Window other = OtherWindow(13, 11, 50, 40, 0x00FF00, false);
+        Open(options);
+        TestScreen desktop;
+        FrameBuffer desktopView = desktop.View();
+        display_->CaptureDesktop(desktopView);
+        EXPECT_EQ(desktop.At(0, kScreenHeight - 1), 0x204060u);
+        EXPECT_EQ(desktop.At(20, 50), 0x00FF00u);
+        EXPECT_EQ(desktop.At(20, 51), 0x204060u);
+        ShowSaver();
+        EXPECT_EQ(Differences(Shot(), desktop), "") << "before the first Present";
+        TestScreen screen;
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x)
+                screen.At(x, y) = Pattern(x, y);
+        Damage damage;
+        damage.rects.push_back({3, 2, kScreenWidth - 5, kScreenHeight - 1});
+        display_->Present(screen.View(), damage);
+        damage.Clear();
+        for (int i = 0; i < 3000; ++i) { // more than the colours points pay off for
+            int x = (i * 37) % kScreenWidth, y = (i * 53) % kScreenHeight;
+            screen.At(x, y) = static_cast<uint32_t>(i * 0x010307) & 0xFFFFFF;
+            damage.rewritten.push_back(At(x, y));
+        }
         for (int x = 0; x < kScreenWidth; ++x)
-            expected.At(x, y) = lent.pixels[y * kScreenWidth + x] = Pattern(x, y);
-    Damage damage;
-    damage.rects.push_back({0, 0, kScreenWidth, kScreenHeight});
-    display_->Present(lent, damage);
-    damage.Clear();
-    damage.groups = {{0x00FF00, platform::PointLayer::Over, {}}};
-    damage.groupCount = 1;
-    for (int i = 0; i < 300; ++i) {
-        int x = (i * 31) % kScreenWidth, y = (i * 17) % kScreenHeight;
-        expected.At(x, y) = lent.pixels[y * kScreenWidth + x] = 0x00FF00;
-        damage.groups[0].points.push_back(At(x, y));
+            screen.At(x, 0) = screen.At(x, kScreenHeight - 1) = 0x0000FF;
+        damage.rects.push_back({0, 0, kScreenWidth, 1});
+        damage.rects.push_back({0, kScreenHeight - 1, kScreenWidth, kScreenHeight});
+        for (int x = 0; x < 3; ++x)
+            for (int y = 0; y < kScreenHeight; ++y)
+                screen.At(x, y) = 0x0000FF;
+        damage.rects.push_back({0, 0, 3, kScreenHeight});
+        for (int x = kScreenWidth - 5; x < kScreenWidth; ++x)
+            for (int y = 0; y < kScreenHeight; ++y)
+                screen.At(x, y) = 0x0000FF;
+        damage.rects.push_back({kScreenWidth - 5, 0, kScreenWidth, kScreenHeight});
+        display_->Present(screen.View(), damage);
+        EXPECT_EQ(Differences(Shot(), screen), "");
+        Window cover = OtherWindow(50, 40, 100, 80, 0x0000FF, true);
+        XUnmapWindow(other_, cover);
+        XSync(other_, False);
+        platform::InputEvent event;
+        display_->WaitForInput(display_->Now() + 300, &event); // handles the exposure
+        EXPECT_EQ(Differences(Shot(), screen), "") << "after an exposure";
+        display_.reset();
+        XDestroyWindow(other_, other);
+        XSync(other_, False);
     }
-    display_->Present(lent, damage);
-    EXPECT_EQ(Differences(Shot(), expected), "");
-    Window cover = OtherWindow(50, 40, 100, 80, 0x0000FF, true);
-    XUnmapWindow(other_, cover);
-    XSync(other_, False);
-    platform::InputEvent event;
-    display_->WaitForInput(display_->Now() + 300, &event); // handles the exposure
-    EXPECT_EQ(Differences(Shot(), expected), "") << "after an exposure";
 }
 
 TEST_F(X11DisplayTest, ExposedPartsAreRepaintedFromTheLastPresent) {
