@@ -11,7 +11,8 @@
 // whole-window drawings count. A program that drew no background and its first grains as a
 // whole window would be reported a tick late. The tool names the request it took.
 // After --seconds from the exec it reads VmHWM from /proc, ends the program with SIGTERM and
-// prints one line for measure.sh.
+// prints one line for measure.sh, with the largest resident size of the whole run as well (the
+// kernel's ru_maxrss of the ended child, which counts the way out).
 //
 //   bench_first_grain [--seconds S] [--trace] [--display NAME] -- COMMAND [ARGS...]
 //
@@ -31,6 +32,7 @@
 #include <set>
 #include <signal.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -299,8 +301,11 @@ int main(int argc, char** argv) {
         usleep(static_cast<useconds_t>(left * 1e3));
     const long peakKb = PeakKb(pid);
     EndChild(pid);
-    std::printf("first_grain ms %.1f request %s connect_ms %.1f map_ms %.1f peak_kb %ld\n",
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children); // the one child, waited for
+    std::printf("first_grain ms %.1f request %s connect_ms %.1f map_ms %.1f peak_kb %ld "
+                "lifetime_peak_kb %ld\n",
                 rec.firstGrain, rec.firstGrain >= 0 ? rec.grainRequest.c_str() : "none",
-                rec.connected, rec.mapped, peakKb);
+                rec.connected, rec.mapped, peakKb, children.ru_maxrss);
     return rec.firstGrain >= 0 ? 0 : 1;
 }

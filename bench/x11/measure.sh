@@ -24,7 +24,8 @@
 #
 # --start measures the saver's start with bench_first_grain, with the same settings and
 # desktop: the time from exec to its first grain on the server, which request drew it, and
-# its peak resident memory 3 s after the exec; N runs per field, black and desktop
+# its peak resident memory 3 s after the exec and over its whole run (its way out after SIGTERM
+# included); N runs per field, black and desktop
 # alternating, then the median and range of each. Several programs (a build before and after
 # a change) alternate run by run, numbered in the order given.
 set -euo pipefail
@@ -141,10 +142,10 @@ if [ -n "$compare$start" ]; then
 fi
 
 if [ -n "$start" ]; then
-  declare -A starts peaks
+  declare -A starts peaks lifetimes
   read -r -a programs <<<"$start"
   fields=()
-  printf "%-16s %9s %-18s %8s %8s\n" field start_ms request map_ms peak_MB
+  printf "%-16s %9s %-22s %8s %8s %8s\n" field start_ms request map_ms peak_MB whole_MB
   for ((r = 1; r <= repeat; ++r)); do
     for erase in 1 0; do
       for p in "${!programs[@]}"; do
@@ -154,22 +155,25 @@ if [ -n "$start" ]; then
         saver_settings "$erase"
         line=$(XDG_RUNTIME_DIR="$work" "$tools/bench_first_grain" --seconds 3 -- \
           "${programs[$p]}" --windows-dir "$work/windows" /s) || true
-        # first_grain ms T request NAME connect_ms C map_ms M peak_kb K
-        read -r _ _ ms _ request _ _ _ map _ kb <<<"$line"
+        # first_grain ms T request NAME connect_ms C map_ms M peak_kb K lifetime_peak_kb L
+        read -r _ _ ms _ request _ _ _ map _ kb _ lkb <<<"$line"
         peak=$(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }')
-        printf "%-16s %9s %-18s %8s %8s\n" "$field" "$ms" "$request" "$map" "$peak"
+        lifetime=$(awk -v k="$lkb" 'BEGIN { printf "%.1f", k / 1024 }')
+        printf "%-16s %9s %-22s %8s %8s %8s\n" "$field" "$ms" "$request" "$map" "$peak" "$lifetime"
         starts[$field]="${starts[$field]:-} $ms"
         peaks[$field]="${peaks[$field]:-} $peak"
+        lifetimes[$field]="${lifetimes[$field]:-} $lifetime"
       done
     done
   done
   [ "${#programs[@]}" -gt 1 ] && for p in "${!programs[@]}"; do echo "$((p + 1)): ${programs[$p]}"; done
   for field in "${fields[@]}"; do
     # shellcheck disable=SC2086 # the runs are a list of numbers
-    printf "%-16s start %s ms (%s to %s), peak %s MB (%s to %s), %d runs\n" "$field median" \
+    printf "%-16s start %s ms (%s to %s), peak %s MB (%s to %s), whole run %s MB, %d runs\n" \
+      "$field median" \
       "$(median ${starts[$field]})" "$(lowest ${starts[$field]})" "$(highest ${starts[$field]})" \
       "$(median ${peaks[$field]})" "$(lowest ${peaks[$field]})" "$(highest ${peaks[$field]})" \
-      "$repeat"
+      "$(median ${lifetimes[$field]})" "$repeat"
   done
   exit 0
 fi

@@ -12,18 +12,27 @@ bool CoversScreen(const Window& w) {
     return r.left <= 0 && r.top <= 0 && r.right >= ScreenWidth() && r.bottom >= ScreenHeight();
 }
 
+// Pasted a band of rows at a time: a copy of a whole screen-sized piece (the saver's, as it
+// ends) would raise the program's peak memory by a screen's worth.
+constexpr size_t kBandPixels = size_t{1} << 16;
+
 void RestoreSavedBits(Window& w, const Region& uncovered) {
+    const int sw = w.savedRect.right - w.savedRect.left;
+    std::vector<uint32_t> band;
     for (const DamageRect& piece : IntersectRegion(uncovered, w.savedRect)) {
-        int sw = w.savedRect.right - w.savedRect.left;
-        std::vector<uint32_t> pixels;
-        pixels.reserve((size_t)(piece.right - piece.left) * (size_t)(piece.bottom - piece.top));
-        for (int y = piece.top; y < piece.bottom; ++y) {
-            size_t row = (size_t)(y - w.savedRect.top) * (size_t)sw;
-            auto first =
-                w.savedPixels.begin() + (long)(row + (size_t)(piece.left - w.savedRect.left));
-            pixels.insert(pixels.end(), first, first + (piece.right - piece.left));
+        const int width = piece.right - piece.left;
+        const int rows = (int)std::max<size_t>(1, kBandPixels / (size_t)width);
+        for (int top = piece.top; top < piece.bottom; top += rows) {
+            const int bottom = std::min(top + rows, piece.bottom);
+            band.clear();
+            for (int y = top; y < bottom; ++y) {
+                size_t row = (size_t)(y - w.savedRect.top) * (size_t)sw;
+                auto first =
+                    w.savedPixels.begin() + (long)(row + (size_t)(piece.left - w.savedRect.left));
+                band.insert(band.end(), first, first + width);
+            }
+            platform::PasteScreenRect({piece.left, top, piece.right, bottom}, band);
         }
-        platform::PasteScreenRect(piece, pixels);
     }
 }
 
