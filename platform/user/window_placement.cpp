@@ -12,8 +12,22 @@ bool CoversScreen(const Window& w) {
     return r.left <= 0 && r.top <= 0 && r.right >= ScreenWidth() && r.bottom >= ScreenHeight();
 }
 
+bool HasSavedPixels(const Window& w) {
+    return !w.savedPixels.empty() || w.savedDesktop;
+}
+
+void DropSavedPixels(Window& w) {
+    w.hasSavedBits = false;
+    w.savedDesktop = false;
+    w.savedPixels.clear();
+}
+
 void RestoreSavedBits(Window& w, const Region& uncovered) {
     for (const DamageRect& piece : IntersectRegion(uncovered, w.savedRect)) {
+        if (w.savedDesktop) {
+            RepaintDesktop(piece);
+            continue;
+        }
         int sw = w.savedRect.right - w.savedRect.left;
         std::vector<uint32_t> pixels;
         pixels.reserve((size_t)(piece.right - piece.left) * (size_t)(piece.bottom - piece.top));
@@ -50,15 +64,15 @@ void ChangeGeometry(HWND hwnd, void (*change)(Window&, void*), void* context, bo
     Region touched = before;
     AddRegion(touched, after);
     DiscardSaveBitsUnder(*w, touched);
-    if (RegionEmpty(after) && !w->savedPixels.empty()) {
+    if (!RegionEmpty(after))
+        S().screenIsDesktop = false;
+    if (RegionEmpty(after) && HasSavedPixels(*w)) {
         RestoreSavedBits(*w, uncovered);
         if (w->hasSavedBits) // good bits need no repaint beneath; stale ones are only a base
             uncovered = SubtractRect(uncovered, w->savedRect);
     }
-    if (RegionEmpty(after)) {
-        w->hasSavedBits = false;
-        w->savedPixels.clear();
-    }
+    if (RegionEmpty(after))
+        DropSavedPixels(*w);
     ExposeArea(uncovered, hwnd);
     // What the window shows now and did not show before always needs painting; with
     // invalidateSelf, all of it does.
@@ -281,8 +295,14 @@ void SaveBitsBeneath(Window& w) {
     if (w.parent || !(w.cls->wc.style & CS_SAVEBITS))
         return;
     w.savedRect = IntersectRects(WindowScreenRect(w), ScreenRect());
-    w.savedPixels = platform::CopyScreenRect(w.savedRect);
     w.hasSavedBits = !RectEmpty(w.savedRect);
+    // The first window on an untouched screen (the saver's) has the desktop's own picture
+    // beneath it, which the display keeps: nothing is copied.
+    w.savedDesktop = w.hasSavedBits && S().screenIsDesktop;
+    if (w.savedDesktop)
+        w.savedPixels.clear();
+    else
+        w.savedPixels = platform::CopyScreenRect(w.savedRect);
 }
 
 void SendMoveSize(HWND hwnd, bool moved, bool sized) {
@@ -362,11 +382,9 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int16_t x, int16_t y, int16_t cx
         SaveBitsBeneath(*w);
     // Moving a window with saved bits beneath makes them stale.
     if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
-        if (!w->savedPixels.empty() &&
-            (x != w->x || y != w->y || cx != w->width || cy != w->height) && !showing) {
-            w->hasSavedBits = false;
-            w->savedPixels.clear();
-        }
+        if (HasSavedPixels(*w) && (x != w->x || y != w->y || cx != w->width || cy != w->height) &&
+            !showing)
+            DropSavedPixels(*w);
     }
     ChangeGeometry(hwnd, ApplyPlacement, &p, !(flags & SWP_NOREDRAW));
     if (!(w = self.Get()))
