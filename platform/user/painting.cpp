@@ -45,6 +45,7 @@ HDC MakeDC(HWND hwnd, DCKind kind, const Region& paintClip = {}) {
     HDC dc = platform::CreateScreenDC(x, y, ClipOf(e));
     if (dc)
         S().dcs[dc] = e;
+    S().screenIsDesktop = false; // the DC may draw on it
     return dc;
 }
 
@@ -122,13 +123,16 @@ void ExposeArea(const Region& area, HWND) {
         if (!w->parent)
             desktop = SubtractRect(desktop, WindowScreenRect(*w));
     }
+    for (const DamageRect& r : IntersectRegion(desktop, ScreenRect()))
+        RepaintDesktop(r);
+}
+
+void RepaintDesktop(const DamageRect& r) {
     Display* display = S().display;
     if (!display)
         return;
-    for (const DamageRect& r : IntersectRegion(desktop, ScreenRect())) {
-        display->CaptureDesktop(platform::ScreenFrame(), r);
-        platform::ScreenRectChanged(r);
-    }
+    display->CaptureDesktop(platform::ScreenFrame(), r);
+    platform::ScreenRectChanged(r);
 }
 
 void UpdateDCGeometry() {

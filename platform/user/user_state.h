@@ -65,6 +65,7 @@ struct Window {
     bool hasSavedBits = false;
     DamageRect savedRect{0, 0, 0, 0};
     std::vector<uint32_t> savedPixels;
+    bool savedDesktop = false; // the saved bits are the desktop's picture: none were copied
 
     HDC ownDC = 0;
 
@@ -157,6 +158,9 @@ struct State {
     std::vector<int> runningHooks;        // indexes of the hooks being called, innermost last
 
     std::map<HDC, DCEntry> dcs;
+    // Nothing has drawn on the screen since the desktop was captured: no window has shown and
+    // no DC that could draw there has been made.
+    bool screenIsDesktop = false;
 
     std::array<BYTE, 256> keys{};
     std::array<char, 256> keyChars{};
@@ -232,6 +236,7 @@ std::vector<Window*> PaintOrder();
 // Painting and screen upkeep
 void InvalidateWindowArea(Window& w, const Region& screenArea, bool erase);
 void ExposeArea(const Region& screenArea, HWND except); // repaint what shows there now
+void RepaintDesktop(const DamageRect& screenRect);      // the desktop's picture, clipped to it
 void UpdateDCGeometry();
 void PaintPending(); // WM_NCPAINT and WM_ERASEBKGND that geometry changes left due
 void DiscardSaveBitsUnder(const Window& changed, const Region& area);

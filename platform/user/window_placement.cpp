@@ -12,14 +12,28 @@ bool CoversScreen(const Window& w) {
     return r.left <= 0 && r.top <= 0 && r.right >= ScreenWidth() && r.bottom >= ScreenHeight();
 }
 
-// Pasted a band of rows at a time: a copy of a whole screen-sized piece (the saver's, as it
-// ends) would raise the program's peak memory by a screen's worth.
+bool HasSavedPixels(const Window& w) {
+    return !w.savedPixels.empty() || w.savedDesktop;
+}
+
+void DropSavedPixels(Window& w) {
+    w.hasSavedBits = false;
+    w.savedDesktop = false;
+    w.savedPixels.clear();
+}
+
+// Pasted a band of rows at a time: a copy of a whole screen-sized piece (a full-screen
+// window's, as it goes) would raise the program's peak memory by a screen's worth.
 constexpr size_t kBandPixels = size_t{1} << 16;
 
 void RestoreSavedBits(Window& w, const Region& uncovered) {
     const int sw = w.savedRect.right - w.savedRect.left;
     std::vector<uint32_t> band;
     for (const DamageRect& piece : IntersectRegion(uncovered, w.savedRect)) {
+        if (w.savedDesktop) {
+            RepaintDesktop(piece);
+            continue;
+        }
         const int width = piece.right - piece.left;
         const int rows = (int)std::max<size_t>(1, kBandPixels / (size_t)width);
         for (int top = piece.top; top < piece.bottom; top += rows) {
@@ -59,15 +73,15 @@ void ChangeGeometry(HWND hwnd, void (*change)(Window&, void*), void* context, bo
     Region touched = before;
     AddRegion(touched, after);
     DiscardSaveBitsUnder(*w, touched);
-    if (RegionEmpty(after) && !w->savedPixels.empty()) {
+    if (!RegionEmpty(after))
+        S().screenIsDesktop = false;
+    if (RegionEmpty(after) && HasSavedPixels(*w)) {
         RestoreSavedBits(*w, uncovered);
         if (w->hasSavedBits) // good bits need no repaint beneath; stale ones are only a base
             uncovered = SubtractRect(uncovered, w->savedRect);
     }
-    if (RegionEmpty(after)) {
-        w->hasSavedBits = false;
-        w->savedPixels.clear();
-    }
+    if (RegionEmpty(after))
+        DropSavedPixels(*w);
     ExposeArea(uncovered, hwnd);
     // What the window shows now and did not show before always needs painting; with
     // invalidateSelf, all of it does.
@@ -290,8 +304,14 @@ void SaveBitsBeneath(Window& w) {
     if (w.parent || !(w.cls->wc.style & CS_SAVEBITS))
         return;
     w.savedRect = IntersectRects(WindowScreenRect(w), ScreenRect());
-    w.savedPixels = platform::CopyScreenRect(w.savedRect);
     w.hasSavedBits = !RectEmpty(w.savedRect);
+    // The first window on an untouched screen (the saver's) has the desktop's own picture
+    // beneath it, which the display keeps: nothing is copied.
+    w.savedDesktop = w.hasSavedBits && S().screenIsDesktop;
+    if (w.savedDesktop)
+        w.savedPixels.clear();
+    else
+        w.savedPixels = platform::CopyScreenRect(w.savedRect);
 }
 
 void SendMoveSize(HWND hwnd, bool moved, bool sized) {
@@ -371,11 +391,9 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int16_t x, int16_t y, int16_t cx
         SaveBitsBeneath(*w);
     // Moving a window with saved bits beneath makes them stale.
     if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
-        if (!w->savedPixels.empty() &&
-            (x != w->x || y != w->y || cx != w->width || cy != w->height) && !showing) {
-            w->hasSavedBits = false;
-            w->savedPixels.clear();
-        }
+        if (HasSavedPixels(*w) && (x != w->x || y != w->y || cx != w->width || cy != w->height) &&
+            !showing)
+            DropSavedPixels(*w);
     }
     ChangeGeometry(hwnd, ApplyPlacement, &p, !(flags & SWP_NOREDRAW));
     if (!(w = self.Get()))

@@ -19,6 +19,7 @@ void StartWindowSystem(Display* display) {
     InitScreen(display->ScreenWidth(), display->ScreenHeight());
     FrameBuffer& screen = ScreenFrame();
     display->CaptureDesktop(screen);
+    s.screenIsDesktop = true;
     // The host shows the desktop already; nothing is damaged yet.
     ClearScreenDamage();
     display->GetPointer(&s.cursorX, &s.cursorY);

@@ -226,6 +226,7 @@ class X11Display : public Display {
     // The desktop as the first capture found it, kept on the server (0 until then).
     Pixmap desktop_ = 0;
     int desktopWidth_ = 0, desktopHeight_ = 0;
+    ViewScale desktopScale_; // how the program's screen mapped onto the view when it was taken
     // The program's screen as of the last Present, kept (as the interface allows) to repaint
     // exposures; forgotten when the last host window goes, since the screen may go with it.
     FrameBuffer lastScreen_;

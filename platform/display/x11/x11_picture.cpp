@@ -117,6 +117,8 @@ void X11Display::CaptureDesktop(FrameBuffer& into, const DamageRect& area) {
     if (!desktop_) {
         desktopWidth_ = mirrorWidth_;
         desktopHeight_ = mirrorHeight_;
+        // A hosted view may be resized later: the kept picture stays in the view of now.
+        desktopScale_ = scale_;
         desktop_ =
             XCreatePixmap(dpy_, root_, static_cast<unsigned>(desktopWidth_),
                           static_cast<unsigned>(desktopHeight_), static_cast<unsigned>(depth_));
@@ -130,17 +132,21 @@ void X11Display::CaptureDesktop(FrameBuffer& into, const DamageRect& area) {
         XFreeGC(dpy_, copy);
     }
     // Where the pixels of r are in the kept picture; a scaled view reads it whole.
-    DamageRect from = scale_.Identity() ? r : DamageRect{0, 0, desktopWidth_, desktopHeight_};
+    DamageRect from =
+        desktopScale_.Identity() ? r : DamageRect{0, 0, desktopWidth_, desktopHeight_};
     if (!ClipRect(&from, desktopWidth_, desktopHeight_))
         return;
     auto convert = [&](XImage* image, int imageTop, int top, int bottom) {
         for (int y = top; y < bottom; ++y) {
             uint32_t* out = into.pixels + static_cast<size_t>(y) * into.stride;
-            if (!scale_.Identity()) {
+            if (!desktopScale_.Identity()) {
                 // Larger pixels: each takes the colour of the real pixel at its top left.
-                for (int x = r.left; x < r.right; ++x)
-                    out[x] = format_.FromPixel(
-                        XGetPixel(image, scale_.ViewX(x), scale_.ViewY(y) - imageTop));
+                for (int x = r.left; x < r.right; ++x) {
+                    const int vx = desktopScale_.ViewX(x), vy = desktopScale_.ViewY(y) - imageTop;
+                    out[x] = vx < image->width && vy < image->height
+                                 ? format_.FromPixel(XGetPixel(image, vx, vy))
+                                 : 0;
+                }
             } else if (format_.direct && image->bits_per_pixel == 32) {
                 const uint32_t* in = reinterpret_cast<const uint32_t*>(
                     image->data + (y - imageTop) * image->bytes_per_line);
@@ -152,7 +158,7 @@ void X11Display::CaptureDesktop(FrameBuffer& into, const DamageRect& area) {
             }
         }
     };
-    if (scale_.Identity() && shm_ && from.left == 0 && from.right == mirrorWidth_ &&
+    if (desktopScale_.Identity() && shm_ && from.left == 0 && from.right == mirrorWidth_ &&
         from.right - from.left == mirror_->width) {
         // Whole rows through the shared strip, a strip at a time.
         WaitForShm();
@@ -178,7 +184,7 @@ void X11Display::CaptureDesktop(FrameBuffer& into, const DamageRect& area) {
                               static_cast<unsigned>(from.bottom - from.top), AllPlanes, ZPixmap);
     if (!image)
         return; // the desktop stays black
-    if (scale_.Identity()) {
+    if (desktopScale_.Identity()) {
         r.right = std::min(r.right, r.left + image->width);
         r.bottom = std::min(r.bottom, r.top + image->height);
         convert(image, from.top, r.top, r.bottom);

@@ -2,6 +2,7 @@
 #include "tests/platform/user/user_fixture.h"
 
 #include "platform/kernel/faults.h"
+#include "platform/user/user_state.h"
 
 namespace {
 
@@ -15,6 +16,10 @@ class PaintingTest : public UserTest {
         UserTest::SetUp();
         const platform::FrameBuffer& f = platform::ScreenFrame();
         desktop.assign(f.pixels, f.pixels + (size_t)f.stride * (size_t)f.height);
+    }
+    std::vector<uint32_t> Screen() const {
+        const platform::FrameBuffer& f = platform::ScreenFrame();
+        return {f.pixels, f.pixels + (size_t)f.stride * (size_t)f.height};
     }
     std::vector<uint32_t> desktop;
 };
@@ -157,6 +162,32 @@ TEST_F(PaintingTest, SaveBitsGiveBackThePixelsBeneath) {
     Drain();
     EXPECT_FALSE(Got(below, WM_PAINT));
     EXPECT_FALSE(Got(below, WM_ERASEBKGND));
+}
+
+// The saver's case: the first window on an untouched screen has the desktop's own picture
+// beneath it, so no bits are copied, and every pixel of the desktop comes back.
+TEST_F(PaintingTest, SaveBitsOnAnUntouchedScreenAreTheDesktop) {
+    HWND saver = Make(WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, WS_EX_TOPMOST, "RecorderSave");
+    Drain();
+    EXPECT_TRUE(platform::user::Find(saver)->savedPixels.empty());
+    EXPECT_EQ(Pixel(320, 240), kWhite);
+    DestroyWindow(saver);
+    EXPECT_EQ(Screen(), desktop);
+}
+
+// Once a DC could have drawn on the screen, the bits beneath are copied: what it drew comes
+// back with the rest.
+TEST_F(PaintingTest, SaveBitsKeepWhatWasDrawnOnTheDesktop) {
+    HDC screen = GetDC(0);
+    SetPixel(screen, 639, 479, RGB(1, 2, 3));
+    ReleaseDC(0, screen);
+    std::vector<uint32_t> beneath = Screen();
+    ASSERT_NE(beneath, desktop);
+    HWND saver = Make(WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, WS_EX_TOPMOST, "RecorderSave");
+    Drain();
+    EXPECT_EQ(Pixel(639, 479), kWhite);
+    DestroyWindow(saver);
+    EXPECT_EQ(Screen(), beneath);
 }
 
 TEST_F(PaintingTest, SaveBitsGoStaleWhenTheWindowBeneathChanges) {
