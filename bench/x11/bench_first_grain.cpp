@@ -5,16 +5,18 @@
 //
 // The first grain is the first drawing request (core drawing requests, PutImage, CopyArea,
 // MIT-SHM's ShmPutImage) whose destination is a window the program has mapped, leaving out
-// the first one that covers that whole window: that is the background (the black field or
-// the desktop picture as the window is shown). Grains are mostly points or small areas, but
-// a tick can go as one whole-window image too (over a desktop of many colours), so later
-// whole-window drawings count. A program that drew no background and its first grains as a
-// whole window would be reported a tick late. The tool names the request it took.
+// the drawings of whole rows that make the first --background-covers N covers of that window
+// (each in one image or in strips): that is the background. The saver over the desktop shows
+// the desktop as its window maps (one cover); on a black field the black fill follows (two).
+// Grains are mostly points or small areas, but a tick can go as whole rows too (over a
+// desktop of many colours), so whole-row drawings after the background count. The tool names
+// the request it took, "(rows)" when it drew whole rows.
 // After --seconds from the exec it reads VmHWM from /proc, ends the program with SIGTERM and
 // prints one line for measure.sh, with the largest resident size of the whole run as well (the
 // kernel's ru_maxrss of the ended child, which counts the way out).
 //
-//   bench_first_grain [--seconds S] [--trace] [--display NAME] -- COMMAND [ARGS...]
+//   bench_first_grain [--seconds S] [--background-covers N] [--trace] [--display NAME]
+//                     -- COMMAND [ARGS...]
 //
 // --trace lists every request up to the first grain with its time, for finding where the
 // start goes.
@@ -40,6 +42,7 @@ namespace {
 
 struct Options {
     double seconds = 3;
+    int backgroundCovers = 1;
     bool trace = false;
     const char* displayName = nullptr;
     char** command = nullptr;
@@ -52,6 +55,8 @@ bool Parse(int argc, char** argv, Options* o) {
             o->trace = true;
         else if (i + 1 < argc && std::strcmp(argv[i], "--seconds") == 0)
             o->seconds = std::atof(argv[++i]);
+        else if (i + 1 < argc && std::strcmp(argv[i], "--background-covers") == 0)
+            o->backgroundCovers = std::atoi(argv[++i]);
         else if (i + 1 < argc && std::strcmp(argv[i], "--display") == 0)
             o->displayName = argv[++i];
         else
@@ -138,8 +143,9 @@ struct Recorder {
     int shmMajor = -1;
     bool trace = false;
     bool started = false, ended = false;
-    bool background = false; // the first whole-window drawing has come
-    double start = 0;        // the exec, in NowMs
+    int backgroundRows = 0; // of the window, covered by whole-row drawings so far
+    int backgroundCovers = 1;
+    double start = 0; // the exec, in NowMs
     double connected = -1, mapped = -1, firstGrain = -1;
     std::string grainRequest;
     std::set<uint32_t> mappedWindows;
@@ -165,13 +171,13 @@ void Note(Recorder* rec, const XRecordInterceptData* data) {
     const Drawing d = ParseDrawing(r, bytes, rec->shmMajor);
     if (!d.name || !rec->mappedWindows.count(d.drawable))
         return;
-    const bool whole = d.width >= rec->width && d.height >= rec->height;
-    if (whole && !rec->background) {
-        rec->background = true;
+    const bool rows = d.width >= rec->width && d.height > 0;
+    if (rows && rec->backgroundRows < rec->backgroundCovers * rec->height) {
+        rec->backgroundRows += d.height;
         return;
     }
     rec->firstGrain = at;
-    rec->grainRequest = std::string(d.name) + (whole ? "(whole)" : "");
+    rec->grainRequest = std::string(d.name) + (rows ? "(rows)" : "");
 }
 
 void OnRecorded(XPointer closure, XRecordInterceptData* data) {
@@ -249,8 +255,8 @@ void EndChild(pid_t pid) {
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, &options)) {
-        std::fprintf(stderr, "usage: bench_first_grain [--seconds S] [--trace] [--display NAME] "
-                             "-- COMMAND [ARGS...]\n");
+        std::fprintf(stderr, "usage: bench_first_grain [--seconds S] [--background-covers N] "
+                             "[--trace] [--display NAME] -- COMMAND [ARGS...]\n");
         return 2;
     }
     ::Display* control = XOpenDisplay(options.displayName);
@@ -262,6 +268,7 @@ int main(int argc, char** argv) {
     }
     Recorder rec;
     rec.trace = options.trace;
+    rec.backgroundCovers = options.backgroundCovers;
     rec.width = DisplayWidth(control, DefaultScreen(control));
     rec.height = DisplayHeight(control, DefaultScreen(control));
     int event = 0, error = 0;

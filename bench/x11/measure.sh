@@ -153,7 +153,9 @@ if [ -n "$start" ]; then
         [ "${#programs[@]}" -gt 1 ] && field="$((p + 1)):$field"
         [ "$r" = 1 ] && fields+=("$field")
         saver_settings "$erase"
-        line=$(XDG_RUNTIME_DIR="$work" "$tools/bench_first_grain" --seconds 3 -- \
+        # The black field's background is the desktop as the window maps, then the black fill.
+        line=$(XDG_RUNTIME_DIR="$work" "$tools/bench_first_grain" --seconds 3 \
+          --background-covers $((erase + 1)) -- \
           "${programs[$p]}" --windows-dir "$work/windows" /s) || true
         # first_grain ms T request NAME connect_ms C map_ms M peak_kb K lifetime_peak_kb L
         read -r _ _ ms _ request _ _ _ map _ kb _ lkb <<<"$line"
