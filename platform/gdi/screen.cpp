@@ -35,7 +35,6 @@ void InitScreen(int width, int height) {
     s.frame.stride = width;
     s.frame.pixels = s.storage.empty() ? nullptr : s.storage.data();
     s.states.assign(((size_t)width * height + 31) / 32, 0);
-    s.statesUsed = false;
     ForgetColourGroups(s);
     ClearScreenDamage();
     s.pointLimit = (size_t)width * height / 4;

@@ -52,6 +52,16 @@ size_t SlotOf(uint32_t key) {
     return s.damage.groups[s.slots[slot].group].points;
 }
 
+// Moves the pixel whose state is at `shift` in `word` to kRewritten: its list is the rewritten
+// one, unless it is there already (null).
+[[gnu::always_inline]] inline std::vector<Point16>* Rewrite(ScreenState& s, uint64_t& word,
+                                                            unsigned shift) {
+    if (((word >> shift) & 3u) == kRewritten)
+        return nullptr;
+    word |= uint64_t{3} << shift;
+    return &s.damage.rewritten;
+}
+
 // The list pixel `index`, just written with `pixel` by a write of `kind`, goes into, moving its
 // state on; null when the damage has it already.
 [[gnu::always_inline]] inline std::vector<Point16>* ListFor(ScreenState& s, size_t index,
@@ -64,11 +74,18 @@ size_t SlotOf(uint32_t key) {
         word = (word & ~(uint64_t{3} << shift)) | (uint64_t{next} << shift);
         return &Group(s, pixel, kind == kPendingPlot ? PointLayer::Over : PointLayer::Under);
     }
-    if (state == kRewritten)
-        return nullptr;
     // Written before in this Present in a way the layers cannot put after this write.
-    word |= uint64_t{3} << shift;
-    return &s.damage.rewritten;
+    return Rewrite(s, word, shift);
+}
+
+// Files a point in `list` (null: nowhere), counting it against the damage's limit.
+[[gnu::always_inline]] inline void File(ScreenState& s, std::vector<Point16>* list, int16_t x,
+                                        int16_t y) {
+    if (list == nullptr)
+        return;
+    list->push_back({x, y});
+    if (++s.points > s.pointLimit) [[unlikely]]
+        CollapsePointDamage();
 }
 
 } // namespace
@@ -87,7 +104,6 @@ void WritePendingPixels() {
     }
     const int dx = s.copyDx, dy = s.copyDy;
     const PendingPixel* queue = s.pending;
-    s.statesUsed = true;
     // Far enough ahead for the lines to arrive in time, near enough not to crowd them out.
     constexpr size_t kAhead = 24;
     for (size_t i = 0; i < n; ++i) {
@@ -109,11 +125,7 @@ void WritePendingPixels() {
         frame[index] = pixel;
         if (s.wholeScreen)
             continue;
-        if (std::vector<Point16>* list = ListFor(s, index, kind, pixel)) {
-            list->push_back({e.x, e.y});
-            if (++s.points > s.pointLimit) [[unlikely]]
-                CollapsePointDamage();
-        }
+        File(s, ListFor(s, index, kind, pixel), e.x, e.y);
     }
 }
 
@@ -127,15 +139,7 @@ void MarkPoint(int x, int y) {
     if (s.wholeScreen)
         return;
     const size_t index = (size_t)y * (size_t)s.frame.stride + (size_t)x;
-    uint64_t& word = s.states[index >> 5];
-    const unsigned shift = (unsigned)(index & 31) * 2;
-    if (((word >> shift) & 3u) == kRewritten)
-        return;
-    word |= uint64_t{3} << shift;
-    s.statesUsed = true;
-    s.damage.rewritten.push_back({(int16_t)x, (int16_t)y});
-    if (++s.points > s.pointLimit)
-        CollapsePointDamage();
+    File(s, Rewrite(s, s.states[index >> 5], (unsigned)(index & 31) * 2), (int16_t)x, (int16_t)y);
 }
 
 void StartCopies(HBITMAP bitmap, int dx, int dy) {
@@ -156,12 +160,11 @@ void ClearScreenDamage() {
     FlushPendingPixels();
     ScreenState& s = Screen();
     s.damage.Clear();
+    // A state is set only for a point that was filed, so none is set without points.
+    if (s.points != 0)
+        std::fill(s.states.begin(), s.states.end(), 0);
     s.points = 0;
     s.wholeScreen = false;
-    if (s.statesUsed) {
-        std::fill(s.states.begin(), s.states.end(), 0);
-        s.statesUsed = false;
-    }
     // Groups stay for the colours of the next Present, unless the layers filled up: then the
     // colours to come may be others.
     if (s.groupsOf[0] >= kMaxGroups[0] || s.groupsOf[1] >= kMaxGroups[1])

@@ -50,8 +50,7 @@ struct ScreenState {
     FrameBuffer frame;
     Damage damage;
     std::vector<uint64_t> states; // PointState, 32 pixels a word
-    bool statesUsed = false;      // some state may not be kUntouched
-    size_t points = 0;            // entries in the damage's point lists
+    size_t points = 0;            // points filed since the last Present (collapsed or not)
     size_t pointLimit = 0;        // more points than this become one full-screen rect
     bool wholeScreen = false;     // the damage is the whole screen: points need no recording
     // Colour and layer -> group in damage.groups, open addressing; the groups of each layer.

@@ -143,7 +143,8 @@ class X11Display : public Display {
     // Draws screen points on target t as points in the GC's foreground.
     void DrawPointList(const Target& t, const std::vector<Point16>& points);
     // Puts damage.rewritten into rewritten_ with the colours `view` has for them, sorted by
-    // colour; false when they have more colours than points pay off for.
+    // colour; false, with rewritten_ empty, when they have more colours than points pay off
+    // for.
     bool SortRewritten(const FrameBuffer& view, const Damage& damage);
     void SendRewritten(const Target& t);
     // Everything in `damage`, in its order, to an unscaled target.

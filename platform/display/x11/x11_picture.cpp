@@ -314,7 +314,10 @@ bool X11Display::SortRewritten(const FrameBuffer& view, const Damage& damage) {
     size_t colours = 0;
     for (size_t i = 0; i < rewritten_.size(); ++i)
         colours += i == 0 || rewritten_[i].colour != rewritten_[i - 1].colour;
-    return colours <= kMaxRewrittenColours;
+    if (colours <= kMaxRewrittenColours)
+        return true;
+    rewritten_.clear();
+    return false;
 }
 
 void X11Display::SendRewritten(const Target& t) {
@@ -432,13 +435,10 @@ void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
     const DamageRect all{0, 0, view.width, view.height};
     // Points go as points; areas as images from the screen; exposures take their pixels from
     // lastScreen_.
-    rewritten_.clear();
     DamageRect rewrittenBox{0, 0, 0, 0};
     // Rewritten points in too many colours (a picture restored pixel by pixel): one area.
-    if (!whole && !damage.rewritten.empty() && !SortRewritten(view, damage)) {
-        rewritten_.clear();
+    if (!whole && !SortRewritten(view, damage))
         rewrittenBox = PointBounds(damage, all, false);
-    }
     auto send = [&](const Target& t) {
         if (whole || !scale_.Identity()) {
             // The whole frame, or a view scaled to its host window: what changed, as one area.
