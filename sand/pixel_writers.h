@@ -3,6 +3,7 @@
 #pragma once
 
 #include "sand/drawing_surface.h"
+#include "sand/tagged_cells.h"
 
 #include <win16.h>
 
@@ -17,20 +18,35 @@ class SurfaceWriter {
     DrawingSurface& surface_;
 };
 
+// Writes into the image a SandPixelBuffer describes, plain or tagged.
 class BufferWriter {
   public:
     explicit BufferWriter(const SandPixelBuffer& buffer) : b_(buffer) {}
     void Plot(SHORT x, SHORT y, COLORREF colour) {
-        if (Inside(x, y))
-            b_.pixels[Index(x, y)] = colour;
+        if (!Inside(x, y))
+            return;
+        const DWORD k = Index(x, y);
+        if (b_.cells != nullptr)
+            PlotCell(k, colour);
+        else
+            b_.pixels[k] = colour;
     }
     void Restore(SHORT x, SHORT y) {
-        if (Inside(x, y))
-            b_.pixels[Index(x, y)] = b_.background ? b_.background[Index(x, y)] : 0;
+        if (!Inside(x, y))
+            return;
+        const DWORD k = Index(x, y);
+        if (b_.cells != nullptr)
+            b_.cells[k].tag = BackgroundTag;
+        else
+            b_.pixels[k] = b_.background ? b_.background[k] : 0;
     }
     // Asks the cache for the pixel a later grain will write; no effect on the field.
     void Prefetch(SHORT x, SHORT y) {
-        if (Inside(x, y))
+        if (!Inside(x, y))
+            return;
+        if (b_.cells != nullptr)
+            __builtin_prefetch(&b_.cells[Index(x, y)], 1);
+        else
             __builtin_prefetch(&b_.pixels[Index(x, y)], 1);
     }
 
@@ -40,6 +56,12 @@ class BufferWriter {
     }
     DWORD Index(SHORT x, SHORT y) const {
         return static_cast<WORD>(x) * b_.xStride + static_cast<WORD>(y) * b_.yStride;
+    }
+    void PlotCell(DWORD k, COLORREF colour) {
+        const BYTE tag = b_.tags->TagOf(colour);
+        if (tag == OverflowTag)
+            b_.overflow[k] = colour;
+        b_.cells[k].tag = tag;
     }
 
     SandPixelBuffer b_;

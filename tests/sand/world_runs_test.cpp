@@ -32,7 +32,8 @@ class RowImage final : public DrawingSurface {
     void RestorePixel(SHORT, SHORT) override { ADD_FAILURE() << "buffer not used"; }
     void RestoreField() override { pixels_ = background_; }
     BOOL GetPixelBuffer(SandPixelBuffer* b) override {
-        *b = SandPixelBuffer{pixels_.data(), background_.data(), kCx, kCy, 1, kCx};
+        *b = SandPixelBuffer{pixels_.data(), background_.data(), kCx, kCy, 1, kCx, nullptr, nullptr,
+                             nullptr};
         return TRUE;
     }
     const std::vector<COLORREF>& Pixels() const { return pixels_; }

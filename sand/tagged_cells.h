@@ -1,0 +1,79 @@
+// A field that keeps each pixel's background and what the pixel shows in one 4-byte cell.
+//
+// The cell holds the background's colour and a tag: BackgroundTag when the pixel shows its
+// background, OverflowTag when its colour is in the field's overflow plane, otherwise the tag
+// under which the field's SandColourTags keep the colour. Restoring a pixel or plotting one of
+// the few colours the sands draw is then a one-byte store into a 4-byte cell: nothing is read
+// from the field, and sixteen pixels share a cache line.
+#pragma once
+
+#include <win16.h>
+
+struct SandCell {
+    BYTE red; // the background's colour
+    BYTE green;
+    BYTE blue;
+    BYTE tag;
+};
+
+const BYTE BackgroundTag = 0;
+const BYTE OverflowTag = 255;
+
+inline COLORREF BackgroundOf(const SandCell& cell) {
+    return RGB(cell.red, cell.green, cell.blue);
+}
+
+inline SandCell CellOver(COLORREF background) {
+    return SandCell{GetRValue(background), GetGValue(background), GetBValue(background),
+                    BackgroundTag};
+}
+
+// The colours plotted on one field, tags 1 to 254 in the order they first came, each found
+// again through a small open-addressed hash of the colour. A colour that comes after all 254
+// are taken gets OverflowTag: the field then keeps it in the overflow plane, so every COLORREF
+// is drawn exactly however many there are.
+class SandColourTags {
+  public:
+    SandColourTags() { Clear(); }
+
+    // Forgets every colour: only for when no cell carries a colour's tag any more.
+    void Clear() {
+        for (BYTE& tag : tagInSlot_)
+            tag = BackgroundTag;
+        count_ = 0;
+    }
+
+    BYTE TagOf(COLORREF colour) {
+        for (WORD slot = SlotOf(colour);; slot = (slot + 1) & (SlotCount - 1)) {
+            const BYTE tag = tagInSlot_[slot];
+            if (tag == BackgroundTag)
+                return Add(colour, slot);
+            if (colours_[tag] == colour)
+                return tag;
+        }
+    }
+
+    // The colour under a tag that TagOf gave.
+    COLORREF Colour(BYTE tag) const { return colours_[tag]; }
+
+  private:
+    // Twice the tags, so a search ends at an empty slot within a few steps.
+    static const WORD SlotCount = 512;
+
+    static WORD SlotOf(COLORREF colour) {
+        return static_cast<WORD>((colour * 0x9E3779B1u) >> 23); // top 9 bits
+    }
+
+    BYTE Add(COLORREF colour, WORD slot) {
+        if (count_ == OverflowTag - 1)
+            return OverflowTag; // the slot stays empty: a later search still ends there
+        ++count_;
+        colours_[count_] = colour;
+        tagInSlot_[slot] = static_cast<BYTE>(count_);
+        return static_cast<BYTE>(count_);
+    }
+
+    COLORREF colours_[256];
+    BYTE tagInSlot_[SlotCount];
+    WORD count_;
+};
