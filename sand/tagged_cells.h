@@ -43,14 +43,14 @@ class SandColourTags {
         count_ = 0;
     }
 
+    // The first slot a colour's search looks at holds it nearly always, so only that look is
+    // made where the grains are drawn; the rest of the search stays out of the grain loop.
     BYTE TagOf(COLORREF colour) {
-        for (WORD slot = SlotOf(colour);; slot = (slot + 1) & (SlotCount - 1)) {
-            const BYTE tag = tagInSlot_[slot];
-            if (tag == BackgroundTag)
-                return Add(colour, slot);
-            if (colours_[tag] == colour)
-                return tag;
-        }
+        const WORD slot = SlotOf(colour);
+        const BYTE tag = tagInSlot_[slot];
+        if (tag != BackgroundTag && colours_[tag] == colour)
+            return tag;
+        return Search(colour, slot);
     }
 
     // The colour under a tag that TagOf gave.
@@ -62,6 +62,16 @@ class SandColourTags {
 
     static WORD SlotOf(COLORREF colour) {
         return static_cast<WORD>((colour * 0x9E3779B1u) >> 23); // top 9 bits
+    }
+
+    [[gnu::noinline]] BYTE Search(COLORREF colour, WORD slot) {
+        for (;; slot = (slot + 1) & (SlotCount - 1)) {
+            const BYTE tag = tagInSlot_[slot];
+            if (tag == BackgroundTag)
+                return Add(colour, slot);
+            if (colours_[tag] == colour)
+                return tag;
+        }
     }
 
     BYTE Add(COLORREF colour, WORD slot) {

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Runs two builds of bench_sand in turn, round after round, and prints each case's minimum and
+"""Runs builds of bench_sand in turn, round after round, and prints each case's minimum and
 median ns_per_grain_step over every repetition of every round (aggregate rows left out), so a
 change is judged against the noise of a shared machine rather than one run.
 
-    bench/sand/alternate.py OLD_BINARY NEW_BINARY [ROUNDS] [-- extra benchmark flags]
+    bench/sand/alternate.py [--rounds N] BINARY... [-- extra benchmark flags]
+
+The first binary is the baseline; columns follow the order given.
 """
 import json
+import os
 import statistics
 import subprocess
 import sys
@@ -24,23 +27,28 @@ def main():
     args = sys.argv[1:]
     extra = args[args.index("--") + 1:] if "--" in args else []
     args = args[:args.index("--")] if "--" in args else args
-    old, new = args[0], args[1]
-    rounds = int(args[2]) if len(args) > 2 else 5
-    samples = {}  # (case, which) -> values
+    rounds = 5
+    if args and args[0] == "--rounds":
+        rounds = int(args[1])
+        args = args[2:]
+    binaries = args
+    names = [os.path.basename(b) for b in binaries]
+    samples = {}  # (case, binary) -> values
     order = []
     for r in range(rounds):
-        for which, binary in (("old", old), ("new", new)):
+        for binary in binaries:
             for case, value in run(binary, extra):
                 if case not in order:
                     order.append(case)
-                samples.setdefault((case, which), []).append(value)
+                samples.setdefault((case, binary), []).append(value)
         print(f"round {r + 1} of {rounds} done", file=sys.stderr)
-    print(f"{'case':58} {'old min':>8} {'old med':>8} {'new min':>8} {'new med':>8}")
+    print("min / median ns_per_grain_step: " + ", ".join(names))
     for case in order:
-        o = samples.get((case, "old"), [float("nan")])
-        n = samples.get((case, "new"), [float("nan")])
-        print(f"{case:58} {min(o):8.2f} {statistics.median(o):8.2f} "
-              f"{min(n):8.2f} {statistics.median(n):8.2f}")
+        cells = []
+        for binary in binaries:
+            v = samples.get((case, binary), [float("nan")])
+            cells.append(f"{min(v):6.2f} {statistics.median(v):6.2f}")
+        print(f"{case.replace('BM_AdvanceSandWorld/', ''):34} " + " | ".join(cells))
 
 
 if __name__ == "__main__":
