@@ -11,20 +11,16 @@
 struct SandCell;
 class SandColourTags;
 
-// Pixel (x, y) of the field is element x * xStride + y * yStride of the field's arrays. The
-// field is either a plain 32-bit image (pixels, with the background in the same layout, or
-// none for a black field) or tagged cells (tagged_cells.h: cells, the overflow plane in the
-// same layout and the colours' tags); the other kind's pointers are null.
+// Pixel (x, y) of the field is element x * xStride + y * yStride of its tagged cells
+// (tagged_cells.h) and of its overflow plane; the tags say which colour each tag stands for.
 struct SandPixelBuffer {
-    COLORREF* pixels;
-    const COLORREF* background;
+    SandCell* cells;
+    COLORREF* overflow;
+    SandColourTags* tags;
     WORD width;
     WORD height;
     DWORD xStride;
     DWORD yStride;
-    SandCell* cells;
-    COLORREF* overflow;
-    SandColourTags* tags;
 };
 
 class DrawingSurface {

@@ -1,26 +1,27 @@
 #include "sand/image_surface.h"
 
 ImageSurface::ImageSurface(WORD cx, WORD cy) : buffer_{}, block_(0) {
-    Allocate(cx, cy, FALSE);
+    Allocate(cx, cy);
+    const DWORD count = static_cast<DWORD>(buffer_.width) * buffer_.height;
+    for (DWORD k = 0; k < count; ++k)
+        buffer_.cells[k] = CellOver(0);
 }
 
 ImageSurface::ImageSurface(WORD cx, WORD cy, const COLORREF* backgroundRows)
     : buffer_{}, block_(0) {
-    Allocate(cx, cy, TRUE);
-    if (block_ == 0)
-        return;
-    for (WORD y = 0; y < cy; ++y)
-        for (WORD x = 0; x < cx; ++x)
+    Allocate(cx, cy);
+    for (WORD y = 0; y < buffer_.height; ++y)
+        for (WORD x = 0; x < buffer_.width; ++x)
             buffer_.cells[Index(x, y)] = CellOver(backgroundRows[static_cast<DWORD>(y) * cx + x]);
 }
 
-// A black field is zero-filled and needs nothing more. Tagged cells are all written by the
-// constructor, and a pixel's place in the overflow plane is written before its tag says to
-// read it, so that plane is never filled (nor its pages touched) for nothing.
-void ImageSurface::Allocate(WORD cx, WORD cy, BOOL tagged) {
+// Not zero-filled: the constructors write every cell, and a pixel's place in the overflow plane
+// is written before its tag says to read it, so that plane is never filled (nor its pages
+// touched) for nothing.
+void ImageSurface::Allocate(WORD cx, WORD cy) {
     const DWORD pixels = static_cast<DWORD>(cx) * cy;
-    const DWORD bytes = pixels * (tagged ? sizeof(SandCell) + sizeof(COLORREF) : sizeof(COLORREF));
-    HGLOBAL block = bytes != 0 ? GlobalAlloc(tagged ? GMEM_MOVEABLE : GHND, bytes) : 0;
+    const DWORD bytes = pixels * (sizeof(SandCell) + sizeof(COLORREF));
+    HGLOBAL block = bytes != 0 ? GlobalAlloc(GMEM_MOVEABLE, bytes) : 0;
     void FAR* data = block != 0 ? GlobalLock(block) : nullptr;
     if (data == nullptr) {
         if (block != 0)
@@ -28,17 +29,13 @@ void ImageSurface::Allocate(WORD cx, WORD cy, BOOL tagged) {
         return;
     }
     block_ = block;
+    buffer_.cells = static_cast<SandCell*>(data);
+    buffer_.overflow = reinterpret_cast<COLORREF*>(buffer_.cells + pixels);
+    buffer_.tags = &tags_;
     buffer_.width = cx;
     buffer_.height = cy;
     buffer_.xStride = cy;
     buffer_.yStride = 1;
-    if (tagged) {
-        buffer_.cells = static_cast<SandCell*>(data);
-        buffer_.overflow = reinterpret_cast<COLORREF*>(buffer_.cells + pixels);
-        buffer_.tags = &tags_;
-    } else {
-        buffer_.pixels = static_cast<COLORREF*>(data);
-    }
 }
 
 ImageSurface::~ImageSurface() {
@@ -51,25 +48,13 @@ ImageSurface::~ImageSurface() {
 // No cell keeps a colour's tag afterwards, so the tags start again from none.
 void ImageSurface::RestoreField() {
     const DWORD count = static_cast<DWORD>(buffer_.width) * buffer_.height;
-    if (buffer_.cells != nullptr) {
-        for (DWORD k = 0; k < count; ++k)
-            buffer_.cells[k].tag = BackgroundTag;
-        tags_.Clear();
-    } else {
-        for (DWORD k = 0; k < count; ++k)
-            buffer_.pixels[k] = 0;
-    }
+    for (DWORD k = 0; k < count; ++k)
+        buffer_.cells[k].tag = BackgroundTag;
+    tags_.Clear();
 }
 
 COLORREF ImageSurface::At(DWORD k) const {
-    if (buffer_.cells == nullptr)
-        return buffer_.pixels[k];
-    const SandCell& cell = buffer_.cells[k];
-    switch (cell.tag) {
-    case BackgroundTag: return BackgroundOf(cell);
-    case OverflowTag: return buffer_.overflow[k];
-    default: return tags_.Colour(cell.tag);
-    }
+    return ShownColour(buffer_.cells[k], &buffer_.overflow[k], tags_);
 }
 
 COLORREF ImageSurface::Pixel(SHORT x, SHORT y) const {

@@ -12,19 +12,17 @@
 // outside the field are ignored.
 //
 // The pixels are kept column by column: grains move down their columns, so a grain's erase
-// and plot, tick after tick, fall on the same few cache lines. On black a pixel is its
-// COLORREF; over a background it is a 4-byte tagged cell (tagged_cells.h) that holds the
-// background and says what the pixel shows, so erasing and plotting the sands' colours store
-// one byte and read nothing. Colours past the 254 that tags hold go to an overflow plane of a
-// COLORREF a pixel behind the cells, touched only where such a colour is drawn. CopyRows gives
-// the ordinary row-by-row picture. Both ways of drawing (the operations and the pixel buffer)
-// go through the same BufferWriter.
+// and plot, tick after tick, fall on the same few cache lines. Each is a 4-byte tagged cell
+// (tagged_cells.h) that holds its background and says what it shows, so erasing and plotting
+// the sands' colours store one byte and read nothing from the field. Colours past the 254 the
+// tags hold go to an overflow plane of a COLORREF a pixel behind the cells, touched only where
+// such a colour is drawn. CopyRows gives the ordinary row-by-row picture. Both ways of drawing
+// (the operations and the pixel buffer) go through the same BufferWriter.
 //
 // The cells, and the overflow plane after them, are one block of movable global memory,
 // locked for the surface's life, as a program's bitmap would be. When it cannot be had (fault
-// injection, or more than a block can hold: 16 MB, so 1920x1080 with a background is about
-// the largest) the surface is empty: IsReady is zero, Width and Height are 0 and every
-// operation has no effect.
+// injection, or more than a block can hold: 16 MB, so 1920x1080 is about the largest) the
+// surface is empty: IsReady is zero, Width and Height are 0 and every operation has no effect.
 class ImageSurface final : public DrawingSurface {
   public:
     ImageSurface(WORD cx, WORD cy);
@@ -56,7 +54,7 @@ class ImageSurface final : public DrawingSurface {
   private:
     DWORD Index(WORD x, WORD y) const { return x * buffer_.xStride + y * buffer_.yStride; }
     COLORREF At(DWORD k) const;
-    void Allocate(WORD cx, WORD cy, BOOL tagged);
+    void Allocate(WORD cx, WORD cy);
 
     SandPixelBuffer buffer_; // all null and 0 while the surface is empty
     HGLOBAL block_;

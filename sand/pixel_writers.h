@@ -18,7 +18,9 @@ class SurfaceWriter {
     DrawingSurface& surface_;
 };
 
-// Writes into the image a SandPixelBuffer describes, plain or tagged.
+// Writes into the tagged cells a SandPixelBuffer describes. Erasing stores a cell's tag and
+// nothing else; so does plotting, but for a colour past the tags, which goes to the overflow
+// plane as well.
 class BufferWriter {
   public:
     explicit BufferWriter(const SandPixelBuffer& buffer) : b_(buffer) {}
@@ -26,28 +28,19 @@ class BufferWriter {
         if (!Inside(x, y))
             return;
         const DWORD k = Index(x, y);
-        if (b_.cells != nullptr)
-            PlotCell(k, colour);
-        else
-            b_.pixels[k] = colour;
+        const BYTE tag = b_.tags->TagOf(colour);
+        if (tag == OverflowTag)
+            b_.overflow[k] = colour;
+        b_.cells[k].tag = tag;
     }
     void Restore(SHORT x, SHORT y) {
-        if (!Inside(x, y))
-            return;
-        const DWORD k = Index(x, y);
-        if (b_.cells != nullptr)
-            b_.cells[k].tag = BackgroundTag;
-        else
-            b_.pixels[k] = b_.background ? b_.background[k] : 0;
+        if (Inside(x, y))
+            b_.cells[Index(x, y)].tag = BackgroundTag;
     }
     // Asks the cache for the pixel a later grain will write; no effect on the field.
     void Prefetch(SHORT x, SHORT y) {
-        if (!Inside(x, y))
-            return;
-        if (b_.cells != nullptr)
+        if (Inside(x, y))
             __builtin_prefetch(&b_.cells[Index(x, y)], 1);
-        else
-            __builtin_prefetch(&b_.pixels[Index(x, y)], 1);
     }
 
   private:
@@ -56,12 +49,6 @@ class BufferWriter {
     }
     DWORD Index(SHORT x, SHORT y) const {
         return static_cast<WORD>(x) * b_.xStride + static_cast<WORD>(y) * b_.yStride;
-    }
-    void PlotCell(DWORD k, COLORREF colour) {
-        const BYTE tag = b_.tags->TagOf(colour);
-        if (tag == OverflowTag)
-            b_.overflow[k] = colour;
-        b_.cells[k].tag = tag;
     }
 
     SandPixelBuffer b_;

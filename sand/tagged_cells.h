@@ -38,25 +38,31 @@ class SandColourTags {
 
     // Forgets every colour: only for when no cell carries a colour's tag any more.
     void Clear() {
-        for (BYTE& tag : tagInSlot_)
-            tag = BackgroundTag;
+        for (Slot& slot : slots_)
+            slot = Slot{0, BackgroundTag};
         count_ = 0;
     }
 
-    // The first slot a colour's search looks at holds it nearly always, so only that look is
-    // made where the grains are drawn; the rest of the search stays out of the grain loop.
+    // The first slot a colour's search looks at holds it nearly always, so only that look (one
+    // slot, colour and tag side by side) is made where the grains are drawn; the rest of the
+    // search stays out of the grain loop.
     BYTE TagOf(COLORREF colour) {
-        const WORD slot = SlotOf(colour);
-        const BYTE tag = tagInSlot_[slot];
-        if (tag != BackgroundTag && colours_[tag] == colour)
-            return tag;
-        return Search(colour, slot);
+        const WORD at = SlotOf(colour);
+        const Slot& slot = slots_[at];
+        if (slot.colour == colour && slot.tag != BackgroundTag)
+            return slot.tag;
+        return Search(colour, at);
     }
 
     // The colour under a tag that TagOf gave.
     COLORREF Colour(BYTE tag) const { return colours_[tag]; }
 
   private:
+    struct Slot {
+        COLORREF colour;
+        BYTE tag; // BackgroundTag while the slot is empty
+    };
+
     // Twice the tags, so a search ends at an empty slot within a few steps.
     static const WORD SlotCount = 512;
 
@@ -64,26 +70,38 @@ class SandColourTags {
         return static_cast<WORD>((colour * 0x9E3779B1u) >> 23); // top 9 bits
     }
 
-    [[gnu::noinline]] BYTE Search(COLORREF colour, WORD slot) {
-        for (;; slot = (slot + 1) & (SlotCount - 1)) {
-            const BYTE tag = tagInSlot_[slot];
-            if (tag == BackgroundTag)
-                return Add(colour, slot);
-            if (colours_[tag] == colour)
-                return tag;
+    [[gnu::noinline]] BYTE Search(COLORREF colour, WORD at) {
+        for (;; at = (at + 1) & (SlotCount - 1)) {
+            const Slot& slot = slots_[at];
+            if (slot.tag == BackgroundTag)
+                return Add(colour, at);
+            if (slot.colour == colour)
+                return slot.tag;
         }
     }
 
-    BYTE Add(COLORREF colour, WORD slot) {
+    BYTE Add(COLORREF colour, WORD at) {
         if (count_ == OverflowTag - 1)
             return OverflowTag; // the slot stays empty: a later search still ends there
         ++count_;
-        colours_[count_] = colour;
-        tagInSlot_[slot] = static_cast<BYTE>(count_);
-        return static_cast<BYTE>(count_);
+        const BYTE tag = static_cast<BYTE>(count_);
+        colours_[tag] = colour;
+        slots_[at] = Slot{colour, tag};
+        return tag;
     }
 
-    COLORREF colours_[256];
-    BYTE tagInSlot_[SlotCount];
+    Slot slots_[SlotCount];
+    COLORREF colours_[256]; // by tag, for reading the field back
     WORD count_;
 };
+
+// The colour a cell shows; `overflow` is its place in the overflow plane, read only when the
+// tag sends there.
+inline COLORREF ShownColour(const SandCell& cell, const COLORREF* overflow,
+                            const SandColourTags& tags) {
+    switch (cell.tag) {
+    case BackgroundTag: return BackgroundOf(cell);
+    case OverflowTag: return *overflow;
+    default: return tags.Colour(cell.tag);
+    }
+}

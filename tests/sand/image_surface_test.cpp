@@ -77,35 +77,38 @@ TEST_F(ImageSurfaceTest, CoordinatesOutsideTheFieldHaveNoEffect) {
 }
 
 TEST_F(ImageSurfaceTest, PixelBufferDescribesTheSamePixels) {
-    std::vector<COLORREF> desktop = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    ImageSurface image(5, 2, desktop.data());
-    image.PlotPixel(3, 1, RGB(7, 7, 7));
-    SandPixelBuffer b{};
-    ASSERT_TRUE(image.GetPixelBuffer(&b));
-    EXPECT_EQ(b.width, 5);
-    EXPECT_EQ(b.height, 2);
-    ASSERT_NE(b.cells, nullptr);
-    EXPECT_EQ(b.pixels, nullptr);
-    for (WORD y = 0; y < 2; ++y)
-        for (WORD x = 0; x < 5; ++x) {
-            const SandCell& cell = b.cells[x * b.xStride + y * b.yStride];
-            EXPECT_EQ(BackgroundOf(cell), desktop[y * 5 + x]);
-            EXPECT_EQ(cell.tag == BackgroundTag, x != 3 || y != 1);
-        }
-    // What the world writes through the description is what the surface shows.
-    BufferWriter writer(b);
-    writer.Plot(0, 1, RGB(8, 8, 8));
-    writer.Restore(3, 1);
-    EXPECT_EQ(image.Pixel(0, 1), RGB(8, 8, 8));
-    EXPECT_EQ(image.Pixel(3, 1), 9u);
-
-    ImageSurface black(2, 3);
-    black.PlotPixel(1, 2, RGB(4, 5, 6));
-    ASSERT_TRUE(black.GetPixelBuffer(&b));
-    EXPECT_EQ(b.cells, nullptr);
-    EXPECT_EQ(b.background, nullptr);
-    EXPECT_EQ(b.pixels[1 * b.xStride + 2 * b.yStride], RGB(4, 5, 6));
+    const std::vector<COLORREF> desktop = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}; // 5 x 2
+    ImageSurface overDesktop(5, 2, desktop.data());
+    ImageSurface black(5, 2);
+    struct Case {
+        const char* name;
+        ImageSurface& image;
+        std::vector<COLORREF> background;
+    };
+    const Case cases[] = {{"over a desktop", overDesktop, desktop},
+                          {"black", black, std::vector<COLORREF>(10, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.image.PlotPixel(3, 1, RGB(7, 7, 7));
+        SandPixelBuffer b{};
+        ASSERT_TRUE(c.image.GetPixelBuffer(&b));
+        EXPECT_EQ(b.width, 5);
+        EXPECT_EQ(b.height, 2);
+        for (WORD y = 0; y < 2; ++y)
+            for (WORD x = 0; x < 5; ++x) {
+                const SandCell& cell = b.cells[x * b.xStride + y * b.yStride];
+                EXPECT_EQ(BackgroundOf(cell), c.background[y * 5 + x]);
+                EXPECT_EQ(cell.tag == BackgroundTag, x != 3 || y != 1);
+            }
+        // What the world writes through the description is what the surface shows.
+        BufferWriter writer(b);
+        writer.Plot(0, 1, RGB(8, 8, 8));
+        writer.Restore(3, 1);
+        EXPECT_EQ(c.image.Pixel(0, 1), RGB(8, 8, 8));
+        EXPECT_EQ(c.image.Pixel(3, 1), c.background[8]);
+    }
     NullSurface none;
+    SandPixelBuffer b{};
     EXPECT_FALSE(none.GetPixelBuffer(&b));
 }
 
