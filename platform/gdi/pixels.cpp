@@ -36,14 +36,14 @@ COLORREF WINAPI SetPixel(HDC hdc, int16_t nXPos, int16_t nYPos, COLORREF clrref)
     int y = nYPos + dc->originY;
     if (!InClip(*dc, x, y))
         return CLR_INVALID;
-    uint32_t pixel = DevicePixel(*dc, clrref);
     if (dc->screen) {
-        PlotScreenPixel(x, y, pixel);
-    } else {
-        FlushPendingPixels(); // the bitmap may be the source of a queued copy
-        dc->pixels[(size_t)y * dc->stride + x] = pixel;
-        MarkDrawn(*dc, DamageRect{x, y, x + 1, y + 1});
+        // The screen holds every colour as it is: the colour set is the one asked for.
+        PlotScreenPixel(x, y, ColorRefToPixel(clrref & 0x00FFFFFF));
+        return clrref & 0x00FFFFFF;
     }
+    uint32_t pixel = DevicePixel(*dc, clrref);
+    FlushPendingPixels(); // the bitmap may be the source of a queued copy
+    dc->pixels[(size_t)y * dc->stride + x] = pixel;
     return PixelToColorRef(pixel);
 }
 

@@ -34,7 +34,7 @@ void InitScreen(int width, int height) {
     s.frame.height = height;
     s.frame.stride = width;
     s.frame.pixels = s.storage.empty() ? nullptr : s.storage.data();
-    s.states.assign(((size_t)width * height + 31) / 32, 0);
+    s.lines.assign(((size_t)width * height + (kLinePixels * 32 - 1)) / (kLinePixels * 32), 0);
     ForgetColourGroups(s);
     ClearScreenDamage();
     s.pointLimit = (size_t)width * height / 4;
