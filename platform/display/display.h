@@ -195,6 +195,12 @@ class Display {
     virtual void RaiseHostWindow(uint16_t id) = 0; // the entry is on top now
     virtual void DestroyHostWindow(uint16_t id) = 0;
 
+    // Memory for a screen frame of width x height pixels (0x00RRGGBB, one row after another)
+    // that the display shows areas of with no copy (memory its server reads); null when it has
+    // none. It stays valid until the next call or the display's end; its server may read it at
+    // any time, so it may show a pixel before the Present that names it, never after.
+    virtual uint32_t* LendFrame(int /*width*/, int /*height*/) { return nullptr; }
+
     // Shows what `damage` names of `screen`; the backend may keep `screen` to repaint exposures.
     virtual void Present(const FrameBuffer& screen, const Damage& damage) = 0;
 

@@ -24,22 +24,35 @@ bool CoversScreen(const DamageRect& r) {
 
 } // namespace
 
-void InitScreen(int width, int height) {
+void InitScreen(int width, int height, uint32_t* lent) {
     ScreenState& s = Screen();
     s.pendingCount = 0; // whatever was queued belonged to the old screen
     width = std::max(width, 0);
     height = std::max(height, 0);
-    s.storage.assign((size_t)width * height, 0);
+    const size_t count = (size_t)width * height;
+    if (lent != nullptr && count != 0) {
+        PixelVector().swap(s.storage);
+        std::fill_n(lent, count, 0u);
+        s.frame.pixels = lent;
+    } else {
+        s.storage.assign(count, 0);
+        s.frame.pixels = s.storage.empty() ? nullptr : s.storage.data();
+    }
     s.frame.width = width;
     s.frame.height = height;
     s.frame.stride = width;
-    s.frame.pixels = s.storage.empty() ? nullptr : s.storage.data();
-    s.states.assign(((size_t)width * height + 31) / 32, 0);
+    s.lines.assign((count + kLinePixels * 32 - 1) / (kLinePixels * 32), 0); // LineState
     ForgetColourGroups(s);
     ClearScreenDamage();
     s.pointLimit = (size_t)width * height / 4;
     for (DeviceContextObject* dc : AllScreenDCs())
         BindSurface(*dc);
+}
+
+void ReturnLentScreen() {
+    ScreenState& s = Screen();
+    if (s.frame.pixels != nullptr && s.storage.empty())
+        InitScreen(0, 0);
 }
 
 FrameBuffer& ScreenFrame() {

@@ -16,7 +16,8 @@ void StartWindowSystem(Display* display) {
     State& s = S();
     s.display = display;
     display->UseHostWindows(&s.hosts);
-    InitScreen(display->ScreenWidth(), display->ScreenHeight());
+    const int width = display->ScreenWidth(), height = display->ScreenHeight();
+    InitScreen(width, height, display->LendFrame(width, height));
     FrameBuffer& screen = ScreenFrame();
     display->CaptureDesktop(screen);
     s.screenIsDesktop = true;
@@ -39,6 +40,8 @@ void StopWindowSystem() {
         s.display->SetPointerVisible(true);
         s.display->UseHostWindows(nullptr);
     }
+    // The display may go now: the screen lets go of memory it lent.
+    ReturnLentScreen();
     s.grabWindow = 0;
     s.pointerShown = true;
     s.display = nullptr;

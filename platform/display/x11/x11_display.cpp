@@ -218,6 +218,7 @@ X11Display::~X11Display() {
         if (desktop_)
             XFreePixmap(dpy_, desktop_);
         DestroyMirror();
+        DestroySharedImage(&frame_, &frameShm_);
         // A window already destroyed only costs a recorded error here.
         if (ownHost_)
             XDestroyWindow(dpy_, host_);
@@ -229,17 +230,10 @@ X11Display::~X11Display() {
             XFreeGC(dpy_, gc_);
         XSync(dpy_, False);
     } else {
-        // The server is gone: free the client's side only. XFreeGC writes into a buffer that
-        // is never sent.
-        if (mirror_) {
-            if (shm_)
-                shmdt(shmInfo_.shmaddr);
-            else
-                std::free(mirror_->data);
-            mirror_->data = nullptr;
-            XFree(mirror_);
-            mirror_ = nullptr;
-        }
+        // The server is gone: free the client's side only (the segments are detached from
+        // nothing). XFreeGC writes into a buffer that is never sent.
+        DestroyMirror();
+        DestroySharedImage(&frame_, &frameShm_);
         if (gc_)
             XFreeGC(dpy_, gc_);
     }

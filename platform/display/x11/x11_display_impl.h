@@ -42,6 +42,7 @@ class X11Display : public Display {
     void ShowHostWindow(uint16_t id) override;
     void RaiseHostWindow(uint16_t id) override;
     void DestroyHostWindow(uint16_t id) override;
+    uint32_t* LendFrame(int width, int height) override;
     void Present(const FrameBuffer& screen, const Damage& damage) override;
     uint32_t Now() override;
     bool WaitForInput(Deadline deadline, InputEvent* event) override;
@@ -132,8 +133,12 @@ class X11Display : public Display {
     void Push(const InputEvent& event) { queue_.push_back(event); }
 
     // Pictures (x11_picture.cpp).
+    // An image of width x height in a new segment the server has attached; null when it
+    // cannot be had (a server on another machine, or one refusing the segment).
+    XImage* CreateSharedImage(int width, int height, XShmSegmentInfo* info);
+    void DestroySharedImage(XImage** image, XShmSegmentInfo* info);
     bool CreateMirror(std::string* error);
-    void DestroyMirror();
+    void DestroyMirror(); // the strip only: the lent frame stays as long as the display
     // Rows [top, bottom) of view rectangle v of `from` (the program's screen) into the strip.
     void StageRows(const FrameBuffer& from, const DamageRect& v, int top, int bottom);
     // Screen rectangle r of `from` to target t, as images through the strip.
@@ -224,6 +229,9 @@ class X11Display : public Display {
     bool shm_ = false;
     XShmSegmentInfo shmInfo_ = {};
     bool shmPending_ = false; // images sent from the strip that the server may still read
+    // The screen's frame, lent to the program (LendFrame): areas of it need no strip.
+    XImage* frame_ = nullptr;
+    XShmSegmentInfo frameShm_ = {};
     // The desktop as the first capture found it, kept on the server (0 until then).
     Pixmap desktop_ = 0;
     int desktopWidth_ = 0, desktopHeight_ = 0;

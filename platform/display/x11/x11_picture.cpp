@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 namespace platform {
@@ -22,45 +23,67 @@ bool HostIsLittleEndian() {
 
 } // namespace
 
+XImage* X11Display::CreateSharedImage(int width, int height, XShmSegmentInfo* info) {
+    XImage* image =
+        XShmCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr, info,
+                        static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (!image)
+        return nullptr;
+    void* const none = reinterpret_cast<void*>(-1);
+    const size_t bytes = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height);
+    info->shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    void* address = info->shmid >= 0 ? shmat(info->shmid, nullptr, 0) : none;
+    bool attached = false;
+    if (address != none) {
+        info->shmaddr = image->data = static_cast<char*>(address);
+        info->readOnly = False;
+        // A fault here stands for a server that refuses the segment.
+        if (!ShouldFail("XShmAttach")) {
+            lastErrorCode_ = 0;
+            XShmAttach(dpy_, info);
+            XSync(dpy_, False);
+            attached = lastErrorCode_ == 0 && !dead_;
+        }
+    }
+    // Marked for removal now: the segment goes when the last user detaches, even if the
+    // process dies.
+    if (info->shmid >= 0)
+        shmctl(info->shmid, IPC_RMID, nullptr);
+    if (!attached) {
+        // A server on another machine (or one refusing the segment).
+        if (address != none)
+            shmdt(address);
+        image->data = nullptr;
+        XDestroyImage(image);
+        *info = {};
+        return nullptr;
+    }
+    return image;
+}
+
+void X11Display::DestroySharedImage(XImage** image, XShmSegmentInfo* info) {
+    if (!*image)
+        return;
+    if (!dead_) {
+        XShmDetach(dpy_, info);
+        XSync(dpy_, False); // the server has let go of it before it goes
+    }
+    shmdt(info->shmaddr);
+    (*image)->data = nullptr;
+    XFree(*image);
+    *image = nullptr;
+    *info = {};
+}
+
 bool X11Display::CreateMirror(std::string* error) {
-    // About a megabyte: areas are seldom large (the first erase, a field reset, an exposure),
-    // and the sand's frame stays in memory of its own, where large pages suit its scattered
-    // pixels (shared memory has small ones).
+    // About a megabyte: areas of the screen's own frame go straight from it when the display
+    // lent it (LendFrame); the strip stages the rest (a scaled view, a frame of the program's
+    // own memory) and desktop captures.
     stripRows_ = std::clamp(options_.stripBytes / (4 * std::max(mirrorWidth_, 1)), 1,
                             std::max(mirrorHeight_, 1));
     if (options_.useShm && XShmQueryExtension(dpy_)) {
-        mirror_ = XShmCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr,
-                                  &shmInfo_, static_cast<unsigned>(mirrorWidth_),
-                                  static_cast<unsigned>(stripRows_));
-        if (mirror_) {
-            size_t bytes = static_cast<size_t>(mirror_->bytes_per_line) * stripRows_;
-            shmInfo_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-            void* address = shmInfo_.shmid >= 0 ? shmat(shmInfo_.shmid, nullptr, 0) : nullptr;
-            if (address && address != reinterpret_cast<void*>(-1)) {
-                shmInfo_.shmaddr = mirror_->data = static_cast<char*>(address);
-                shmInfo_.readOnly = False;
-                // A fault here stands for a server that refuses the segment.
-                if (!ShouldFail("XShmAttach")) {
-                    lastErrorCode_ = 0;
-                    XShmAttach(dpy_, &shmInfo_);
-                    XSync(dpy_, False);
-                    shm_ = lastErrorCode_ == 0 && !dead_;
-                }
-            }
-            // Marked for removal now: the segment goes when the last user detaches, even if
-            // the process dies.
-            if (shmInfo_.shmid >= 0)
-                shmctl(shmInfo_.shmid, IPC_RMID, nullptr);
-            if (!shm_) {
-                // A server on another machine (or one refusing the segment): plain images.
-                if (address && address != reinterpret_cast<void*>(-1))
-                    shmdt(address);
-                mirror_->data = nullptr;
-                XDestroyImage(mirror_);
-                mirror_ = nullptr;
-                shmInfo_ = {};
-            }
-        }
+        mirror_ = CreateSharedImage(mirrorWidth_, stripRows_, &shmInfo_);
+        shm_ = mirror_ != nullptr;
     }
     if (!mirror_) {
         mirror_ = ShouldFail("XCreateImage")
@@ -92,14 +115,31 @@ void X11Display::DestroyMirror() {
     if (!mirror_)
         return;
     if (shm_) {
-        XShmDetach(dpy_, &shmInfo_);
-        XSync(dpy_, False);
-        shmdt(shmInfo_.shmaddr);
-        mirror_->data = nullptr;
+        DestroySharedImage(&mirror_, &shmInfo_);
         shm_ = false;
+        return;
     }
-    XDestroyImage(mirror_);
+    std::free(mirror_->data);
+    mirror_->data = nullptr;
+    XFree(mirror_);
     mirror_ = nullptr;
+}
+
+uint32_t* X11Display::LendFrame(int width, int height) {
+    DestroySharedImage(&frame_, &frameShm_); // a new screen replaces the old one's
+    // Only where the server takes the program's pixels as they are, from a segment it shares.
+    if (dead_ || !shm_ || !format_.direct || width <= 0 || height <= 0)
+        return nullptr;
+    frame_ = CreateSharedImage(width, height, &frameShm_);
+    if (frame_ && frame_->bytes_per_line != width * 4)
+        DestroySharedImage(&frame_, &frameShm_);
+    if (!frame_)
+        return nullptr;
+    // Scattered pixels miss the TLB far less on large pages, where the host gives them for
+    // shared memory (it may not).
+    madvise(frame_->data, static_cast<size_t>(width) * static_cast<size_t>(height) * 4,
+            MADV_HUGEPAGE);
+    return reinterpret_cast<uint32_t*>(frame_->data);
 }
 
 void X11Display::CaptureDesktop(FrameBuffer& into, const DamageRect& area) {
@@ -232,6 +272,15 @@ void X11Display::SendArea(const Target& t, const DamageRect& screenRect, const F
             return;
     }
     const unsigned width = static_cast<unsigned>(r.right - r.left);
+    if (frame_ && scale_.Identity() && from.pixels == reinterpret_cast<uint32_t*>(frame_->data) &&
+        from.stride == frame_->width) {
+        // The lent frame itself: the server reads the area from it, with no staging and no
+        // wait. What it reads may already hold pixels drawn after this Present; those are
+        // named again by the next one, so the picture ends the same.
+        XShmPutImage(dpy_, t.xid, gc_, frame_, r.left, r.top, r.left - offsetX, r.top - offsetY,
+                     width, static_cast<unsigned>(r.bottom - r.top), False);
+        return;
+    }
     for (int top = r.top; top < r.bottom; top += stripRows_) {
         const int bottom = std::min(top + stripRows_, r.bottom);
         // The strip is about to change: the server must have read what was sent from it.
@@ -305,7 +354,7 @@ void X11Display::DrawPointList(const Target& t, const std::vector<Point16>& poin
 bool X11Display::SortRewritten(const FrameBuffer& view, const Damage& damage) {
     rewritten_.clear();
     // So many (a picture restored pixel by pixel) that they hardly share colours.
-    if (damage.rewritten.size() > kMaxRewrittenColours * 8)
+    if (damage.rewritten.size() > kMaxRewrittenColours * 16)
         return false;
     for (const Point16& p : damage.rewritten)
         rewritten_.push_back({view.pixels[static_cast<size_t>(p.y) * view.stride + p.x], p});

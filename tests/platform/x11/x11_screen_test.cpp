@@ -2,12 +2,15 @@
 // the desktop capture, and how the host windows are stacked and described to the server.
 #include "tests/platform/x11/x11_fixture.h"
 
+#include "platform/gdi/gdi_internal.h"
 #include "platform/kernel/faults.h"
+#include "platform/user/window_system.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <random>
+#include <win16.h>
 
 namespace x11test {
 namespace {
@@ -191,6 +194,63 @@ TEST_F(X11DisplayTest, FallsBackToPlainImagesWhenTheServerRefusesSharedMemory) {
     }
     display_->Present(screen.View(), damage);
     EXPECT_EQ(Differences(Shot(), screen), "");
+}
+
+// A frame the display lends is shared with the server: areas of it, and rewritten points in
+// too many colours, show exactly as drawn. Without shared memory there is none to lend.
+TEST_F(X11DisplayTest, LendsAFrameWhoseAreasShowAsDrawn) {
+    uint32_t* lent = display_->LendFrame(kScreenWidth, kScreenHeight);
+    ASSERT_NE(lent, nullptr);
+    const FrameBuffer view{kScreenWidth, kScreenHeight, kScreenWidth, lent};
+    TestScreen expected;
+    auto put = [&](int x, int y, uint32_t colour) {
+        lent[static_cast<size_t>(y) * kScreenWidth + x] = expected.At(x, y) = colour;
+    };
+    ShowSaver();
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            put(x, y, Pattern(x, y));
+    Damage damage;
+    damage.rects.push_back({0, 0, kScreenWidth, kScreenHeight});
+    display_->Present(view, damage);
+    damage.Clear();
+    for (int y = 10; y < 30; ++y)
+        for (int x = 5; x < 60; ++x)
+            put(x, y, 0x123456);
+    damage.rects.push_back({5, 10, 60, 30});
+    display_->Present(view, damage);
+    EXPECT_EQ(Differences(Shot(), expected), "") << "an area";
+    damage.Clear();
+    for (int i = 0; i < 3000; ++i) { // more colours than points pay off for: one area
+        int x = (i * 37) % kScreenWidth, y = (i * 53) % kScreenHeight;
+        put(x, y, static_cast<uint32_t>(i * 0x010307) & 0xFFFFFF);
+        damage.rewritten.push_back(At(x, y));
+    }
+    display_->Present(view, damage);
+    EXPECT_EQ(Differences(Shot(), expected), "") << "rewritten points";
+
+    display_.reset();
+    platform::ResetFaults();
+    platform::FailNthCall("XShmAttach", 2); // the strip's segment is attached, the frame's not
+    Open(X11Options{});
+    EXPECT_EQ(display_->LendFrame(kScreenWidth, kScreenHeight), nullptr);
+    EXPECT_EQ(platform::CallCount("XShmAttach"), 2u);
+    Open(With(X11Present::Points, false));
+    EXPECT_EQ(display_->LendFrame(kScreenWidth, kScreenHeight), nullptr);
+}
+
+// The window system puts the screen in the frame the display lends, and gives it back when it
+// stops, before the display can go.
+TEST_F(X11DisplayTest, TheWindowSystemDrawsInTheLentFrameUntilItStops) {
+    platform::StartWindowSystem(display_.get());
+    EXPECT_EQ(platform::ScreenFrame().width, kScreenWidth);
+    HDC dc = GetDC(0);
+    SetPixel(dc, 3, 4, RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 3, 4), RGB(255, 0, 0));
+    ReleaseDC(0, dc);
+    platform::StopWindowSystem();
+    EXPECT_EQ(platform::ScreenFrame().pixels, nullptr);
+    display_.reset();
 }
 
 TEST_F(X11DisplayTest, OpeningFailsWhenNoImageOfTheScreensFormatCanBeMade) {
