@@ -81,6 +81,21 @@ void RunWorld(WORD seed, WORD style, int ticks, DrawingSurface& surface) {
         AdvanceSandWorld(surface, nullptr, nullptr);
 }
 
+// What the recorded draws leave on a plain row-by-row copy of the background.
+std::vector<COLORREF> Replayed(const std::vector<DrawOp>& ops,
+                               const std::vector<COLORREF>& background) {
+    std::vector<COLORREF> rows = background;
+    for (const DrawOp& op : ops) {
+        const size_t k = static_cast<size_t>(op.y) * kCx + op.x;
+        const bool inside = op.x >= 0 && op.x < kCx && op.y >= 0 && op.y < kCy;
+        if (op.kind == DrawOp::Field)
+            rows = background;
+        else if (inside)
+            rows[k] = op.kind == DrawOp::Plot ? op.colour : background[k];
+    }
+    return rows;
+}
+
 std::vector<COLORREF> Pixels(const ImageSurface& image) {
     std::vector<COLORREF> rows(kCx * kCy);
     image.CopyRows(rows.data());
@@ -97,15 +112,18 @@ TEST_F(WorldRunTest, SameSeedGivesTheSamePixelsOnEveryPath) {
         ImageSurface otherSeed(kCx, kCy, desktop.data());
         OperationsOnly operations(viaOperations);
         RowImage rowImage(desktop);
+        RecordingSurface recorded;
         RunWorld(0x2468, style, 600, first);
         RunWorld(0x2468, style, 600, second);
         RunWorld(0x2468, style, 600, operations);
         RunWorld(0x2469, style, 600, otherSeed);
         RunWorld(0x2468, style, 600, rowImage);
+        RunWorld(0x2468, style, 600, recorded);
         const std::vector<COLORREF> pixels = Pixels(first);
         EXPECT_EQ(pixels, Pixels(second));
         EXPECT_EQ(pixels, Pixels(viaOperations));
         EXPECT_EQ(pixels, rowImage.Pixels());
+        EXPECT_EQ(pixels, Replayed(recorded.ops, desktop));
         EXPECT_NE(pixels, Pixels(otherSeed));
         EXPECT_NE(pixels, desktop); // sand was drawn
     }
