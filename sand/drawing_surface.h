@@ -1,8 +1,8 @@
 // The sand world's only way to draw. Coordinates outside the field must have no effect.
 //
-// A surface that keeps its field as an image in memory may also describe that image through
-// GetPixelBuffer; the world then writes the same pixels, in the same order, straight into it
-// instead of making two calls per grain. Every other surface (the saver window's device
+// A surface that keeps its field in memory as tagged cells (tagged_cells.h) may also describe
+// them through GetPixelBuffer; the world then writes the same pixels, in the same order,
+// straight into them instead of making two calls per grain. Every other surface (the saver window's device
 // context) implements only the three operations.
 #pragma once
 

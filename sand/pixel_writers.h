@@ -28,9 +28,12 @@ class BufferWriter {
         if (!Inside(x, y))
             return;
         const DWORD k = Index(x, y);
-        const BYTE tag = b_.tags->TagOf(colour);
-        if (tag == OverflowTag)
-            b_.overflow[k] = colour;
+        BYTE tag = b_.tags->QuickTag(colour);
+        if (tag == BackgroundTag) {
+            tag = b_.tags->TagOf(colour);
+            if (tag == OverflowTag)
+                b_.overflow[k] = colour;
+        }
         b_.cells[k].tag = tag;
     }
     void Restore(SHORT x, SHORT y) {

@@ -43,15 +43,23 @@ class SandColourTags {
         count_ = 0;
     }
 
-    // The first slot a colour's search looks at holds it nearly always, so only that look (one
-    // slot, colour and tag side by side) is made where the grains are drawn; the rest of the
-    // search stays out of the grain loop.
-    BYTE TagOf(COLORREF colour) {
-        const WORD at = SlotOf(colour);
-        const Slot& slot = slots_[at];
-        if (slot.colour == colour && slot.tag != BackgroundTag)
-            return slot.tag;
-        return Search(colour, at);
+    // The tag in the slot a search for `colour` looks at first, which holds it nearly always;
+    // BackgroundTag when it is not there (TagOf then searches on). One look at one slot,
+    // colour and tag side by side: all the grain loop does for most plots.
+    BYTE QuickTag(COLORREF colour) const {
+        const Slot& slot = slots_[SlotOf(colour)];
+        return slot.colour == colour ? slot.tag : BackgroundTag; // an empty slot's tag is 0
+    }
+
+    // The tag of `colour`, given one when it has none; OverflowTag when all are taken.
+    [[gnu::noinline]] BYTE TagOf(COLORREF colour) {
+        for (WORD at = SlotOf(colour);; at = (at + 1) & (SlotCount - 1)) {
+            const Slot& slot = slots_[at];
+            if (slot.tag == BackgroundTag)
+                return Add(colour, at);
+            if (slot.colour == colour)
+                return slot.tag;
+        }
     }
 
     // The colour under a tag that TagOf gave.
@@ -68,16 +76,6 @@ class SandColourTags {
 
     static WORD SlotOf(COLORREF colour) {
         return static_cast<WORD>((colour * 0x9E3779B1u) >> 23); // top 9 bits
-    }
-
-    [[gnu::noinline]] BYTE Search(COLORREF colour, WORD at) {
-        for (;; at = (at + 1) & (SlotCount - 1)) {
-            const Slot& slot = slots_[at];
-            if (slot.tag == BackgroundTag)
-                return Add(colour, at);
-            if (slot.colour == colour)
-                return slot.tag;
-        }
     }
 
     BYTE Add(COLORREF colour, WORD at) {
