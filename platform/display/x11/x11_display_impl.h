@@ -224,7 +224,8 @@ class X11Display : public Display {
     uint32_t timeOffset_ = 0;
 
     // A strip as wide as the view and stripRows_ high (shared with the server when it can be)
-    // that every image is staged in, and desktop captures read through.
+    // that images not taken straight from the lent frame are staged in, and desktop captures
+    // read through.
     XImage* mirror_ = nullptr;
     bool shm_ = false;
     XShmSegmentInfo shmInfo_ = {};

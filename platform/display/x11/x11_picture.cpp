@@ -1,5 +1,6 @@
 // Pictures: the desktop capture, and Present, which sends what changed to the host windows:
-// points as points, areas as images through a strip of a few rows (the mirror).
+// points as points, areas as images straight from the frame the display lent, or else through
+// a strip of a few rows (the mirror).
 #include "platform/display/x11/x11_display_impl.h"
 
 #include <algorithm>
