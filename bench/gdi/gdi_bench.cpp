@@ -119,3 +119,38 @@ void BM_FullScreenPatBlt(benchmark::State& state) {
 BENCHMARK(BM_FullScreenPatBlt)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// The sand's tick on a black field: every grain restores the pixel it was on and plots the one
+// it falls to, the grains of four sands in their four colours; then the damage goes out as after
+// a Present. Between ticks an 8 MB sweep evicts the caches, as the 25 ms between a saver's ticks
+// do, so that the state kept per pixel pays for its misses as it does in the saver.
+void BM_BlackFieldTick(benchmark::State& state) {
+    platform::Platform platform;
+    HDC dc = FreshScreen({{0, 0, kWidth, kHeight}});
+    constexpr int kGrains = 10000, kSpeed = 5;
+    std::vector<BenchPoint> grains = ScatteredPoints(kGrains, kWidth, kHeight);
+    const COLORREF colours[4] = {RGB(200, 180, 40), RGB(220, 120, 30), RGB(240, 200, 90),
+                                 RGB(160, 120, 20)};
+    std::vector<uint32_t> sweep((size_t)8 << 18);
+    for (auto _ : state) {
+        for (int i = 0; i < kGrains; ++i) {
+            BenchPoint& g = grains[(size_t)i];
+            PatBlt(dc, g.x, g.y, 1, 1, BLACKNESS);
+            g.y = (int16_t)((g.y + kSpeed) % kHeight);
+            SetPixel(dc, g.x, g.y, colours[i * 4 / kGrains]);
+        }
+        benchmark::DoNotOptimize(platform::ScreenDamage());
+        platform::ClearScreenDamage();
+        state.PauseTiming();
+        for (size_t i = 0; i < sweep.size(); i += 16)
+            sweep[i] += 1;
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kGrains * 2);
+}
+BENCHMARK(BM_BlackFieldTick)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -95,23 +95,22 @@ BOOL BlitOnePixel(const DeviceContextObject& dst, const DeviceContextObject& src
 
 } // namespace
 
-BOOL WINAPI PatBlt(HDC hdc, int16_t nLeftRect, int16_t nTopRect, int16_t nwidth, int16_t nheight,
-                   DWORD fdwRop) {
-    DeviceContextObject* dc = Peek<DeviceContextObject>(hdc);
-    if (dc == nullptr)
-        return FALSE;
-    uint8_t t = RopIndex(fdwRop);
+namespace {
+
+// Everything but the one-pixel black or white fill on the screen; out of line, so that the
+// sand's restores do not pay for the registers it needs.
+[[gnu::noinline]] BOOL PatBltArea(DeviceContextObject* dc, int16_t nLeftRect, int16_t nTopRect,
+                                  int16_t nwidth, int16_t nheight, uint8_t t) {
     if (RopUsesSource(t))
         return FALSE;
     uint32_t pattern = 0;
     if (RopUsesPattern(t) && !DcPattern(*dc, &pattern))
         return TRUE;
-    // A fill of one pixel on the screen (restoring one pixel: the sand's other hot path).
-    const bool fill = t == 0x00 || t == 0xFF || t == 0xF0; // BLACKNESS, WHITENESS, PATCOPY
-    if (nwidth == 1 && nheight == 1 && dc->screen && fill) {
+    // A one-pixel pattern fill on the screen.
+    if (nwidth == 1 && nheight == 1 && dc->screen && t == 0xF0) {
         int x = nLeftRect + dc->originX, y = nTopRect + dc->originY;
         if (InClip(*dc, x, y))
-            FillScreenPixel(x, y, t == 0x00 ? 0u : t == 0xFF ? kWhitePixel : pattern & kWhitePixel);
+            FillScreenPixel(x, y, pattern & kWhitePixel);
         return TRUE;
     }
     FlushPendingPixels();
@@ -123,6 +122,25 @@ BOOL WINAPI PatBlt(HDC hdc, int16_t nLeftRect, int16_t nTopRect, int16_t nwidth,
         MarkDrawn(*dc, piece);
     });
     return TRUE;
+}
+
+} // namespace
+
+BOOL WINAPI PatBlt(HDC hdc, int16_t nLeftRect, int16_t nTopRect, int16_t nwidth, int16_t nheight,
+                   DWORD fdwRop) {
+    DeviceContextObject* dc = Peek<DeviceContextObject>(hdc);
+    if (dc == nullptr)
+        return FALSE;
+    const uint8_t t = RopIndex(fdwRop);
+    // Black or white on one pixel of the screen (restoring one pixel: the sand's other hot
+    // path) needs neither brush nor source.
+    if (nwidth == 1 && nheight == 1 && dc->screen && (t == 0x00 || t == 0xFF)) {
+        int x = nLeftRect + dc->originX, y = nTopRect + dc->originY;
+        if (InClip(*dc, x, y))
+            FillScreenPixel(x, y, t == 0x00 ? 0u : kWhitePixel);
+        return TRUE;
+    }
+    return PatBltArea(dc, nLeftRect, nTopRect, nwidth, nheight, t);
 }
 
 // The source is read from its whole surface, whatever its clip: a window DC copies what the

@@ -128,7 +128,7 @@ inline GdiTable& Table() {
     return *table;
 }
 
-inline GdiObject* LookupObject(WORD handle) {
+[[gnu::always_inline]] inline GdiObject* LookupObject(WORD handle) {
     GdiTable& t = Table();
     unsigned slot = (unsigned)(WORD)(handle - kFirstHandle);
     if (slot >= t.slots.size())
@@ -138,7 +138,7 @@ inline GdiObject* LookupObject(WORD handle) {
 
 // The object of `handle` if it is a T, without writing the queue of single screen pixels: for
 // the single-pixel paths, which keep the queue's order themselves.
-template <class T> T* Peek(WORD handle) {
+template <class T> [[gnu::always_inline]] inline T* Peek(WORD handle) {
     GdiObject* object = LookupObject(handle);
     if (object == nullptr || object->kind != T::kKind)
         return nullptr;

@@ -28,6 +28,18 @@ void FillDeviceRect(const DeviceContextObject& dc, const DamageRect& r, uint32_t
 
 using namespace platform;
 
+namespace {
+
+// SetPixel on a memory DC; out of line, so that the screen's path stays small.
+[[gnu::noinline]] COLORREF SetBitmapPixel(DeviceContextObject& dc, int x, int y, COLORREF clrref) {
+    uint32_t pixel = DevicePixel(dc, clrref);
+    FlushPendingPixels(); // the bitmap may be the source of a queued copy
+    dc.pixels[(size_t)y * dc.stride + x] = pixel;
+    return PixelToColorRef(pixel);
+}
+
+} // namespace
+
 COLORREF WINAPI SetPixel(HDC hdc, int16_t nXPos, int16_t nYPos, COLORREF clrref) {
     DeviceContextObject* dc = Peek<DeviceContextObject>(hdc);
     if (dc == nullptr)
@@ -36,15 +48,11 @@ COLORREF WINAPI SetPixel(HDC hdc, int16_t nXPos, int16_t nYPos, COLORREF clrref)
     int y = nYPos + dc->originY;
     if (!InClip(*dc, x, y))
         return CLR_INVALID;
-    uint32_t pixel = DevicePixel(*dc, clrref);
-    if (dc->screen) {
-        PlotScreenPixel(x, y, pixel);
-    } else {
-        FlushPendingPixels(); // the bitmap may be the source of a queued copy
-        dc->pixels[(size_t)y * dc->stride + x] = pixel;
-        MarkDrawn(*dc, DamageRect{x, y, x + 1, y + 1});
-    }
-    return PixelToColorRef(pixel);
+    if (!dc->screen)
+        return SetBitmapPixel(*dc, x, y, clrref);
+    // The screen holds every colour as it is: the colour set is the one asked for.
+    PlotScreenPixel(x, y, ColorRefToPixel(clrref & 0x00FFFFFF));
+    return clrref & 0x00FFFFFF;
 }
 
 COLORREF WINAPI GetPixel(HDC hdc, int16_t nXPos, int16_t nYPos) {

@@ -41,7 +41,7 @@ void InitScreen(int width, int height, uint32_t* lent) {
     s.frame.width = width;
     s.frame.height = height;
     s.frame.stride = width;
-    s.states.assign(((size_t)width * height + 31) / 32, 0);
+    s.lines.assign((count + kLinePixels * 32 - 1) / (kLinePixels * 32), 0); // LineState
     ForgetColourGroups(s);
     ClearScreenDamage();
     s.pointLimit = (size_t)width * height / 4;

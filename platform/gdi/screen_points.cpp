@@ -34,6 +34,8 @@ size_t SlotOf(uint32_t key) {
     d.groups[g].colour = colour;
     d.groups[g].layer = layer;
     d.groups[g].points.clear();
+    if (layer == PointLayer::Under && s.groupsOf[0] == 0)
+        s.soleUnderColour = colour;
     ++s.groupsOf[(int)layer];
     s.slots[slot] = {GroupKey(colour, layer), (uint32_t)g};
     return d.groups[g].points;
@@ -52,30 +54,31 @@ size_t SlotOf(uint32_t key) {
     return s.damage.groups[s.slots[slot].group].points;
 }
 
-// Moves the pixel whose state is at `shift` in `word` to kRewritten: its list is the rewritten
-// one, unless it is there already (null).
-[[gnu::always_inline]] inline std::vector<Point16>* Rewrite(ScreenState& s, uint64_t& word,
-                                                            unsigned shift) {
-    if (((word >> shift) & 3u) == kRewritten)
-        return nullptr;
-    word |= uint64_t{3} << shift;
-    return &s.damage.rewritten;
-}
-
 // The list pixel `index`, just written with `pixel` by a write of `kind`, goes into, moving its
-// state on; null when the damage has it already.
+// line's state on. A line is 16 pixels, a cache line of the frame: its state is one bit or two
+// in a map small enough to stay in the cache, where one a pixel missed it nearly every time. The
+// price is that a pixel may go to rewritten because another of its line was written (about one
+// write in twenty of the sand's), which is always exact: rewritten points are shown last, in the
+// frame's colour.
 [[gnu::always_inline]] inline std::vector<Point16>* ListFor(ScreenState& s, size_t index,
                                                             uint32_t kind, uint32_t pixel) {
-    uint64_t& word = s.states[index >> 5];
-    const unsigned shift = (unsigned)(index & 31) * 2;
-    const unsigned state = (unsigned)(word >> shift) & 3u;
-    const unsigned next = kind == kPendingPlot ? kOverDone : kUnderDone;
-    if (state < next) {
-        word = (word & ~(uint64_t{3} << shift)) | (uint64_t{next} << shift);
-        return &Group(s, pixel, kind == kPendingPlot ? PointLayer::Over : PointLayer::Under);
+    uint64_t& word = s.lines[index >> (kLineShift + 5)];
+    const unsigned shift = (unsigned)((index >> kLineShift) & 31) * 2;
+    const uint64_t state = word >> shift & 3;
+    if (kind == kPendingPlot) {
+        // Over a line with under points only: each pixel of it is in one under group at most,
+        // which the over layer covers.
+        if ((state & kLineOver) != 0)
+            return &s.damage.rewritten;
+        word |= uint64_t{kLineOver} << shift;
+        return &Group(s, pixel, PointLayer::Over);
     }
-    // Written before in this Present in a way the layers cannot put after this write.
-    return Rewrite(s, word, shift);
+    // A second under point in a line could be a second colour for one pixel, unless the under
+    // layer has one colour alone (a black field's restores): then it is at worst a duplicate.
+    if (state != 0 && (state != kLineUnder || s.groupsOf[0] != 1 || pixel != s.soleUnderColour))
+        return &s.damage.rewritten;
+    word |= uint64_t{kLineUnder} << shift;
+    return &Group(s, pixel, PointLayer::Under);
 }
 
 // Files a point in `list` (null: nowhere), counting it against the damage's limit.
@@ -111,7 +114,6 @@ void WritePendingPixels() {
             const PendingPixel& a = queue[i + kAhead];
             const size_t at = (size_t)a.y * stride + (size_t)a.x;
             __builtin_prefetch(frame + at, 1);
-            __builtin_prefetch(&s.states[at >> 5], 1);
             if (a.value >> 24 == kPendingCopy)
                 __builtin_prefetch(source + (size_t)(a.y - dy) * sourceStride + (size_t)(a.x - dx));
         }
@@ -138,8 +140,7 @@ void MarkPoint(int x, int y) {
     ScreenState& s = Screen();
     if (s.wholeScreen)
         return;
-    const size_t index = (size_t)y * (size_t)s.frame.stride + (size_t)x;
-    File(s, Rewrite(s, s.states[index >> 5], (unsigned)(index & 31) * 2), (int16_t)x, (int16_t)y);
+    File(s, &s.damage.rewritten, (int16_t)x, (int16_t)y);
 }
 
 void StartCopies(HBITMAP bitmap, int dx, int dy) {
@@ -162,7 +163,7 @@ void ClearScreenDamage() {
     s.damage.Clear();
     // A state is set only for a point that was filed, so none is set without points.
     if (s.points != 0)
-        std::fill(s.states.begin(), s.states.end(), 0);
+        std::fill(s.lines.begin(), s.lines.end(), 0);
     s.points = 0;
     s.wholeScreen = false;
     // Groups stay for the colours of the next Present, unless the layers filled up: then the

@@ -6,10 +6,10 @@
 // short queue, and one pass writes the queue to the frame with the lines asked for a few dozen
 // pixels ahead, and at the same time files each pixel in the damage list it is sent from: a
 // list of points per colour and layer (a copy from a bitmap by the colour it copied). Nothing
-// walks the pixels
-// again before they go out. The order of the writes is kept, so the frame ends exactly as if
-// each pixel had been stored at once; a map of two bits a pixel (PointState) says what the
-// damage holds for it already, so that a pixel written twice stays exact.
+// walks the pixels again before they go out. The order of the writes is kept, so the frame ends
+// exactly as if each pixel had been stored at once; a map of two bits per line of 16 pixels
+// (LineState) says what the damage may hold for the line already, so that a pixel written twice
+// stays exact.
 //
 // Every GDI call that looks an object up writes the queue first (Lookup does it), as do the
 // screen's own accessors; only the single-pixel paths look their DC up with Peek.
@@ -23,13 +23,14 @@
 
 namespace platform {
 
-// What the damage holds for one pixel since the last Present.
-enum PointState : unsigned {
-    kUntouched = 0,
-    kUnderDone = 1, // in an under-layer group: a fill or a copy
-    kOverDone = 2,  // in an over-layer group (SetPixel), maybe after an under one
-    kRewritten = 3, // in damage.rewritten: shown in the frame's colour, whatever else it is in
+// What the damage holds for the points of one line of the frame (kLinePixels pixels in memory
+// order) since the last Present: bits that only ever get set until the next Present.
+enum LineState : unsigned {
+    kLineUnder = 1, // points of the line are in under-layer groups: a pixel in one at most
+    kLineOver = 2,  // points of the line may be in over-layer groups too: a pixel in one at most
 };
+constexpr unsigned kLineShift = 4;
+constexpr size_t kLinePixels = size_t{1} << kLineShift;
 
 // A queued pixel: value is the 0x00RRGGBB pixel with its kind in the top byte.
 struct PendingPixel {
@@ -49,10 +50,10 @@ struct ScreenState {
     PixelVector storage;
     FrameBuffer frame;
     Damage damage;
-    std::vector<uint64_t> states; // PointState, 32 pixels a word
-    size_t points = 0;            // points filed since the last Present (collapsed or not)
-    size_t pointLimit = 0;        // more points than this become one full-screen rect
-    bool wholeScreen = false;     // the damage is the whole screen: points need no recording
+    std::vector<uint64_t> lines; // LineState, 32 lines a word
+    size_t points = 0;           // points filed since the last Present (collapsed or not)
+    size_t pointLimit = 0;       // more points than this become one full-screen rect
+    bool wholeScreen = false;    // the damage is the whole screen: points need no recording
     // Colour and layer -> group in damage.groups, open addressing; the groups of each layer.
     struct Slot {
         uint32_t key = 0; // colour | layer << 24 | 1 << 31; 0 for an empty slot
@@ -61,6 +62,7 @@ struct ScreenState {
     static constexpr int kSlotBits = 11;
     Slot slots[1 << kSlotBits];
     size_t groupsOf[2] = {0, 0};
+    uint32_t soleUnderColour = 0; // the colour of the first under group
     // The bitmap queued copies come from (0: none), found by handle when the queue is written;
     // drawing on it or deleting it writes the queue first.
     HBITMAP copyBitmap = 0;

@@ -93,22 +93,39 @@ void QueueInput(const InputEvent& event) {
 }
 
 // Takes what the display has. While the program works the clock stands still on the headless
-// display, so one look per clock value is enough; `force` looks anyway.
+// display, so one look per clock value is enough; `force` looks anyway. Looks that leave the
+// queue as it is come by the thousand a tick, and reading the clock cost more than the rest of
+// such a look: only every kLooksPerClockRead-th reads it, and the first after a pump or a wait
+// always does, so where the clock stands still (headless) the display is asked exactly as often
+// as if every look read it.
 void PumpDisplay(bool force) {
+    constexpr unsigned kLooksPerClockRead = 16;
     State& s = S();
     if (!s.display)
         return;
+    if (!force) {
+        if (s.looksWithoutClock != 0) {
+            --s.looksWithoutClock;
+            return;
+        }
+        s.looksWithoutClock = kLooksPerClockRead - 1;
+    }
     uint32_t now = s.display->Now();
     if (!force && s.pumped && now == s.lastPump)
         return;
     s.pumped = true;
     s.lastPump = now;
+    s.looksWithoutClock = 0;
     InputEvent e;
     while (s.display->PollInput(&e)) {
         QueueInput(e);
         if (e.kind == InputKind::Terminate)
             break;
     }
+}
+
+void ClockMayHaveMoved() {
+    S().looksWithoutClock = 0;
 }
 
 bool IsSystemEvent(const InputEvent& e) {

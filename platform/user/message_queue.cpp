@@ -239,7 +239,9 @@ BOOL WINAPI GetMessage(MSG FAR* msg, HWND hwnd, UINT first, UINT last) {
         }
         platform::PresentScreen();
         platform::InputEvent e;
-        if (s.display->WaitForInput(TimerDeadline(hwnd, first, last), &e)) {
+        const bool arrived = s.display->WaitForInput(TimerDeadline(hwnd, first, last), &e);
+        ClockMayHaveMoved();
+        if (arrived) {
             QueueInput(e);
             PumpDisplay(true);
         }
@@ -257,7 +259,9 @@ BOOL WINAPI WaitMessage(void) {
         return TRUE;
     platform::PresentScreen();
     platform::InputEvent e;
-    if (s.display->WaitForInput(TimerDeadline(0, 0, 0), &e))
+    const bool arrived = s.display->WaitForInput(TimerDeadline(0, 0, 0), &e);
+    ClockMayHaveMoved();
+    if (arrived)
         QueueInput(e);
     return TRUE;
 }

@@ -136,6 +136,7 @@ struct State {
     std::deque<InputEvent> input;
     uint32_t lastPump = 0;
     bool pumped = false;
+    unsigned looksWithoutClock = 0; // looks at the queue to come before one reads the clock
 
     std::vector<Timer> timers;
     uint64_t timerOrder = 0;
@@ -273,6 +274,8 @@ void RefuseDeactivation();
 // Queue
 bool TakeMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove, bool mayTerminate);
 void PumpDisplay(bool force);
+// After a wait for input: the next look at the queue reads the clock.
+void ClockMayHaveMoved();
 void RemoveMessagesFor(HWND hwnd);
 void QueueInput(const InputEvent& event);
 void HandleTerminate();

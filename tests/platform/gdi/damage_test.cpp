@@ -85,16 +85,17 @@ TEST_F(GdiTest, TooManyPointsBecomeOneFullScreenRect) {
 
 TEST_F(GdiTest, PointsDoNotAllocateOnceGrown) {
     HDC window = WholeScreenDC();
-    for (int16_t x = 0; x < 30; ++x)
-        SetPixel(window, x % kWidth, x / kWidth, RGB(1, 1, 1));
+    // One pixel a row: each in a line of its own, so all go to the colour's group.
+    for (int16_t y = 0; y < kHeight; ++y)
+        SetPixel(window, y, y, RGB(1, 1, 1));
     ASSERT_EQ(ScreenDamage().groupCount, 1u);
     const Point16* storage = ScreenDamage().groups[0].points.data();
     ClearScreenDamage();
-    for (int16_t x = 0; x < 30; ++x)
-        SetPixel(window, x % kWidth, x / kWidth, RGB(1, 1, 1));
+    for (int16_t y = 0; y < kHeight; ++y)
+        SetPixel(window, y, y, RGB(1, 1, 1));
     ASSERT_EQ(ScreenDamage().groupCount, 1u) << "the colour keeps its group";
     EXPECT_EQ(ScreenDamage().groups[0].points.data(), storage);
-    EXPECT_EQ(ScreenDamage().groups[0].points.size(), 30u);
+    EXPECT_EQ(ScreenDamage().groups[0].points.size(), (size_t)kHeight);
 }
 
 TEST_F(GdiTest, MemoryDrawingAndOffScreenDrawingRecordNothing) {

@@ -106,10 +106,14 @@ TEST_F(GdiTest, DamageShownInItsOrderGivesTheScreenAfterAnyMixOfSinglePixels) {
     for (int round = 0; round < 20; ++round) {
         std::vector<uint32_t> shown(ScreenFrame().pixels, ScreenFrame().pixels + 64 * 64);
         ClearScreenDamage();
-        // Few pixels, many writes: most are written several times in one round, every way;
-        // fewer writes than would turn the damage into the whole screen.
-        for (int i = 0; i < 900; ++i) {
-            int16_t x = (int16_t)(next() % 12), y = (int16_t)(next() % 12);
+        // Dense rounds: few pixels, many writes, most pixels written several times in one
+        // round, every way; fewer writes than would turn the damage into the whole screen.
+        // Sparse rounds: writes spread over the screen, most in lines of their own.
+        const bool dense = round % 2 == 0;
+        const int writes = dense ? 900 : 120;
+        const uint32_t span = dense ? 12 : 64;
+        for (int i = 0; i < writes; ++i) {
+            int16_t x = (int16_t)(next() % span), y = (int16_t)(next() % span);
             switch (next() % 8) {
             case 0:
             case 1: SetPixel(window, x, y, colours[next() % 4]); break;
@@ -130,7 +134,7 @@ TEST_F(GdiTest, DamageShownInItsOrderGivesTheScreenAfterAnyMixOfSinglePixels) {
             }
         }
         const Damage& damage = ScreenDamage();
-        EXPECT_LE(PointsIn(damage), 3u * 144) << "each pixel at most once a layer, once more";
+        EXPECT_LE(PointsIn(damage), (size_t)writes) << "a point at most for each write";
         for (const DamageRect& r : damage.rects)
             ASSERT_LT((r.right - r.left) * (r.bottom - r.top), 64 * 64) << "points were kept";
         ShowDamage(damage, ScreenFrame(), shown);
@@ -158,6 +162,58 @@ TEST_F(GdiTest, APixelPlottedAfterItsRestoreNeedsNoRewrite) {
     BitBlt(window, 5, 5, 1, 1, snap.dc, 5, 5, SRCCOPY);
     ASSERT_EQ(ScreenDamage().rewritten.size(), 1u);
     EXPECT_EQ(ScreenDamage().rewritten[0].x, 5);
+}
+
+// A line (16 pixels of the frame) keeps what its points may be in, not what each pixel is in:
+// writes to two pixels of one line are taken as if both were to one pixel.
+TEST_F(GdiTest, WritesToOneLineThatLayersCannotOrderAreRewritten) {
+    enum Op { Plot, PlotOther, Black, White };
+    struct Write {
+        Op op;
+        int16_t x; // on row 2; a row of this screen is one line
+    };
+    struct Case {
+        const char* what;
+        std::vector<Write> writes;
+        size_t rewritten;
+    } cases[] = {
+        {"a restore then a plot of one pixel", {{Black, 3}, {Plot, 3}}, 0},
+        {"a restore then a plot beside it", {{Black, 3}, {Plot, 4}}, 0},
+        {"a plot then a restore beside it", {{Plot, 3}, {Black, 4}}, 1},
+        {"two plots in two colours", {{Plot, 3}, {PlotOther, 9}}, 1},
+        {"black restores, then a plot over one", {{Black, 3}, {Black, 9}, {Plot, 9}}, 0},
+        {"restores in two colours", {{White, 3}, {Black, 9}}, 1},
+        {"restores in two colours, then a plot", {{White, 3}, {Black, 9}, {Plot, 3}}, 1},
+    };
+    for (const Case& c : cases) {
+        InitScreen(kWidth, kHeight);
+        HDC window = WholeScreenDC();
+        std::vector<uint32_t> shown(ScreenFrame().pixels, ScreenFrame().pixels + kWidth * kHeight);
+        for (int16_t x = 0; x < kWidth; ++x)
+            SetPixel(window, x, 2, RGB(9, 9, 9)); // every pixel of the line had something
+        ShowDamage(ScreenDamage(), ScreenFrame(), shown);
+        ClearScreenDamage();
+        for (const Write& w : c.writes) {
+            switch (w.op) {
+            case Plot: SetPixel(window, w.x, 2, kRed); break;
+            case PlotOther: SetPixel(window, w.x, 2, kGreen); break;
+            case Black: PatBlt(window, w.x, 2, 1, 1, BLACKNESS); break;
+            case White: PatBlt(window, w.x, 2, 1, 1, WHITENESS); break;
+            }
+        }
+        const Damage& damage = ScreenDamage();
+        EXPECT_EQ(damage.rewritten.size(), c.rewritten) << c.what;
+        ShowDamage(damage, ScreenFrame(), shown);
+        const std::vector<uint32_t> frame(ScreenFrame().pixels,
+                                          ScreenFrame().pixels + kWidth * kHeight);
+        EXPECT_EQ(shown, frame) << c.what;
+    }
+    // Neighbours across a line's end are in two lines: a plot then a restore needs no rewrite.
+    InitScreen(32, 4);
+    HDC window = CreateScreenDC(0, 0, {{0, 0, 32, 4}});
+    SetPixel(window, 15, 1, kRed);
+    PatBlt(window, 16, 1, 1, 1, BLACKNESS);
+    EXPECT_TRUE(ScreenDamage().rewritten.empty());
 }
 
 } // namespace
