@@ -1,18 +1,22 @@
 // The sand world's only way to draw. Coordinates outside the field must have no effect.
 //
-// A surface that keeps its field as a plain 32-bit image in memory may also describe that
-// image through GetPixelBuffer; the world then writes the same pixels, in the same order,
-// straight into it instead of making two calls per grain. Every other surface (the saver
-// window's device context) implements only the three operations.
+// A surface that keeps its field as an image in memory may also describe that image through
+// GetPixelBuffer; the world then writes the same pixels, in the same order, straight into it
+// instead of making two calls per grain. Every other surface (the saver window's device
+// context) implements only the three operations.
 #pragma once
 
 #include <win16.h>
 
-// Pixel (x, y) of the field is pixels[x * xStride + y * yStride]; the background, when there
-// is one, has the same layout.
+struct SandCell;
+class SandColourTags;
+
+// Pixel (x, y) of the field is element x * xStride + y * yStride of its tagged cells
+// (tagged_cells.h) and of its overflow plane; the tags say which colour each tag stands for.
 struct SandPixelBuffer {
-    COLORREF* pixels;
-    const COLORREF* background; // null for a black field
+    SandCell* cells;
+    COLORREF* overflow;
+    SandColourTags* tags;
     WORD width;
     WORD height;
     DWORD xStride;

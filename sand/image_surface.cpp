@@ -1,32 +1,41 @@
 #include "sand/image_surface.h"
 
-ImageSurface::ImageSurface(WORD cx, WORD cy)
-    : cx_(cx), cy_(cy), hasBackground_(false), step_(1), block_(0), cells_(nullptr) {
-    Allocate();
+ImageSurface::ImageSurface(WORD cx, WORD cy) : buffer_{}, block_(0) {
+    Allocate(cx, cy);
+    const DWORD count = static_cast<DWORD>(buffer_.width) * buffer_.height;
+    for (DWORD k = 0; k < count; ++k)
+        buffer_.cells[k] = CellOver(0);
 }
 
 ImageSurface::ImageSurface(WORD cx, WORD cy, const COLORREF* backgroundRows)
-    : cx_(cx), cy_(cy), hasBackground_(true), step_(2), block_(0), cells_(nullptr) {
-    Allocate();
-    for (WORD y = 0; y < cy_; ++y)
-        for (WORD x = 0; x < cx_; ++x)
-            cells_[Index(x, y) + 1] = backgroundRows[static_cast<DWORD>(y) * cx + x];
-    RestoreField();
+    : buffer_{}, block_(0) {
+    Allocate(cx, cy);
+    for (WORD y = 0; y < buffer_.height; ++y)
+        for (WORD x = 0; x < buffer_.width; ++x)
+            buffer_.cells[Index(x, y)] = CellOver(backgroundRows[static_cast<DWORD>(y) * cx + x]);
 }
 
-// Zero-filled, so a black field needs nothing more.
-void ImageSurface::Allocate() {
-    const DWORD bytes = static_cast<DWORD>(cx_) * cy_ * step_ * sizeof(COLORREF);
-    block_ = bytes != 0 ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes) : 0;
-    if (block_ != 0)
-        cells_ = static_cast<COLORREF*>(GlobalLock(block_));
-    if (cells_ == nullptr) {
-        if (block_ != 0)
-            GlobalFree(block_);
-        block_ = 0;
-        cx_ = 0;
-        cy_ = 0;
+// Not zero-filled: the constructors write every cell, and a pixel's place in the overflow plane
+// is written before its tag says to read it, so that plane is never filled (nor its pages
+// touched) for nothing.
+void ImageSurface::Allocate(WORD cx, WORD cy) {
+    const DWORD pixels = static_cast<DWORD>(cx) * cy;
+    const DWORD bytes = pixels * (sizeof(SandCell) + sizeof(COLORREF));
+    HGLOBAL block = bytes != 0 ? GlobalAlloc(GMEM_MOVEABLE, bytes) : 0;
+    void FAR* data = block != 0 ? GlobalLock(block) : nullptr;
+    if (data == nullptr) {
+        if (block != 0)
+            GlobalFree(block);
+        return;
     }
+    block_ = block;
+    buffer_.cells = static_cast<SandCell*>(data);
+    buffer_.overflow = reinterpret_cast<COLORREF*>(buffer_.cells + pixels);
+    buffer_.tags = &tags_;
+    buffer_.width = cx;
+    buffer_.height = cy;
+    buffer_.xStride = cy;
+    buffer_.yStride = 1;
 }
 
 ImageSurface::~ImageSurface() {
@@ -36,14 +45,26 @@ ImageSurface::~ImageSurface() {
     }
 }
 
+// No cell keeps a colour's tag afterwards, so the tags start again from none.
 void ImageSurface::RestoreField() {
-    const DWORD count = static_cast<DWORD>(cx_) * cy_ * step_;
-    for (DWORD k = 0; k < count; k += step_)
-        cells_[k] = hasBackground_ ? cells_[k + 1] : 0;
+    const DWORD count = static_cast<DWORD>(buffer_.width) * buffer_.height;
+    for (DWORD k = 0; k < count; ++k)
+        buffer_.cells[k].tag = BackgroundTag;
+    tags_.Clear();
+}
+
+COLORREF ImageSurface::At(DWORD k) const {
+    return ShownColour(buffer_.cells[k], &buffer_.overflow[k], tags_);
+}
+
+COLORREF ImageSurface::Pixel(SHORT x, SHORT y) const {
+    const WORD ux = static_cast<WORD>(x);
+    const WORD uy = static_cast<WORD>(y);
+    return ux < buffer_.width && uy < buffer_.height ? At(Index(ux, uy)) : 0;
 }
 
 void ImageSurface::CopyRows(COLORREF* rows) const {
-    for (WORD y = 0; y < cy_; ++y)
-        for (WORD x = 0; x < cx_; ++x)
-            rows[static_cast<DWORD>(y) * cx_ + x] = cells_[Index(x, y)];
+    for (WORD y = 0; y < buffer_.height; ++y)
+        for (WORD x = 0; x < buffer_.width; ++x)
+            rows[static_cast<DWORD>(y) * buffer_.width + x] = At(Index(x, y));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "sand/drawing_surface.h"
+#include "sand/tagged_cells.h"
 
 #include <win16.h>
 
@@ -17,21 +18,29 @@ class SurfaceWriter {
     DrawingSurface& surface_;
 };
 
+// Writes into the tagged cells a SandPixelBuffer describes. Erasing stores a cell's tag and
+// nothing else; so does plotting, but for a colour past the tags, which goes to the overflow
+// plane as well.
 class BufferWriter {
   public:
     explicit BufferWriter(const SandPixelBuffer& buffer) : b_(buffer) {}
     void Plot(SHORT x, SHORT y, COLORREF colour) {
-        if (Inside(x, y))
-            b_.pixels[Index(x, y)] = colour;
+        if (!Inside(x, y))
+            return;
+        const DWORD k = Index(x, y);
+        const BYTE tag = b_.tags->TagOf(colour);
+        if (tag == OverflowTag)
+            b_.overflow[k] = colour;
+        b_.cells[k].tag = tag;
     }
     void Restore(SHORT x, SHORT y) {
         if (Inside(x, y))
-            b_.pixels[Index(x, y)] = b_.background ? b_.background[Index(x, y)] : 0;
+            b_.cells[Index(x, y)].tag = BackgroundTag;
     }
     // Asks the cache for the pixel a later grain will write; no effect on the field.
     void Prefetch(SHORT x, SHORT y) {
         if (Inside(x, y))
-            __builtin_prefetch(&b_.pixels[Index(x, y)], 1);
+            __builtin_prefetch(&b_.cells[Index(x, y)], 1);
     }
 
   private:

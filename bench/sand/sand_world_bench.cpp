@@ -2,7 +2,9 @@
 // The counter ns_per_grain_step divides the tick's time by the grains stepped in it (10000 per
 // tick: no input ever waits). Run:  build/bench/sand/bench_sand
 // The image surfaces live in global memory, which puts blocks of 2 MB and more on huge pages
-// where the host allows (at 1920x1080 the image's 4 KB pages far outnumber the TLB).
+// where the host allows (at 1920x1080 the image's 4 KB pages far outnumber the TLB). Both keep
+// 4 bytes a pixel where the grains draw: a COLORREF on black, a tagged cell over the picture
+// (sand/tagged_cells.h), so a grain at speed 10 moves 40 bytes a tick down its column.
 #include "platform/kernel/faults.h"
 #include "platform/session/platform.h"
 #include "sand/image_surface.h"
@@ -51,6 +53,11 @@ void BM_AdvanceSandWorld(benchmark::State& state) {
     NullSurface none;
     DrawingSurface* surfaces[] = {&none, &black, &overPicture};
     DrawingSurface& surface = *surfaces[state.range(3)];
+    if (!black.IsReady() || !overPicture.IsReady()) {
+        state.SkipWithError("no memory for the image surfaces");
+        ResetSandWorld();
+        return;
+    }
     // Let the piles build up first, so the ticks measured include landings and slides.
     for (int k = 0; k < 200; ++k)
         AdvanceSandWorld(surface, NoInput, nullptr);

@@ -23,23 +23,36 @@ class OperationsOnly final : public DrawingSurface {
 
 const WORD kCx = 320, kCy = 200;
 
-// A row-by-row image that lets the world write into it, like a device-independent bitmap.
+// A row-by-row field of tagged cells with tags of its own, that lets the world write into it.
 class RowImage final : public DrawingSurface {
   public:
     explicit RowImage(const std::vector<COLORREF>& background)
-        : background_(background), pixels_(background) {}
+        : background_(background), cells_(background.size()), overflow_(background.size()) {
+        RestoreField();
+    }
     void PlotPixel(SHORT, SHORT, COLORREF) override { ADD_FAILURE() << "buffer not used"; }
     void RestorePixel(SHORT, SHORT) override { ADD_FAILURE() << "buffer not used"; }
-    void RestoreField() override { pixels_ = background_; }
+    void RestoreField() override {
+        for (size_t k = 0; k < cells_.size(); ++k)
+            cells_[k] = CellOver(background_[k]);
+        tags_.Clear();
+    }
     BOOL GetPixelBuffer(SandPixelBuffer* b) override {
-        *b = SandPixelBuffer{pixels_.data(), background_.data(), kCx, kCy, 1, kCx};
+        *b = SandPixelBuffer{cells_.data(), overflow_.data(), &tags_, kCx, kCy, 1, kCx};
         return TRUE;
     }
-    const std::vector<COLORREF>& Pixels() const { return pixels_; }
+    std::vector<COLORREF> Pixels() const {
+        std::vector<COLORREF> rows(cells_.size());
+        for (size_t k = 0; k < rows.size(); ++k)
+            rows[k] = ShownColour(cells_[k], &overflow_[k], tags_);
+        return rows;
+    }
 
   private:
     std::vector<COLORREF> background_;
-    std::vector<COLORREF> pixels_;
+    std::vector<SandCell> cells_;
+    std::vector<COLORREF> overflow_;
+    SandColourTags tags_;
 };
 
 std::vector<COLORREF> Desktop() {
