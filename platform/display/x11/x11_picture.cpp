@@ -22,6 +22,12 @@ bool HostIsLittleEndian() {
     return first == 1;
 }
 
+size_t AreaOf(const DamageRect& r) {
+    return r.left < r.right && r.top < r.bottom
+               ? static_cast<size_t>(r.right - r.left) * static_cast<size_t>(r.bottom - r.top)
+               : 0;
+}
+
 } // namespace
 
 XImage* X11Display::CreateSharedImage(int width, int height, XShmSegmentInfo* info) {
@@ -124,6 +130,13 @@ void X11Display::DestroyMirror() {
     mirror_->data = nullptr;
     XFree(mirror_);
     mirror_ = nullptr;
+}
+
+bool X11Display::WantsFrameLent() {
+    // A few in a row: the first erase or a reset of the field alone is not worth it.
+    constexpr int kLargePresentsToLend = 3;
+    return !frame_ && !dead_ && shm_ && format_.direct && scale_.Identity() &&
+           largePresents_ >= kLargePresentsToLend;
 }
 
 uint32_t* X11Display::LendFrame(int width, int height) {
@@ -489,6 +502,17 @@ void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
     // Rewritten points in too many colours (a picture restored pixel by pixel): one area.
     if (!whole && !SortRewritten(view, damage))
         rewrittenBox = PointBounds(damage, all, false);
+    // How much goes as images (near enough: areas may overlap): from a lent frame they need
+    // no staging.
+    size_t imaged = whole ? static_cast<size_t>(view.width) * static_cast<size_t>(view.height)
+                          : AreaOf(rewrittenBox);
+    if (!whole)
+        for (const DamageRect& r : damage.rects)
+            imaged += AreaOf(r);
+    largePresents_ =
+        imaged * 8 >= static_cast<size_t>(view.width) * static_cast<size_t>(view.height)
+            ? largePresents_ + 1
+            : 0;
     auto send = [&](const Target& t) {
         if (whole || !scale_.Identity()) {
             // The whole frame, or a view scaled to its host window: what changed, as one area.
