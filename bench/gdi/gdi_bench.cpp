@@ -1,5 +1,5 @@
 // The saver's drawing on a 1920x1080 screen: scattered SetPixel on a window DC, single-pixel
-// restores, and full-screen copies and fills.
+// restores, a black field's whole tick of both, and full-screen copies and fills.
 #include "platform/gdi/gdi_internal.h"
 #include "platform/session/platform.h"
 #include "win16/gdi.h"
@@ -125,7 +125,7 @@ namespace {
 // The sand's tick on a black field: every grain restores the pixel it was on and plots the one
 // it falls to, the grains of four sands in their four colours; then the damage goes out as after
 // a Present. Between ticks an 8 MB sweep evicts the caches, as the 25 ms between a saver's ticks
-// do, so that the state kept per pixel pays for its misses as it does in the saver.
+// do, so that the frame and what the pass keeps beside it pay for their misses as in the saver.
 void BM_BlackFieldTick(benchmark::State& state) {
     platform::Platform platform;
     HDC dc = FreshScreen({{0, 0, kWidth, kHeight}});

@@ -19,9 +19,10 @@ namespace platform {
 
 // Allocates the screen's frame buffer (0x00RRGGBB, stride == width), all black, with no damage.
 // Calling it again replaces the old screen; screen DCs keep their handles and geometry.
-// `lent`: width x height pixels of the display's own that the frame lives in (memory its server
-// reads from, so areas go out with no copy); null for memory of the screen's own.
-void InitScreen(int width, int height, uint32_t* lent = nullptr);
+void InitScreen(int width, int height);
+// Moves the screen, its pixels and its damage, into `lent`: width x height pixels of the
+// display's own that it shows areas of with no copy (null: the screen stays where it is).
+void MoveScreenInto(uint32_t* lent);
 // Gives up a frame the display lent (the screen becomes empty) before the display can go.
 void ReturnLentScreen();
 

@@ -2,6 +2,7 @@
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/rect_math.h"
 #include "platform/gdi/screen_state.h"
+#include "platform/kernel/large_blocks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,20 +25,14 @@ bool CoversScreen(const DamageRect& r) {
 
 } // namespace
 
-void InitScreen(int width, int height, uint32_t* lent) {
+void InitScreen(int width, int height) {
     ScreenState& s = Screen();
     s.pendingCount = 0; // whatever was queued belonged to the old screen
     width = std::max(width, 0);
     height = std::max(height, 0);
     const size_t count = (size_t)width * height;
-    if (lent != nullptr && count != 0) {
-        PixelVector().swap(s.storage);
-        std::fill_n(lent, count, 0u);
-        s.frame.pixels = lent;
-    } else {
-        s.storage.assign(count, 0);
-        s.frame.pixels = s.storage.empty() ? nullptr : s.storage.data();
-    }
+    s.storage.assign(count, 0);
+    s.frame.pixels = s.storage.empty() ? nullptr : s.storage.data();
     s.frame.width = width;
     s.frame.height = height;
     s.frame.stride = width;
@@ -45,6 +40,27 @@ void InitScreen(int width, int height, uint32_t* lent) {
     ForgetColourGroups(s);
     ClearScreenDamage();
     s.pointLimit = (size_t)width * height / 4;
+    for (DeviceContextObject* dc : AllScreenDCs())
+        BindSurface(*dc);
+}
+
+void MoveScreenInto(uint32_t* lent) {
+    FlushPendingPixels();
+    ScreenState& s = Screen();
+    if (lent == nullptr || s.frame.pixels == nullptr || s.frame.pixels == lent)
+        return;
+    // A huge page at a time, each given back as soon as it is copied: the move never holds
+    // two whole frames.
+    const size_t count = (size_t)s.frame.width * s.frame.height;
+    constexpr size_t kChunk = (size_t{2} << 20) / sizeof(uint32_t);
+    for (size_t at = 0; at < count; at += kChunk) {
+        const size_t n = std::min(kChunk, count - at);
+        std::copy_n(s.frame.pixels + at, n, lent + at);
+        DiscardLargeBlockPages(s.storage.data(), s.storage.capacity() * sizeof(uint32_t),
+                               at * sizeof(uint32_t), n * sizeof(uint32_t));
+    }
+    s.frame.pixels = lent;
+    PixelVector().swap(s.storage);
     for (DeviceContextObject* dc : AllScreenDCs())
         BindSurface(*dc);
 }

@@ -1,5 +1,6 @@
 #include "platform/kernel/large_blocks.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,8 +8,13 @@
 
 namespace platform {
 
+namespace {
+
+constexpr size_t kHugePage = size_t{2} << 20;
+
+} // namespace
+
 void* AllocateLargeBlock(size_t bytes, bool zero) {
-    constexpr size_t kHugePage = size_t{2} << 20;
     if (bytes < kHugePage)
         return zero ? std::calloc(bytes, 1) : std::malloc(bytes);
     const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
@@ -19,6 +25,14 @@ void* AllocateLargeBlock(size_t bytes, bool zero) {
     if (zero)
         std::memset(p, 0, bytes);
     return p;
+}
+
+void DiscardLargeBlockPages(void* block, size_t blockBytes, size_t offset, size_t length) {
+    // Only a block of its own pages: the mapping was rounded up to whole huge pages.
+    if (blockBytes < kHugePage || offset % kHugePage != 0 || offset >= blockBytes)
+        return;
+    madvise(static_cast<char*>(block) + offset, std::min(length, blockBytes - offset),
+            MADV_DONTNEED);
 }
 
 } // namespace platform

@@ -12,4 +12,9 @@ namespace platform {
 // Null when there is no memory; `zero` clears the block. Freed with std::free.
 void* AllocateLargeBlock(size_t bytes, bool zero);
 
+// Hands the pages under bytes [offset, offset + length) of `block` (from AllocateLargeBlock,
+// `blockBytes` long; offset a multiple of 2 MiB) back to the system, before the block is freed:
+// what they held is lost. A block from the heap keeps its pages.
+void DiscardLargeBlockPages(void* block, size_t blockBytes, size_t offset, size_t length);
+
 } // namespace platform

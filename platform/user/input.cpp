@@ -93,21 +93,23 @@ void QueueInput(const InputEvent& event) {
 }
 
 // Takes what the display has. While the program works the clock stands still on the headless
-// display, so one look per clock value is enough; `force` looks anyway. Looks that leave the
-// queue as it is come by the thousand a tick, and reading the clock cost more than the rest of
-// such a look: only every kLooksPerClockRead-th reads it, and the first after a pump or a wait
-// always does, so where the clock stands still (headless) the display is asked exactly as often
-// as if every look read it.
+// display, so one look per clock value is enough; `force` (a retrieval) looks anyway. Looks that
+// leave the queue as it is come by the thousand a tick, and reading the clock cost more than the
+// rest of such a look: only every kLooksPerClockRead-th reads it, and the first after a
+// retrieval or a wait always does. Where the clock moves only in waits (headless) the display is
+// asked exactly as often as if every look read it; elsewhere a look sees input at most 15 looks
+// late.
 void PumpDisplay(bool force) {
     constexpr unsigned kLooksPerClockRead = 16;
     State& s = S();
     if (!s.display)
         return;
-    if (!force) {
-        if (s.looksWithoutClock != 0) {
-            --s.looksWithoutClock;
-            return;
-        }
+    if (force) {
+        s.looksWithoutClock = 0;
+    } else if (s.looksWithoutClock != 0) {
+        --s.looksWithoutClock;
+        return;
+    } else {
         s.looksWithoutClock = kLooksPerClockRead - 1;
     }
     uint32_t now = s.display->Now();
@@ -115,7 +117,6 @@ void PumpDisplay(bool force) {
         return;
     s.pumped = true;
     s.lastPump = now;
-    s.looksWithoutClock = 0;
     InputEvent e;
     while (s.display->PollInput(&e)) {
         QueueInput(e);

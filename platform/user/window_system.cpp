@@ -16,8 +16,7 @@ void StartWindowSystem(Display* display) {
     State& s = S();
     s.display = display;
     display->UseHostWindows(&s.hosts);
-    const int width = display->ScreenWidth(), height = display->ScreenHeight();
-    InitScreen(width, height, display->LendFrame(width, height));
+    InitScreen(display->ScreenWidth(), display->ScreenHeight());
     FrameBuffer& screen = ScreenFrame();
     display->CaptureDesktop(screen);
     s.screenIsDesktop = true;
@@ -60,6 +59,11 @@ void PresentScreen() {
     Damage& damage = ScreenDamage();
     if (!s.display || damage.Empty())
         return;
+    // Just before a Present, so that the display keeps no pointer to the memory replaced.
+    if (s.display->WantsFrameLent()) {
+        const FrameBuffer& f = ScreenFrame();
+        MoveScreenInto(s.display->LendFrame(f.width, f.height));
+    }
     s.display->Present(ScreenFrame(), damage);
     ClearScreenDamage();
 }

@@ -43,6 +43,7 @@ class X11Display : public Display {
     void RaiseHostWindow(uint16_t id) override;
     void DestroyHostWindow(uint16_t id) override;
     uint32_t* LendFrame(int width, int height) override;
+    bool WantsFrameLent() override;
     void Present(const FrameBuffer& screen, const Damage& damage) override;
     uint32_t Now() override;
     bool WaitForInput(Deadline deadline, InputEvent* event) override;
@@ -224,7 +225,8 @@ class X11Display : public Display {
     uint32_t timeOffset_ = 0;
 
     // A strip as wide as the view and stripRows_ high (shared with the server when it can be)
-    // that every image is staged in, and desktop captures read through.
+    // that images not taken straight from the lent frame are staged in, and desktop captures
+    // read through.
     XImage* mirror_ = nullptr;
     bool shm_ = false;
     XShmSegmentInfo shmInfo_ = {};
@@ -232,6 +234,7 @@ class X11Display : public Display {
     // The screen's frame, lent to the program (LendFrame): areas of it need no strip.
     XImage* frame_ = nullptr;
     XShmSegmentInfo frameShm_ = {};
+    int largePresents_ = 0; // Presents in a row that sent an eighth of the screen or more as images
     // The desktop as the first capture found it, kept on the server (0 until then).
     Pixmap desktop_ = 0;
     int desktopWidth_ = 0, desktopHeight_ = 0;

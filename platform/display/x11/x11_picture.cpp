@@ -1,5 +1,6 @@
 // Pictures: the desktop capture, and Present, which sends what changed to the host windows:
-// points as points, areas as images through a strip of a few rows (the mirror).
+// points as points, areas as images straight from the frame the display lent, or else through
+// a strip of a few rows (the mirror).
 #include "platform/display/x11/x11_display_impl.h"
 
 #include <algorithm>
@@ -19,6 +20,12 @@ bool HostIsLittleEndian() {
     uint8_t first;
     std::memcpy(&first, &one, 1);
     return first == 1;
+}
+
+size_t AreaOf(const DamageRect& r) {
+    return r.left < r.right && r.top < r.bottom
+               ? static_cast<size_t>(r.right - r.left) * static_cast<size_t>(r.bottom - r.top)
+               : 0;
 }
 
 } // namespace
@@ -123,6 +130,13 @@ void X11Display::DestroyMirror() {
     mirror_->data = nullptr;
     XFree(mirror_);
     mirror_ = nullptr;
+}
+
+bool X11Display::WantsFrameLent() {
+    // A few in a row: the first erase or a reset of the field alone is not worth it.
+    constexpr int kLargePresentsToLend = 3;
+    return !frame_ && !dead_ && shm_ && format_.direct && scale_.Identity() &&
+           largePresents_ >= kLargePresentsToLend;
 }
 
 uint32_t* X11Display::LendFrame(int width, int height) {
@@ -488,6 +502,17 @@ void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
     // Rewritten points in too many colours (a picture restored pixel by pixel): one area.
     if (!whole && !SortRewritten(view, damage))
         rewrittenBox = PointBounds(damage, all, false);
+    // How much goes as images (near enough: areas may overlap): from a lent frame they need
+    // no staging.
+    size_t imaged = whole ? static_cast<size_t>(view.width) * static_cast<size_t>(view.height)
+                          : AreaOf(rewrittenBox);
+    if (!whole)
+        for (const DamageRect& r : damage.rects)
+            imaged += AreaOf(r);
+    largePresents_ =
+        imaged * 8 >= static_cast<size_t>(view.width) * static_cast<size_t>(view.height)
+            ? largePresents_ + 1
+            : 0;
     auto send = [&](const Target& t) {
         if (whole || !scale_.Identity()) {
             // The whole frame, or a view scaled to its host window: what changed, as one area.

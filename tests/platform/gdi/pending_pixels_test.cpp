@@ -216,5 +216,30 @@ TEST_F(GdiTest, WritesToOneLineThatLayersCannotOrderAreRewritten) {
     EXPECT_TRUE(ScreenDamage().rewritten.empty());
 }
 
+// A screen moved into memory the display lends keeps every pixel, queued ones too, and its
+// DCs draw there; given back, the screen is empty. Large enough for the old frame's pages to go
+// back as they are copied.
+TEST_F(GdiTest, AScreenMovedIntoLentMemoryKeepsItsPixels) {
+    constexpr int w = 1024, h = 768;
+    InitScreen(w, h);
+    HDC window = CreateScreenDC(0, 0, {{0, 0, w, h}});
+    uint32_t* own = ScreenFrame().pixels;
+    for (size_t i = 0; i < (size_t)w * h; ++i)
+        own[i] = (uint32_t)(i * 2654435761u) & 0xFFFFFF;
+    std::vector<uint32_t> expected(own, own + (size_t)w * h);
+    SetPixel(window, 1000, 700, kRed); // still queued
+    expected[(size_t)700 * w + 1000] = 0xC80000;
+    std::vector<uint32_t> lent((size_t)w * h);
+    MoveScreenInto(lent.data());
+    ASSERT_EQ(ScreenFrame().pixels, lent.data());
+    EXPECT_TRUE(lent == expected);
+    PatBlt(window, 0, 0, 1, 1, WHITENESS);
+    SetPixel(window, 5, 600, kGreen);
+    EXPECT_EQ(GetPixel(window, 5, 600), kGreen);
+    EXPECT_EQ(lent[0], 0xFFFFFFu);
+    ReturnLentScreen();
+    EXPECT_EQ(ScreenFrame().pixels, nullptr);
+}
+
 } // namespace
 } // namespace platform

@@ -239,15 +239,47 @@ TEST_F(X11DisplayTest, LendsAFrameWhoseAreasShowAsDrawn) {
     EXPECT_EQ(display_->LendFrame(kScreenWidth, kScreenHeight), nullptr);
 }
 
-// The window system puts the screen in the frame the display lends, and gives it back when it
-// stops, before the display can go.
-TEST_F(X11DisplayTest, TheWindowSystemDrawsInTheLentFrameUntilItStops) {
+// The display asks for its frame to be lent once Presents in a row send large areas, not for
+// one alone nor for scattered pixels; the window system then moves the screen into it, pixels
+// and all, and gives it back when it stops, before the display can go.
+TEST_F(X11DisplayTest, TheScreenMovesIntoALentFrameWhenAreasGoOutEveryPresent) {
     platform::StartWindowSystem(display_.get());
-    EXPECT_EQ(platform::ScreenFrame().width, kScreenWidth);
+    WNDCLASS plain{};
+    plain.lpfnWndProc = DefWindowProc;
+    plain.lpszClassName = "Plain";
+    ASSERT_NE(RegisterClass(&plain), 0);
+    HWND window = CreateWindow("Plain", "", WS_POPUP | WS_VISIBLE, 0, 0, kScreenWidth,
+                               kScreenHeight, 0, 0, 0, nullptr);
+    ASSERT_NE(window, 0);
     HDC dc = GetDC(0);
-    SetPixel(dc, 3, 4, RGB(255, 0, 0));
-    EXPECT_EQ(GetPixel(dc, 3, 4), RGB(255, 0, 0));
+    const uint32_t* own = platform::ScreenFrame().pixels;
+    auto fill = [&](DWORD rop) {
+        PatBlt(dc, 0, 0, kScreenWidth, kScreenHeight, rop);
+        platform::PresentScreen();
+    };
+    fill(WHITENESS);
+    for (int i = 0; i < 5; ++i) {
+        SetPixel(dc, (int16_t)(i * 7), 4, RGB(255, 0, 0));
+        platform::PresentScreen();
+    }
+    fill(BLACKNESS);
+    fill(WHITENESS);
+    EXPECT_FALSE(display_->WantsFrameLent()) << "two large Presents";
+    EXPECT_EQ(platform::ScreenFrame().pixels, own);
+    SetPixel(dc, 3, 4, RGB(0, 0, 255));
+    fill(PATCOPY); // the third: the white brush's pattern leaves the blue pixel
+    PatBlt(dc, 10, 10, kScreenWidth / 2, kScreenHeight / 2, BLACKNESS);
+    SetPixel(dc, 3, 5, RGB(0, 255, 0));
+    EXPECT_TRUE(display_->WantsFrameLent());
+    platform::PresentScreen();
+    EXPECT_NE(platform::ScreenFrame().pixels, own) << "moved into the lent frame";
+    EXPECT_FALSE(display_->WantsFrameLent()) << "lent once";
+    EXPECT_EQ(GetPixel(dc, 3, 5), RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(dc, 20, 20), RGB(0, 0, 0));
+    EXPECT_EQ(Shot().At(3, 5), 0x00FF00u);
+    EXPECT_EQ(Shot().At(20, 20), 0u);
     ReleaseDC(0, dc);
+    DestroyWindow(window);
     platform::StopWindowSystem();
     EXPECT_EQ(platform::ScreenFrame().pixels, nullptr);
     display_.reset();
