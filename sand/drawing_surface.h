@@ -2,8 +2,8 @@
 //
 // A surface that keeps its field in memory as tagged cells (tagged_cells.h) may also describe
 // them through GetPixelBuffer; the world then writes the same pixels, in the same order,
-// straight into them instead of making two calls per grain. Every other surface (the saver window's device
-// context) implements only the three operations.
+// straight into them instead of making two calls per grain. Every other surface (the saver
+// window's device context) implements only the three operations.
 #pragma once
 
 #include <win16.h>
