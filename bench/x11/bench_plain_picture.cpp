@@ -1,0 +1,212 @@
+// The plainest client that does the saver's work over a desktop picture, as a floor for the
+// saver's CPU there: nothing of the platform, only Xlib and MIT-SHM. A full-screen window over
+// a picture of thousands of colours (a gradient under 400 rectangles); N/2 grains that fall 5
+// pixels a tick, each restoring the picture's pixel it leaves and plotting its colour (of four)
+// where it lands; the pixels kept in a 32-bit frame in a segment shared with the server. Per
+// 25 ms tick the changes go either as the whole frame (--send whole: one XShmPutImage, as the
+// reference client) or as points (--send points: the restored pixels sorted by colour and one
+// XDrawPoints per colour, then the plots). Prints its own CPU time when it ends.
+//
+//   bench_plain_picture [--seconds S] [--pixels N] [--send whole|points] [--display NAME]
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <sys/ipc.h>
+#include <sys/resource.h>
+#include <sys/shm.h>
+#include <vector>
+
+namespace {
+
+constexpr long kTickNs = 25'000'000;
+constexpr int kColours = 4;
+constexpr int kFall = 5;
+
+struct Options {
+    int seconds = 20;
+    int pixels = 20000;
+    bool whole = true;
+    const char* displayName = nullptr;
+};
+
+bool Parse(int argc, char** argv, Options* o) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const char* value = argv[i + 1];
+        if (std::strcmp(argv[i], "--seconds") == 0)
+            o->seconds = std::atoi(value);
+        else if (std::strcmp(argv[i], "--pixels") == 0)
+            o->pixels = std::atoi(value);
+        else if (std::strcmp(argv[i], "--send") == 0 && std::strcmp(value, "whole") == 0)
+            o->whole = true;
+        else if (std::strcmp(argv[i], "--send") == 0 && std::strcmp(value, "points") == 0)
+            o->whole = false;
+        else if (std::strcmp(argv[i], "--display") == 0)
+            o->displayName = value;
+        else
+            return false;
+    }
+    return argc % 2 == 1 && o->seconds > 0 && o->pixels >= 0;
+}
+
+double CpuSeconds() {
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct XorShift {
+    uint32_t state = 2463534242u;
+    uint32_t Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+};
+
+struct Grain {
+    int16_t x, y;
+};
+
+// A restored pixel with its colour, for sorting by colour.
+struct Restore {
+    uint32_t colour;
+    XPoint at;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!Parse(argc, argv, &o)) {
+        std::fprintf(stderr, "usage: bench_plain_picture [--seconds S] [--pixels N] [--send "
+                             "whole|points] [--display NAME]\n");
+        return 2;
+    }
+    Display* dpy = XOpenDisplay(o.displayName);
+    if (dpy == nullptr || !XShmQueryExtension(dpy)) {
+        std::fprintf(stderr, "bench_plain_picture: no display with shared memory\n");
+        return 1;
+    }
+    const int screen = DefaultScreen(dpy);
+    const int width = DisplayWidth(dpy, screen), height = DisplayHeight(dpy, screen);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window window =
+        XCreateWindow(dpy, RootWindow(dpy, screen), 0, 0, width, height, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(dpy, window);
+    const GC gc = XCreateGC(dpy, window, 0, nullptr);
+
+    XShmSegmentInfo shm{};
+    XImage* image = XShmCreateImage(dpy, DefaultVisual(dpy, screen), DefaultDepth(dpy, screen),
+                                    ZPixmap, nullptr, &shm, width, height);
+    if (image == nullptr || image->bits_per_pixel != 32) {
+        std::fprintf(stderr, "bench_plain_picture: needs a 32-bit screen\n");
+        return 1;
+    }
+    shm.shmid =
+        shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
+    shm.shmaddr = image->data = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
+    shm.readOnly = False;
+    XShmAttach(dpy, &shm);
+    XSync(dpy, False);
+    shmctl(shm.shmid, IPC_RMID, nullptr);
+    uint32_t* frame = reinterpret_cast<uint32_t*>(image->data);
+    const size_t stride = static_cast<size_t>(image->bytes_per_line) / 4;
+
+    // The picture: a gradient under 400 flat rectangles, shown once.
+    XorShift random;
+    std::vector<uint32_t> picture(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture[static_cast<size_t>(y) * width + x] =
+                static_cast<uint32_t>(x * 255 / width) << 16 |
+                static_cast<uint32_t>(y * 255 / height) << 8 | 0x80;
+    for (int r = 0; r < 400; ++r) {
+        const int x0 = static_cast<int>(random.Next() % width), w = 20 + random.Next() % 200;
+        const int y0 = static_cast<int>(random.Next() % height), h = 20 + random.Next() % 150;
+        const uint32_t colour = random.Next() & 0xFFFFFF;
+        for (int y = y0; y < std::min(height, y0 + h); ++y)
+            for (int x = x0; x < std::min(width, x0 + w); ++x)
+                picture[static_cast<size_t>(y) * width + x] = colour;
+    }
+    for (int y = 0; y < height; ++y)
+        std::memcpy(frame + y * stride, &picture[static_cast<size_t>(y) * width], 4u * width);
+    XShmPutImage(dpy, window, gc, image, 0, 0, 0, 0, width, height, False);
+    XSync(dpy, False);
+
+    const uint32_t colours[kColours] = {0xFFD080, 0x80C0FF, 0xFF6060, 0x60FF60};
+    std::vector<Grain> grains(static_cast<size_t>(o.pixels / 2));
+    for (Grain& g : grains)
+        g = {static_cast<int16_t>(random.Next() % width),
+             static_cast<int16_t>(random.Next() % height)};
+    std::vector<Restore> restores;
+    std::vector<XPoint> run, plots[kColours];
+    restores.reserve(grains.size());
+
+    const double cpuStart = CpuSeconds();
+    timespec next;
+    clock_gettime(CLOCK_MONOTONIC, &next);
+    const long ticks = static_cast<long>(o.seconds) * 1'000'000'000 / kTickNs;
+    for (long t = 0; t < ticks; ++t) {
+        restores.clear();
+        for (auto& list : plots)
+            list.clear();
+        for (size_t i = 0; i < grains.size(); ++i) {
+            Grain& g = grains[i];
+            const uint32_t under = picture[static_cast<size_t>(g.y) * width + g.x];
+            frame[g.y * stride + g.x] = under;
+            restores.push_back({under, {g.x, g.y}});
+            g.y = static_cast<int16_t>(g.y + kFall);
+            if (g.y >= height)
+                g = {static_cast<int16_t>(random.Next() % width), 0};
+            frame[g.y * stride + g.x] = colours[i % kColours];
+            plots[i % kColours].push_back({g.x, g.y});
+        }
+        if (o.whole) {
+            XShmPutImage(dpy, window, gc, image, 0, 0, 0, 0, width, height, False);
+        } else {
+            std::sort(restores.begin(), restores.end(),
+                      [](const Restore& a, const Restore& b) { return a.colour < b.colour; });
+            for (size_t i = 0; i < restores.size();) {
+                run.clear();
+                size_t j = i;
+                for (; j < restores.size() && restores[j].colour == restores[i].colour; ++j)
+                    run.push_back(restores[j].at);
+                XSetForeground(dpy, gc, restores[i].colour);
+                XDrawPoints(dpy, window, gc, run.data(), static_cast<int>(run.size()),
+                            CoordModeOrigin);
+                i = j;
+            }
+            for (int c = 0; c < kColours; ++c) {
+                XSetForeground(dpy, gc, colours[c]);
+                XDrawPoints(dpy, window, gc, plots[c].data(), static_cast<int>(plots[c].size()),
+                            CoordModeOrigin);
+            }
+        }
+        // The frame changes again next tick: the server must have read it (whole frames), and
+        // the points must not pile up.
+        XSync(dpy, False);
+        next.tv_nsec += kTickNs;
+        if (next.tv_nsec >= 1'000'000'000) {
+            next.tv_nsec -= 1'000'000'000;
+            ++next.tv_sec;
+        }
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+    }
+    const double cpu = CpuSeconds() - cpuStart;
+    XShmDetach(dpy, &shm);
+    XCloseDisplay(dpy);
+    shmdt(shm.shmaddr);
+    std::printf("ticks %ld cpu %.3f\n", ticks, cpu);
+    return 0;
+}
