@@ -8,9 +8,7 @@
 // XDrawPoints per colour, then the plots). Prints its own CPU time when it ends.
 //
 //   bench_plain_picture [--seconds S] [--pixels N] [--send whole|points] [--display NAME]
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
+#include "bench/x11/plain_client.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,14 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <sys/ipc.h>
-#include <sys/resource.h>
-#include <sys/shm.h>
 #include <vector>
 
 namespace {
 
-constexpr long kTickNs = 25'000'000;
 constexpr int kColours = 4;
 constexpr int kFall = 5;
 
@@ -55,23 +49,6 @@ bool Parse(int argc, char** argv, Options* o) {
     return argc % 2 == 1 && o->seconds > 0 && o->pixels >= 0;
 }
 
-double CpuSeconds() {
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-struct XorShift {
-    uint32_t state = 2463534242u;
-    uint32_t Next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-};
-
 struct Grain {
     int16_t x, y;
 };
@@ -98,33 +75,19 @@ int main(int argc, char** argv) {
     }
     const int screen = DefaultScreen(dpy);
     const int width = DisplayWidth(dpy, screen), height = DisplayHeight(dpy, screen);
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    const Window window =
-        XCreateWindow(dpy, RootWindow(dpy, screen), 0, 0, width, height, 0, CopyFromParent,
-                      InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
-    XMapRaised(dpy, window);
+    const Window window = plain::CreateFullScreenWindow(dpy, screen, width, height);
     const GC gc = XCreateGC(dpy, window, 0, nullptr);
-
-    XShmSegmentInfo shm{};
-    XImage* image = XShmCreateImage(dpy, DefaultVisual(dpy, screen), DefaultDepth(dpy, screen),
-                                    ZPixmap, nullptr, &shm, width, height);
-    if (image == nullptr || image->bits_per_pixel != 32) {
-        std::fprintf(stderr, "bench_plain_picture: needs a 32-bit screen\n");
+    plain::SharedFrame shared;
+    if (!plain::CreateSharedFrame(dpy, screen, width, height, &shared)) {
+        std::fprintf(stderr, "bench_plain_picture: no 32-bit shared-memory image\n");
         return 1;
     }
-    shm.shmid =
-        shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
-    shm.shmaddr = image->data = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
-    shm.readOnly = False;
-    XShmAttach(dpy, &shm);
-    XSync(dpy, False);
-    shmctl(shm.shmid, IPC_RMID, nullptr);
-    uint32_t* frame = reinterpret_cast<uint32_t*>(image->data);
+    XImage* image = shared.image;
+    uint32_t* frame = shared.Pixels();
     const size_t stride = static_cast<size_t>(image->bytes_per_line) / 4;
 
     // The picture: a gradient under 400 flat rectangles, shown once.
-    XorShift random;
+    plain::XorShift random;
     std::vector<uint32_t> picture(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -153,10 +116,10 @@ int main(int argc, char** argv) {
     std::vector<XPoint> run, plots[kColours];
     restores.reserve(grains.size());
 
-    const double cpuStart = CpuSeconds();
+    const double cpuStart = plain::CpuSeconds();
     timespec next;
     clock_gettime(CLOCK_MONOTONIC, &next);
-    const long ticks = static_cast<long>(o.seconds) * 1'000'000'000 / kTickNs;
+    const long ticks = static_cast<long>(o.seconds) * 1'000'000'000 / plain::kTickNs;
     for (long t = 0; t < ticks; ++t) {
         restores.clear();
         for (auto& list : plots)
@@ -196,17 +159,11 @@ int main(int argc, char** argv) {
         // The frame changes again next tick: the server must have read it (whole frames), and
         // the points must not pile up.
         XSync(dpy, False);
-        next.tv_nsec += kTickNs;
-        if (next.tv_nsec >= 1'000'000'000) {
-            next.tv_nsec -= 1'000'000'000;
-            ++next.tv_sec;
-        }
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+        plain::SleepToNextTick(&next);
     }
-    const double cpu = CpuSeconds() - cpuStart;
-    XShmDetach(dpy, &shm);
+    const double cpu = plain::CpuSeconds() - cpuStart;
+    plain::DestroySharedFrame(dpy, &shared);
     XCloseDisplay(dpy);
-    shmdt(shm.shmaddr);
     std::printf("ticks %ld cpu %.3f\n", ticks, cpu);
     return 0;
 }

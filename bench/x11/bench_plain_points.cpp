@@ -7,8 +7,7 @@
 //
 //   bench_plain_points [--seconds S] [--pixels N] [--no-frame] [--small-pages] [--sorted]
 //                      [--display NAME]
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "bench/x11/plain_client.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -21,7 +20,6 @@
 
 namespace {
 
-constexpr long kTickNs = 25'000'000;
 constexpr int kColours = 4;
 constexpr int kFall = 5;
 
@@ -63,23 +61,6 @@ bool Parse(int argc, char** argv, Options* o) {
     return o->seconds > 0 && o->pixels >= 0;
 }
 
-double CpuSeconds() {
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-struct XorShift {
-    uint32_t state = 2463534242u;
-    uint32_t Next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-};
-
 struct Grain {
     int16_t x, y;
 };
@@ -100,15 +81,8 @@ int main(int argc, char** argv) {
     }
     const int screen = DefaultScreen(dpy);
     const int width = DisplayWidth(dpy, screen), height = DisplayHeight(dpy, screen);
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    attributes.background_pixel = BlackPixel(dpy, screen);
-    const Window window =
-        XCreateWindow(dpy, RootWindow(dpy, screen), 0, 0, width, height, 0, CopyFromParent,
-                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
-    XMapRaised(dpy, window);
+    const Window window = plain::CreateFullScreenWindow(dpy, screen, width, height);
     const GC gc = XCreateGC(dpy, window, 0, nullptr);
-    XSync(dpy, False);
 
     // On 2 MB pages where the host allows: on 4 KB ones nearly every scattered store also
     // misses the TLB.
@@ -122,7 +96,7 @@ int main(int argc, char** argv) {
         std::memset(frame, 0, frameBytes);
     }
     const uint32_t colours[kColours] = {0xFFD080, 0x80C0FF, 0xFF6060, 0x60FF60};
-    XorShift random;
+    plain::XorShift random;
     std::vector<Grain> grains(static_cast<size_t>(o.pixels / 2));
     for (Grain& g : grains)
         g = {static_cast<int16_t>(random.Next() % width),
@@ -168,10 +142,10 @@ int main(int argc, char** argv) {
         writes.clear();
     };
 
-    const double cpuStart = CpuSeconds();
+    const double cpuStart = plain::CpuSeconds();
     timespec next;
     clock_gettime(CLOCK_MONOTONIC, &next);
-    const long ticks = static_cast<long>(o.seconds) * 1'000'000'000 / kTickNs;
+    const long ticks = static_cast<long>(o.seconds) * 1'000'000'000 / plain::kTickNs;
     for (long t = 0; t < ticks; ++t) {
         for (auto& list : lists)
             list.clear();
@@ -200,14 +174,9 @@ int main(int argc, char** argv) {
             XEvent event;
             XNextEvent(dpy, &event);
         }
-        next.tv_nsec += kTickNs;
-        if (next.tv_nsec >= 1'000'000'000) {
-            next.tv_nsec -= 1'000'000'000;
-            ++next.tv_sec;
-        }
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+        plain::SleepToNextTick(&next);
     }
-    const double cpu = CpuSeconds() - cpuStart;
+    const double cpu = plain::CpuSeconds() - cpuStart;
     // Reads a pixel back so the frame's stores cannot be left out.
     const uint32_t probe = o.frame ? frame[frameBytes / 8] : 0;
     std::free(frame);

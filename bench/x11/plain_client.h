@@ -1,0 +1,111 @@
+// What the plain measuring clients share (the reference client and the floors for the saver):
+// their CPU time, a fixed-seed generator, the 25 ms tick, a full-screen window and a 32-bit
+// frame shared with the server. Only Xlib and MIT-SHM, nothing of the platform, so that they
+// measure the X server and Xlib alone.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <sys/ipc.h>
+#include <sys/resource.h>
+#include <sys/shm.h>
+
+namespace plain {
+
+constexpr long kTickNs = 25'000'000;
+
+// The whole process's CPU seconds, set-up included, as measure.sh counts the saver's.
+inline double CpuSeconds() {
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A small fixed-seed generator, so every run writes the same pixels in the same order.
+struct XorShift {
+    uint32_t state = 2463534242u;
+    uint32_t Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+};
+
+// Sleeps until *deadline plus one tick, which becomes the new deadline.
+inline void SleepToNextTick(timespec* deadline) {
+    deadline->tv_nsec += kTickNs;
+    while (deadline->tv_nsec >= 1'000'000'000) {
+        deadline->tv_nsec -= 1'000'000'000;
+        ++deadline->tv_sec;
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, deadline, nullptr) == EINTR) {
+    }
+}
+
+// An override-redirect window over the whole screen, mapped (its MapNotify taken).
+inline Window CreateFullScreenWindow(Display* dpy, int screen, int width, int height) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(dpy, screen);
+    attributes.event_mask = ExposureMask | StructureNotifyMask;
+    Window window =
+        XCreateWindow(dpy, RootWindow(dpy, screen), 0, 0, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+    XMapRaised(dpy, window);
+    XEvent event;
+    do
+        XNextEvent(dpy, &event);
+    while (event.type != MapNotify);
+    return window;
+}
+
+// A black 32-bit image of the screen's size in a segment the server has attached.
+struct SharedFrame {
+    XImage* image = nullptr;
+    XShmSegmentInfo shm{};
+    uint32_t* Pixels() const { return reinterpret_cast<uint32_t*>(image->data); }
+    int Stride() const { return image->bytes_per_line / 4; }
+};
+
+inline bool CreateSharedFrame(Display* dpy, int screen, int width, int height, SharedFrame* frame) {
+    Visual* visual = DefaultVisual(dpy, screen);
+    frame->image = XShmCreateImage(dpy, visual, static_cast<unsigned>(DefaultDepth(dpy, screen)),
+                                   ZPixmap, nullptr, &frame->shm, static_cast<unsigned>(width),
+                                   static_cast<unsigned>(height));
+    if (!frame->image || frame->image->bits_per_pixel != 32)
+        return false;
+    const size_t bytes = static_cast<size_t>(frame->image->bytes_per_line) * height;
+    frame->shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (frame->shm.shmid < 0)
+        return false;
+    frame->shm.shmaddr = frame->image->data =
+        static_cast<char*>(shmat(frame->shm.shmid, nullptr, 0));
+    frame->shm.readOnly = False;
+    const bool attached =
+        frame->shm.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(dpy, &frame->shm);
+    XSync(dpy, False);
+    // Marked for removal at once: the segment goes with the last detach, even after a crash.
+    shmctl(frame->shm.shmid, IPC_RMID, nullptr);
+    if (attached)
+        std::memset(frame->image->data, 0, bytes);
+    return attached;
+}
+
+inline void DestroySharedFrame(Display* dpy, SharedFrame* frame) {
+    XShmDetach(dpy, &frame->shm);
+    XSync(dpy, False);
+    frame->image->data = nullptr; // the segment's, not Xlib's to free
+    XDestroyImage(frame->image);
+    shmdt(frame->shm.shmaddr);
+}
+
+} // namespace plain
