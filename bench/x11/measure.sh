@@ -7,7 +7,7 @@
 #   bench/x11/measure.sh [--build DIR] [--seconds S] [--pixels "N ..."]
 #                        [--methods "none changed whole"] [--background black|desktop|gradient]
 #                        [--saver ORVFAL] [--repeat N]
-#   bench/x11/measure.sh --compare ORVFAL [--build DIR] [--seconds S] [--repeat N]
+#   bench/x11/measure.sh --compare ORVFAL [--floors] [--build DIR] [--seconds S] [--repeat N]
 #   bench/x11/measure.sh --start "ORVFAL ..." [--build DIR] [--repeat N]
 #
 # --saver also measures the saver itself (the orvfal binary given) with four sands of density
@@ -20,7 +20,10 @@
 # field, reference, saver over the desktop, each for S seconds; the saver has four sands of
 # density 25 and speed 5 and is ended with SIGTERM. The desktop is bench_root_picture's on the
 # root window. Each saver row's ratio is its total over the reference run just before it;
-# with --repeat N the medians per field end the table.
+# with --repeat N the medians per field end the table. --floors adds, after each reference run,
+# the plainest programs doing the saver's work (nothing of the platform): on the black field
+# bench_plain_points with a 32-bit frame, with the frame written in address order and with no
+# frame; over the desktop bench_plain_picture sending whole frames and sending points per colour.
 #
 # --start measures the saver's start with bench_first_grain, with the same settings and
 # desktop: the time from exec to its first grain on the server, which request drew it, and
@@ -40,6 +43,7 @@ saver=""
 compare=""
 start=""
 repeat=1
+floors=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build="$2"; shift 2 ;;
@@ -49,6 +53,7 @@ while [ $# -gt 0 ]; do
     --background) background="$2"; shift 2 ;;
     --saver) saver="$2"; shift 2 ;;
     --compare) compare="$2"; shift 2 ;;
+    --floors) floors=1; shift ;;
     --start) start="$2"; shift 2 ;;
     --repeat) repeat="$2"; shift 2 ;;
     *) echo "measure.sh: unknown option $1" >&2; exit 2 ;;
@@ -57,6 +62,7 @@ done
 tools="$build/bench/x11"
 needed=bench_x11_scatter
 [ -n "$compare" ] && needed="bench_reference_client bench_root_picture"
+[ -n "$compare" ] && [ -n "$floors" ] && needed="$needed bench_plain_points bench_plain_picture"
 [ -n "$start" ] && needed="bench_first_grain bench_root_picture"
 for tool in $needed; do
   [ -x "$tools/$tool" ] || { echo "measure.sh: build $tool first ($tools/$tool)" >&2; exit 2; }
@@ -109,6 +115,21 @@ run_saver() {
   kill -TERM $pid
   wait $pid || true
   server=$(seconds_of $(($(cpu_ticks $xvfb) - before)))
+}
+
+# A plain program (a tool and its options) for the same time, its whole process counted as the
+# saver's is.
+run_plain() {
+  local before pid
+  before=$(cpu_ticks $xvfb)
+  "$tools/$1" --seconds $((seconds + 5)) "${@:2}" >/dev/null &
+  pid=$!
+  sleep "$seconds"
+  client=$(seconds_of "$(cpu_ticks $pid)")
+  kill -TERM $pid
+  wait $pid || true
+  server=$(seconds_of $(($(cpu_ticks $xvfb) - before)))
+  peak=-
 }
 
 # Prints a row and keeps its figures for the medians: field, then the reference total the ratio
@@ -188,12 +209,22 @@ if [ -n "$compare" ]; then
       run_reference
       compare_row reference
       reference_total=$(awk -v c="$client" -v s="$server" 'BEGIN { print c + s }')
+      if [ -n "$floors" ] && [ "$erase" = 1 ]; then
+        run_plain bench_plain_points && compare_row plain-frame "$reference_total"
+        run_plain bench_plain_points --sorted && compare_row plain-sorted "$reference_total"
+        run_plain bench_plain_points --no-frame && compare_row plain-no-frame "$reference_total"
+      elif [ -n "$floors" ]; then
+        run_plain bench_plain_picture --send whole && compare_row picture-whole "$reference_total"
+        run_plain bench_plain_picture --send points && compare_row picture-points "$reference_total"
+      fi
       run_saver "$erase"
       compare_row "$field" "$reference_total"
     done
   done
   if [ "$repeat" -gt 1 ]; then
-    for field in reference saver-black saver-desktop; do median_row "$field"; done
+    rows="reference saver-black saver-desktop"
+    [ -n "$floors" ] && rows="reference plain-frame plain-sorted plain-no-frame saver-black picture-whole picture-points saver-desktop"
+    for field in $rows; do median_row "$field"; done
   fi
   exit 0
 fi
