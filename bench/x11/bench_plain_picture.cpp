@@ -20,8 +20,9 @@
 
 namespace {
 
-constexpr int kColours = 4;
-constexpr int kFall = 5;
+using plain::Grain;
+using plain::kColours;
+using plain::kFall;
 
 struct Options {
     int seconds = 20;
@@ -48,10 +49,6 @@ bool Parse(int argc, char** argv, Options* o) {
     }
     return argc % 2 == 1 && o->seconds > 0 && o->pixels >= 0;
 }
-
-struct Grain {
-    int16_t x, y;
-};
 
 // A restored pixel with its colour, for sorting by colour.
 struct Restore {
@@ -107,7 +104,7 @@ int main(int argc, char** argv) {
     XShmPutImage(dpy, window, gc, image, 0, 0, 0, 0, width, height, False);
     XSync(dpy, False);
 
-    const uint32_t colours[kColours] = {0xFFD080, 0x80C0FF, 0xFF6060, 0x60FF60};
+    const uint32_t* colours = plain::kGrainColours;
     std::vector<Grain> grains(static_cast<size_t>(o.pixels / 2));
     for (Grain& g : grains)
         g = {static_cast<int16_t>(random.Next() % width),

@@ -20,8 +20,9 @@
 
 namespace {
 
-constexpr int kColours = 4;
-constexpr int kFall = 5;
+using plain::Grain;
+using plain::kColours;
+using plain::kFall;
 
 struct Options {
     int seconds = 20;
@@ -61,10 +62,6 @@ bool Parse(int argc, char** argv, Options* o) {
     return o->seconds > 0 && o->pixels >= 0;
 }
 
-struct Grain {
-    int16_t x, y;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -95,7 +92,7 @@ int main(int argc, char** argv) {
             madvise(frame, rounded, MADV_HUGEPAGE);
         std::memset(frame, 0, frameBytes);
     }
-    const uint32_t colours[kColours] = {0xFFD080, 0x80C0FF, 0xFF6060, 0x60FF60};
+    const uint32_t* colours = plain::kGrainColours;
     plain::XorShift random;
     std::vector<Grain> grains(static_cast<size_t>(o.pixels / 2));
     for (Grain& g : grains)

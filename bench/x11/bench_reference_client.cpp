@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     const Window window = plain::CreateFullScreenWindow(dpy, screen, width, height);
     GC gc = XCreateGC(dpy, window, 0, nullptr);
     const int completionType = XShmGetEventBase(dpy) + ShmCompletion;
-    const uint32_t colours[4] = {0xFFD080, 0x80C0FF, 0xFF6060, 0x60FF60};
+    const uint32_t* colours = plain::kGrainColours;
     uint32_t* pixels = frame.Pixels();
     const int stride = frame.Stride();
     plain::XorShift random;

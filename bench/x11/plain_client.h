@@ -20,6 +20,14 @@ namespace plain {
 
 constexpr long kTickNs = 25'000'000;
 
+// The sand's traffic: grains of four colours that fall this many pixels a tick.
+constexpr int kColours = 4;
+constexpr uint32_t kGrainColours[kColours] = {0xFFD080, 0x80C0FF, 0xFF6060, 0x60FF60};
+constexpr int kFall = 5;
+struct Grain {
+    int16_t x, y;
+};
+
 // The whole process's CPU seconds, set-up included, as measure.sh counts the saver's.
 inline double CpuSeconds() {
     rusage usage;

@@ -27,6 +27,14 @@ struct DamageRect {
     int left, top, right, bottom; // right and bottom exclusive, screen coordinates
 };
 
+inline bool RectEmpty(const DamageRect& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+inline long long RectArea(const DamageRect& r) {
+    return RectEmpty(r) ? 0 : (long long)(r.right - r.left) * (r.bottom - r.top);
+}
+
 // Clips `rect` to a width x height screen; false when nothing is left.
 inline bool ClipRect(DamageRect* r, int width, int height) {
     r->left = r->left > 0 ? r->left : 0;

@@ -7,14 +7,6 @@
 
 namespace platform {
 
-inline bool RectEmpty(const DamageRect& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
-inline long long RectArea(const DamageRect& r) {
-    return RectEmpty(r) ? 0 : (long long)(r.right - r.left) * (r.bottom - r.top);
-}
-
 // The common part of a and b; empty (all zero) when they do not meet.
 DamageRect IntersectRects(const DamageRect& a, const DamageRect& b);
 

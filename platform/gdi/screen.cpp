@@ -39,7 +39,7 @@ void InitScreen(int width, int height) {
     s.lines.assign((count + kLinePixels * 32 - 1) / (kLinePixels * 32), 0); // LineState
     ForgetColourGroups(s);
     ClearScreenDamage();
-    s.pointLimit = (size_t)width * height / 4;
+    s.pointLimit = count / 4;
     for (DeviceContextObject* dc : AllScreenDCs())
         BindSurface(*dc);
 }
@@ -52,7 +52,7 @@ void MoveScreenInto(uint32_t* lent) {
     // A huge page at a time, each given back as soon as it is copied: the move never holds
     // two whole frames.
     const size_t count = (size_t)s.frame.width * s.frame.height;
-    constexpr size_t kChunk = (size_t{2} << 20) / sizeof(uint32_t);
+    constexpr size_t kChunk = kHugePageBytes / sizeof(uint32_t);
     for (size_t at = 0; at < count; at += kChunk) {
         const size_t n = std::min(kChunk, count - at);
         std::copy_n(s.frame.pixels + at, n, lent + at);

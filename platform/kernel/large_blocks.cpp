@@ -8,17 +8,11 @@
 
 namespace platform {
 
-namespace {
-
-constexpr size_t kHugePage = size_t{2} << 20;
-
-} // namespace
-
 void* AllocateLargeBlock(size_t bytes, bool zero) {
-    if (bytes < kHugePage)
+    if (bytes < kHugePageBytes)
         return zero ? std::calloc(bytes, 1) : std::malloc(bytes);
-    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* p = std::aligned_alloc(kHugePage, rounded);
+    const size_t rounded = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+    void* p = std::aligned_alloc(kHugePageBytes, rounded);
     if (p == nullptr)
         return nullptr;
     madvise(p, rounded, MADV_HUGEPAGE); // only advice: without it the block works the same
@@ -29,7 +23,7 @@ void* AllocateLargeBlock(size_t bytes, bool zero) {
 
 void DiscardLargeBlockPages(void* block, size_t blockBytes, size_t offset, size_t length) {
     // Only a block of its own pages: the mapping was rounded up to whole huge pages.
-    if (blockBytes < kHugePage || offset % kHugePage != 0 || offset >= blockBytes)
+    if (blockBytes < kHugePageBytes || offset % kHugePageBytes != 0 || offset >= blockBytes)
         return;
     madvise(static_cast<char*>(block) + offset, std::min(length, blockBytes - offset),
             MADV_DONTNEED);

@@ -9,6 +9,9 @@
 
 namespace platform {
 
+// Blocks of this size and more get pages of their own, on huge-page boundaries.
+constexpr size_t kHugePageBytes = size_t{2} << 20;
+
 // Null when there is no memory; `zero` clears the block. Freed with std::free.
 void* AllocateLargeBlock(size_t bytes, bool zero);
 

@@ -22,12 +22,6 @@ bool HostIsLittleEndian() {
     return first == 1;
 }
 
-size_t AreaOf(const DamageRect& r) {
-    return r.left < r.right && r.top < r.bottom
-               ? static_cast<size_t>(r.right - r.left) * static_cast<size_t>(r.bottom - r.top)
-               : 0;
-}
-
 } // namespace
 
 XImage* X11Display::CreateSharedImage(int width, int height, XShmSegmentInfo* info) {
@@ -504,15 +498,11 @@ void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
         rewrittenBox = PointBounds(damage, all, false);
     // How much goes as images (near enough: areas may overlap): from a lent frame they need
     // no staging.
-    size_t imaged = whole ? static_cast<size_t>(view.width) * static_cast<size_t>(view.height)
-                          : AreaOf(rewrittenBox);
+    long long imaged = RectArea(whole ? all : rewrittenBox);
     if (!whole)
         for (const DamageRect& r : damage.rects)
-            imaged += AreaOf(r);
-    largePresents_ =
-        imaged * 8 >= static_cast<size_t>(view.width) * static_cast<size_t>(view.height)
-            ? largePresents_ + 1
-            : 0;
+            imaged += RectArea(r);
+    largePresents_ = imaged * 8 >= RectArea(all) ? largePresents_ + 1 : 0;
     auto send = [&](const Target& t) {
         if (whole || !scale_.Identity()) {
             // The whole frame, or a view scaled to its host window: what changed, as one area.
