@@ -5,11 +5,11 @@
 
 #include "password/password_dialogs.h"
 #include "resources/resource_ids.h"
-#include "settings/app_instance.h"
+#include "common/app_instance.h"
 #include "settings/pattern_names.h"
 #include "settings/saver_settings.h"
 #include "settings/settings_store.h"
-#include "settings/shared_texts.h"
+#include "common/shared_texts.h"
 #include "support/support.h"
 
 COLORREF CustomColors[CUSTOM_COLOR_COUNT];

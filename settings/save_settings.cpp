@@ -4,11 +4,11 @@
 #include "settings/configure_dialog.h"
 
 #include "resources/resource_ids.h"
-#include "settings/app_instance.h"
+#include "common/app_instance.h"
 #include "settings/pattern_names.h"
 #include "settings/saver_settings.h"
 #include "settings/settings_store.h"
-#include "settings/shared_texts.h"
+#include "common/shared_texts.h"
 #include "support/support.h"
 
 #define MATCH_NAME_ROOM 40 // a display name compared with the list's entry

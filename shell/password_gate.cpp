@@ -4,8 +4,8 @@
 
 #include "password/password_dialogs.h"
 #include "resources/resource_ids.h"
-#include "settings/app_instance.h"
-#include "settings/shared_texts.h"
+#include "common/app_instance.h"
+#include "common/shared_texts.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "shell/saver_entry.h"
 
 #include "resources/resource_ids.h"
-#include "settings/app_instance.h"
+#include "common/app_instance.h"
 #include "shell/command_line.h"
 #include "shell/help_hook.h"
 #include "shell/pen_registration.h"

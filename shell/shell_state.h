@@ -1,9 +1,9 @@
-// Process-wide values of the saver shell. AppInstance, SectionName and HelpMessage live with
-// the settings store (settings/app_instance.h), since the dialogs read them too; these are the
-// shell's own. All zero at start.
+// Process-wide values of the saver shell. AppInstance, SectionName and HelpMessage are shared by
+// every part of the program (common/app_instance.h); these are the shell's own. All zero at
+// start.
 #pragma once
 
-#include "settings/app_instance.h"
+#include "common/app_instance.h"
 
 #include <win16.h>
 

@@ -9,7 +9,7 @@
 #include "sand/window/input_pending.h"
 #include "sand/window/saver_window_proc.h"
 #include "sand/window/window_surface.h"
-#include "settings/app_instance.h"
+#include "common/app_instance.h"
 #include "settings/saver_settings.h"
 #include "shell/input_rules.h"
 #include "shell/saver_entry.h"

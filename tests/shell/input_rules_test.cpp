@@ -5,7 +5,7 @@
 #include "platform/kernel/faults.h"
 #include "platform/kernel/modules.h"
 #include "resources/resource_ids.h"
-#include "settings/app_instance.h"
+#include "common/app_instance.h"
 #include "settings/settings_store.h"
 #include "shell/input_rules.h"
 #include "shell/shell_state.h"

@@ -3,7 +3,7 @@
 
 #include "platform/kernel/faults.h"
 #include "platform/kernel/modules.h"
-#include "settings/app_instance.h"
+#include "common/app_instance.h"
 #include "shell/saver_entry.h"
 #include "shell/shell_state.h"
 
