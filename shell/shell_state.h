@@ -4,12 +4,10 @@
 #pragma once
 
 #include "common/app_instance.h"
+#include "saver/input_rules.h" // SaverWindow
 
 #include <win16.h>
 
-// The full-screen saver window from the moment CreateWindowEx returned; none in configuration
-// mode. Never cleared when the window goes.
-extern HWND SaverWindow;
 // The installed F1 hook's callable instance, and what SetWindowsHook returned for it.
 extern FARPROC HelpHookThunk;
 extern HOOKPROC NextHelpHook;

@@ -11,7 +11,7 @@
 #include "resources/orvfal_resources.h"
 #include "sand/sand_world.h"
 #include "sand/saver_random.h"
-#include "sand/window/saver_window_proc.h"
+#include "saver/saver_window_proc.h"
 #include "settings/settings_store.h"
 #include "shell/help_hook.h"
 #include "shell/shell_state.h"

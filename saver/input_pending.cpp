@@ -1,4 +1,4 @@
-#include "sand/window/input_pending.h"
+#include "saver/input_pending.h"
 
 BOOL IsInputPending(HWND window) {
     MSG msg;

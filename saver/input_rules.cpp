@@ -1,8 +1,7 @@
 // DefaultSaverProc: the saver window's default handling and the input rules that end the saver.
-#include "shell/input_rules.h"
+#include "saver/input_rules.h"
 
-#include "shell/shell_state.h"
-
+HWND SaverWindow;
 BOOL HaveStartCursorPos;
 POINT StartCursorPos;
 BOOL CloseInProgress;

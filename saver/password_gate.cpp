@@ -1,11 +1,11 @@
 // VerifySaverPassword: whether the saver may close, asking for the password when protection is
 // on.
-#include "shell/input_rules.h"
+#include "saver/input_rules.h"
 
-#include "password/password_dialogs.h"
-#include "resources/resource_ids.h"
 #include "common/app_instance.h"
 #include "common/shared_texts.h"
+#include "password/password_dialogs.h"
+#include "resources/resource_ids.h"
 
 namespace {
 

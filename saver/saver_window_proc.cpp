@@ -1,12 +1,12 @@
-#include "sand/window/saver_window_proc.h"
+#include "saver/saver_window_proc.h"
 
 #include "sand/sand_world.h"
 #include "sand/saver_random.h"
-#include "sand/window/input_pending.h"
-#include "sand/window/window_surface.h"
+#include "saver/input_pending.h"
+#include "saver/input_rules.h"
+#include "saver/window_surface.h"
 #include "settings/saver_settings.h"
 #include "settings/settings_store.h"
-#include "shell/input_rules.h"
 #include "support/support.h"
 
 SaverWindowRecord SaverWindowState = {FALSE, SUPPORT_FAILURE_WORLD, 0, 0};

@@ -11,6 +11,10 @@ LRESULT DefaultSaverProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // ended with TRUE.
 BOOL VerifySaverPassword(HWND hwnd);
 
+// The full-screen saver window from the moment CreateWindowEx returned; none in configuration
+// mode. Never cleared when the window goes.
+extern HWND SaverWindow;
+
 // The input state of the saver window, one copy per process.
 extern BOOL HaveStartCursorPos;
 extern POINT StartCursorPos;

@@ -2,12 +2,12 @@
 // cursor nudge, and the messages it refuses or ignores.
 #include "tests/shell/saver_test_platform.h"
 
+#include "common/app_instance.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/modules.h"
 #include "resources/resource_ids.h"
-#include "common/app_instance.h"
+#include "saver/input_rules.h"
 #include "settings/settings_store.h"
-#include "shell/input_rules.h"
 #include "shell/shell_state.h"
 
 #include <vector>

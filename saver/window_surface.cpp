@@ -1,4 +1,4 @@
-#include "sand/window/window_surface.h"
+#include "saver/window_surface.h"
 
 #include "sand/sand_world.h"
 #include "settings/saver_settings.h"
