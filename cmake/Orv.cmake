@@ -9,7 +9,7 @@ target_include_directories(orv_win16_headers INTERFACE ${PROJECT_SOURCE_DIR}/pla
 # headers, so a program file that includes one of those fails to build.
 set(ORV_PROGRAM_INCLUDE ${PROJECT_BINARY_DIR}/program_include)
 file(MAKE_DIRECTORY ${ORV_PROGRAM_INCLUDE})
-foreach(dir common shell sand saver settings password support resources)
+foreach(dir common shell sand saver settings password resources)
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${ORV_PROGRAM_INCLUDE}/${dir} SYMBOLIC)
 endforeach()
 add_library(orv_program_headers INTERFACE)

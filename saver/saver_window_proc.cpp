@@ -7,7 +7,7 @@
 #include "saver/window_surface.h"
 #include "settings/saver_settings.h"
 #include "settings/settings_store.h"
-#include "support/support.h"
+#include <tovrik2.h>
 
 SaverWindowRecord SaverWindowState = {FALSE, SUPPORT_FAILURE_WORLD, 0, 0};
 

@@ -9,7 +9,7 @@
 #include "platform/gdi/gdi_internal.h"
 #include "platform/kernel/resources.h"
 #include "platform/launcher/headless_session.h"
-#include "platform/tovrik2/tovrik2.h"
+#include "platform/tovrik2/stand_in.h"
 #include "platform/user/dialogs/dialog_internal.h"
 #include "platform/user/window_system.h"
 #include "resources/orvfal_resources.h"

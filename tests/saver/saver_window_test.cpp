@@ -4,7 +4,7 @@
 
 #include "common/app_instance.h"
 #include "platform/kernel/faults.h"
-#include "platform/tovrik2/tovrik2.h"
+#include "platform/tovrik2/stand_in.h"
 #include "sand/sand_world.h"
 #include "sand/saver_random.h"
 #include "saver/input_pending.h"

@@ -2,7 +2,7 @@
 // arrows held down with the mouse, the keys, typed digits, and its look.
 #include "tests/shell/saver_test_platform.h"
 
-#include "platform/tovrik2/tovrik2.h"
+#include "platform/tovrik2/stand_in.h"
 
 #include <string>
 #include <vector>

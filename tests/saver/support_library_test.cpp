@@ -3,7 +3,7 @@
 #include "tests/shell/saver_test_platform.h"
 
 #include "platform/kernel/faults.h"
-#include "platform/tovrik2/tovrik2.h"
+#include "platform/tovrik2/stand_in.h"
 
 #include <ostream>
 #include <string>

@@ -6,7 +6,7 @@
 #include "platform/kernel/resources.h"
 #include "platform/kernel/tick.h"
 #include "platform/kernel/windows_directory.h"
-#include "platform/tovrik2/tovrik2.h"
+#include "platform/tovrik2/stand_in.h"
 #include "platform/user/window_system.h"
 #include "resources/orvfal_resources.h"
 #include "sand/sand_world.h"

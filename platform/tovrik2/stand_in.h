@@ -1,22 +1,8 @@
-// The platform's stand-in for the maker's support library: the calls programs import from it by
-// ordinal, with the same signatures the program declares, and the stand-in's own controls for
-// the launcher and tests.
+// The platform's stand-in for the maker's support library TOVRIK2: beside the library's calls
+// (declared once, in <tovrik2.h>), what the stand-in offers the launcher and tests.
 #pragma once
 
-#include <win16.h>
-
-int16_t WINAPI SupportAttach(HWND window, int16_t forWhom, int16_t reserved);  // ordinal 2
-void WINAPI SupportDetach(HWND window);                                        // ordinal 3
-BOOL WINAPI SupportNetworkAvailable(void);                                     // ordinal 6
-void WINAPI SupportSetProtection(LPCSTR key, int16_t index);                   // ordinal 14
-void WINAPI SupportDialogMode(HWND dialog, int16_t mode);                      // ordinal 20
-void WINAPI SupportFailureTick(HWND window, int16_t code);                     // ordinal 21
-void WINAPI SupportAfterCommand(HWND dialog, int16_t commandId, int16_t flag); // ordinal 24
-
-// The spin control's messages (class "SSAV_CLASS_Spinbox").
-#define SPIN_SETRANGE (WM_USER + 100) // lParam MAKELONG(minimum, maximum)
-#define SPIN_SETVALUE (WM_USER + 102) // wParam the value, clamped to the range
-#define SPIN_GETVALUE (WM_USER + 103) // returns the value
+#include <tovrik2.h>
 
 namespace platform {
 

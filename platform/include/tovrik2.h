@@ -1,5 +1,6 @@
-// The calls the program makes into the maker's support library, imported by ordinal. The
-// library's own code is not part of the program; the platform supplies it.
+// The maker's support library TOVRIK2: the calls a program imports from it by ordinal, and its
+// spin control's messages. The library's own code is not part of the program; the platform
+// supplies a stand-in (platform/tovrik2/).
 #pragma once
 
 #include <win16.h>
