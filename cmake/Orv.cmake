@@ -53,7 +53,9 @@ function(orv_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  # Every test may make a platform of its own (platform/session/platform.h).
-  target_link_libraries(${name} PRIVATE ${T_LIBS} orv_session GTest::gtest GTest::gtest_main)
+  # Every test may make a platform of its own (platform/session/platform.h), or a headless
+  # session (harness/headless_session.h).
+  target_link_libraries(${name} PRIVATE ${T_LIBS} orv_session orv_harness GTest::gtest
+                        GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()

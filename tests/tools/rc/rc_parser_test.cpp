@@ -1,6 +1,6 @@
 // The resource compiler's parsers: what they accept, and the file:line of what they refuse.
-#include "platform/rc/def_parser.h"
-#include "platform/rc/rc_parser.h"
+#include "tools/rc/def_parser.h"
+#include "tools/rc/rc_parser.h"
 
 #include <gtest/gtest.h>
 

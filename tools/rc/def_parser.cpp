@@ -1,4 +1,4 @@
-#include "platform/rc/def_parser.h"
+#include "tools/rc/def_parser.h"
 
 #include "platform/host_text.h"
 

@@ -3,7 +3,7 @@
 // their tokens. Every token remembers its file and line.
 #pragma once
 
-#include "platform/rc/rc_model.h"
+#include "tools/rc/rc_model.h"
 
 #include <map>
 #include <memory>

@@ -2,7 +2,7 @@
 // HEAPSIZE, STACKSIZE, EXPORTS and IMPORTS.
 #pragma once
 
-#include "platform/rc/rc_model.h"
+#include "tools/rc/rc_model.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // platform/kernel/resources_data.h and one accessor function returning the module's record.
 #pragma once
 
-#include "platform/rc/rc_model.h"
+#include "tools/rc/rc_model.h"
 
 #include <string>
 

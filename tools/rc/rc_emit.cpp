@@ -1,4 +1,4 @@
-#include "platform/rc/rc_emit.h"
+#include "tools/rc/rc_emit.h"
 
 #include <cstdio>
 #include <sstream>

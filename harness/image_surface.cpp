@@ -1,4 +1,4 @@
-#include "sand/image_surface.h"
+#include "harness/image_surface.h"
 
 ImageSurface::ImageSurface(WORD cx, WORD cy) : buffer_{}, block_(0) {
     Allocate(cx, cy);

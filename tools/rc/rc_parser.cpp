@@ -1,9 +1,9 @@
-#include "platform/rc/rc_parser.h"
+#include "tools/rc/rc_parser.h"
 
 #include "platform/host_text.h"
 #include "platform/kernel/resources_ico.h"
-#include "platform/rc/rc_symbols.h"
-#include "platform/rc/rc_tokens.h"
+#include "tools/rc/rc_symbols.h"
+#include "tools/rc/rc_tokens.h"
 
 #include <algorithm>
 #include <set>

@@ -2,9 +2,9 @@
 //   orv_rc --rc FILE.rc --def FILE.def --function NAME --out FILE.cpp [-I DIR]...
 // Reads the module's resource script and module definition and writes them as C++ data. On the
 // first error it prints "file:line: message" and exits with 1, writing nothing.
-#include "platform/rc/def_parser.h"
-#include "platform/rc/rc_emit.h"
-#include "platform/rc/rc_parser.h"
+#include "tools/rc/def_parser.h"
+#include "tools/rc/rc_emit.h"
+#include "tools/rc/rc_parser.h"
 
 #include <cstdio>
 #include <cstring>

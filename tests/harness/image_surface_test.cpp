@@ -1,6 +1,6 @@
+#include "harness/image_surface.h"
 #include "platform/kernel/faults.h"
 #include "platform/session/platform.h"
-#include "sand/image_surface.h"
 #include "sand/pixel_writers.h"
 #include "sand/sand_world.h"
 #include "tests/sand/sand_fixture.h"

@@ -1,7 +1,7 @@
 // The resource-script (.rc) parser: STRINGTABLE, DIALOG, ICON and VERSIONINFO resources.
 #pragma once
 
-#include "platform/rc/rc_model.h"
+#include "tools/rc/rc_model.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/rc/rc_symbols.h"
+#include "tools/rc/rc_symbols.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "platform/rc/rc_tokens.h"
+#include "tools/rc/rc_tokens.h"
 
 #include <cctype>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/launcher/headless_session.h"
+#include "harness/headless_session.h"
 
 #include "platform/gdi/gdi_internal.h"
 #include "platform/kernel/faults.h"
