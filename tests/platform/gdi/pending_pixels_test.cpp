@@ -70,18 +70,26 @@ TEST_F(GdiTest, OtherOperationsSeeAndCoverQueuedPixels) {
 // Shows `damage` over `shown` as a display must (see Damage): under groups, over groups,
 // rewritten points in the frame's colours, then areas.
 void ShowDamage(const Damage& damage, const FrameBuffer& frame, std::vector<uint32_t>& shown) {
-    auto at = [&](Point16 p) { return (size_t)p.y * frame.stride + p.x; };
-    for (PointLayer layer : {PointLayer::Under, PointLayer::Over})
-        for (size_t g = 0; g < damage.groupCount; ++g)
-            if (damage.groups[g].layer == layer)
-                for (Point16 p : damage.groups[g].points)
-                    shown[at(p)] = damage.groups[g].colour;
-    for (Point16 p : damage.rewritten)
-        shown[at(p)] = frame.pixels[at(p)];
-    for (const DamageRect& r : damage.rects)
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                shown[(size_t)y * frame.stride + x] = frame.pixels[(size_t)y * frame.stride + x];
+    struct Shower {
+        const FrameBuffer& frame;
+        std::vector<uint32_t>& shown;
+        size_t At(Point16 p) const { return (size_t)p.y * frame.stride + p.x; }
+        void Points(uint32_t colour, const std::vector<Point16>& points) {
+            for (Point16 p : points)
+                shown[At(p)] = colour;
+        }
+        void Rewritten(const std::vector<Point16>& points) {
+            for (Point16 p : points)
+                shown[At(p)] = PixelAt(frame, p);
+        }
+        void Area(const DamageRect& r) {
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    shown[(size_t)y * frame.stride + x] =
+                        frame.pixels[(size_t)y * frame.stride + x];
+        }
+    };
+    ForEachChange(damage, Shower{frame, shown});
 }
 
 size_t PointsIn(const Damage& damage) {
