@@ -230,9 +230,9 @@ class Display {
     // none. It stays valid until the next call or the display's end; its server may read it at
     // any time, so it may show a pixel before the Present that names it, never after.
     virtual uint32_t* LendFrame(int /*width*/, int /*height*/) { return nullptr; }
-    // True when the screen would be shown more cheaply from a frame the display lent: lately
-    // every Present has sent large areas of it as images. (Scattered pixels alone are written
-    // faster in the program's own memory, on large pages.) Asked before each Present.
+    // True when the screen would be shown more cheaply from a frame the display lent (lately
+    // every Present has sent large areas of it as images). The Screen asks before each
+    // Present and moves its frame there.
     virtual bool WantsFrameLent() { return false; }
 
     // Shows what `damage` names of `screen`; the backend may keep `screen` to repaint exposures.

@@ -1,6 +1,7 @@
 // Single pixels drawn on the screen wait in a queue; every other call must find the screen as if
 // each had been written at once, in order.
 #include "gdi_fixture.h"
+#include "platform/gdi/screen.h"
 
 namespace platform {
 namespace {
@@ -238,7 +239,7 @@ TEST_F(GdiTest, AScreenMovedIntoLentMemoryKeepsItsPixels) {
     SetPixel(window, 1000, 700, kRed); // still queued
     expected[(size_t)700 * w + 1000] = 0xC80000;
     std::vector<uint32_t> lent((size_t)w * h);
-    MoveScreenInto(lent.data());
+    CurrentScreen().MoveInto(lent.data());
     ASSERT_EQ(ScreenFrame().pixels, lent.data());
     EXPECT_TRUE(lent == expected);
     PatBlt(window, 0, 0, 1, 1, WHITENESS);
