@@ -169,6 +169,8 @@ bool X11Display::Init(std::string* error) {
     XFreePixmap(dpy_, blank);
 
     motifHints_ = XInternAtom(dpy_, "_MOTIF_WM_HINTS", False);
+    if (!hosted_)
+        WatchOtherClients();
     // Held keys repeat as presses only, as on the platform (no release between repeats).
     Bool supported = False;
     XkbSetDetectableAutoRepeat(dpy_, True, &supported);

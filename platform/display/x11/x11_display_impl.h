@@ -114,6 +114,7 @@ class X11Display : public Display {
     void ToProgram(Window xid, int x, int y, int rootX, int rootY, int* outX, int* outY) const;
     int ResolutionScale() const;
     void SetManagedHints(const HostWindow& w);
+    void MakeXWindow(HostWindow& w);
     void KeepSystemModalOnTop();
     void HandFocusOn(const HostWindow& leaving);
     void UpdateGrab();
@@ -123,6 +124,18 @@ class X11Display : public Display {
     void SayGrabState();
     // One line on stderr, after the program's name.
     void Say(const std::string& line) const;
+
+    // What other clients do to the program's windows, undone (x11_guard.cpp).
+    void WatchOtherClients();
+    bool Keeping() const; // the saver's full screen is up
+    bool KeepWindows(const XEvent& ev); // true when `ev` was about a window of the root's
+    bool Guarded(const HostWindow& w) const { return !hosted_ && w.overrideRedirect; }
+    void ShowAgain(HostWindow& w, const char* what);
+    void MakeAgain(HostWindow& w);
+    void UncoverWhenCovered();
+    void RefocusWhenLost();
+    void RaiseGuarded(const Window* stack, unsigned count);
+    std::string Named(const HostWindow& w) const;
 
     // Input (x11_input.cpp).
     void ReadEvents();
