@@ -109,8 +109,7 @@ int16_t WINAPI GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPC
                                        LPCSTR lpszFilename) {
     if (!lpszReturnBuffer || cbReturnBuffer <= 0)
         return 0;
-    const ProfileDocument& doc =
-        LoadDocument(lpszFilename, ShouldFail("GetPrivateProfileString"));
+    const ProfileDocument& doc = LoadDocument(lpszFilename, ShouldFail("GetPrivateProfileString"));
     if (!lpszSection)
         return CopyList(doc.Sections(), lpszReturnBuffer, cbReturnBuffer);
     if (!lpszEntry)

@@ -30,10 +30,10 @@ const ProfileDocument& Unreadable(KeptProfile& kept) {
         kept.document = ProfileDocument(std::string());
         return kept.document; // nothing read yet: the defaults
     }
-    if (!kept.standingIn)
+    if (!kept.toldUnreadable)
         std::fprintf(stderr, "%s: %s cannot be read; keeping what was last read from it\n",
                      program_invocation_short_name, kept.path.c_str());
-    kept.standingIn = true;
+    kept.toldUnreadable = true;
     kept.trusted = false; // read again at the next call
     return kept.document;
 }
@@ -69,7 +69,6 @@ const ProfileDocument& ProfileDocumentOf(const std::string& path, bool cannotRea
     kept.trusted = kept.identity == IdentityOf(st) &&
                    Nanoseconds(before) - kept.identity.modified > kTimeGranularityNs;
     kept.read = true;
-    kept.standingIn = false;
     kept.document = ProfileDocument(std::move(text));
     return kept.document;
 }

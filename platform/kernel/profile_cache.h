@@ -31,7 +31,7 @@ struct KeptProfile {
     ProfileFileIdentity identity;
     bool trusted = false;    // the identity can tell a later change apart
     bool read = false;       // the document is what a successful read of `path` gave
-    bool standingIn = false; // the file cannot be read now (said once on stderr)
+    bool toldUnreadable = false; // said on stderr, the first time the file could not be read
     ProfileDocument document{std::string()};
 };
 

@@ -127,7 +127,7 @@ class X11Display : public Display {
 
     // What other clients do to the program's windows, undone (x11_guard.cpp).
     void WatchOtherClients();
-    bool Keeping() const; // the saver's full screen is up
+    bool Keeping() const;               // the saver's full screen is up
     bool KeepWindows(const XEvent& ev); // true when `ev` was about a window of the root's
     bool Guarded(const HostWindow& w) const { return !hosted_ && w.overrideRedirect; }
     void ShowAgain(HostWindow& w, const char* what);

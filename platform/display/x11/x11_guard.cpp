@@ -84,8 +84,7 @@ void X11Display::ShowAgain(HostWindow& w, const char* what) {
     }
     if (dead_ || a.map_state == IsViewable)
         return;
-    Say("another client " + std::string(what) + " " + Named(w) +
-        "; shown again above everything");
+    Say("another client " + std::string(what) + " " + Named(w) + "; shown again above everything");
     if (grabWindow_ == w.xid)
         keyboardGrabbed_ = pointerGrabbed_ = false; // X let them go with the window
     XMapRaised(dpy_, w.xid);
