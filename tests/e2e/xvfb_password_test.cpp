@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -118,11 +119,18 @@ class PasswordOnX11 : public x11test::ProgramOnXvfb {
     }
 
     // This connection as a hostile client: takes one of the saver's windows away.
-    enum class Attack { Unmap, Destroy, Cover };
+    enum class Attack { Unmap, Destroy, Move, Reparent, Cover };
     void Take(Window xid, Attack attack) {
         switch (attack) {
         case Attack::Unmap: XUnmapWindow(dpy_, xid); break;
         case Attack::Destroy: XDestroyWindow(dpy_, xid); break;
+        case Attack::Move: XMoveResizeWindow(dpy_, xid, 100, 100, 20, 20); break;
+        case Attack::Reparent: {
+            // Into a window that is never mapped: as good as unmapped.
+            hideout_ = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 1, 1, 0, 0, 0);
+            XReparentWindow(dpy_, xid, hideout_, 0, 0);
+            break;
+        }
         case Attack::Cover: {
             XSetWindowAttributes a = {};
             a.override_redirect = True;
@@ -150,21 +158,23 @@ class PasswordOnX11 : public x11test::ProgramOnXvfb {
                 restored = now[k].width == before[k].width && now[k].height == before[k].height &&
                            now[k].xid != cover_;
         }
-        if (cover_) {
-            XDestroyWindow(dpy_, cover_);
-            XSync(dpy_, False);
-            cover_ = 0;
+        for (Window* mine : {&cover_, &hideout_}) {
+            if (*mine)
+                XDestroyWindow(dpy_, *mine);
+            *mine = 0;
         }
+        XSync(dpy_, False);
         usleep(100000); // the grabs are taken right after the window is back
         return restored;
     }
 
     // Each attack on the topmost window, and the saver's answer to it.
     void AttackTheTopmost(const char* which) {
-        for (Attack attack : {Attack::Unmap, Attack::Destroy, Attack::Cover}) {
-            const char* name = attack == Attack::Unmap     ? "unmapped"
-                               : attack == Attack::Destroy ? "destroyed"
-                                                           : "covered";
+        const std::pair<Attack, const char*> attacks[] = {
+            {Attack::Unmap, "unmapped"}, {Attack::Destroy, "destroyed"}, {Attack::Move, "moved"},
+            {Attack::Reparent, "put"},   {Attack::Cover, "covered"},
+        };
+        for (const auto& [attack, name] : attacks) {
             std::string when = std::string(which) + " " + name;
             std::vector<Rect> before = Viewable();
             ASSERT_FALSE(before.empty());
@@ -177,7 +187,7 @@ class PasswordOnX11 : public x11test::ProgramOnXvfb {
         }
     }
 
-    Window cover_ = 0;
+    Window cover_ = 0, hideout_ = 0;
 };
 
 int CountOf(const x11test::Screenshot& shot, uint32_t rgb) {
@@ -239,9 +249,10 @@ TEST_F(PasswordOnX11, AWrongThenTheRightPassword) {
     EXPECT_EQ(WaitForExit(5000), 0);
 }
 
-// Another client unmaps, destroys or covers the saver's window, then the dialogs: each comes
-// back above everything at once, with the grabs, so that the attacker cannot grab; the sand runs
-// on, input still reaches the saver and only the right password ends it.
+// Another client unmaps, destroys, moves, hides in a window of its own or covers the saver's
+// window, then the dialogs': each comes back above everything at once, with the grabs, so that
+// the attacker cannot grab; the sand runs on, input still reaches the saver and only the right
+// password ends it.
 TEST_F(PasswordOnX11, TheWindowsComeBackWhenAnotherClientTakesThemAway) {
     WriteSettings("grain");
     ASSERT_TRUE(StartSaver());

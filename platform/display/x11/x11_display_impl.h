@@ -130,7 +130,7 @@ class X11Display : public Display {
     bool Keeping() const;               // the saver's full screen is up
     bool KeepWindows(const XEvent& ev); // true when `ev` was about a window of the root's
     bool Guarded(const HostWindow& w) const { return !hosted_ && w.overrideRedirect; }
-    void ShowAgain(HostWindow& w, const char* what);
+    void PutBack(HostWindow& w);
     void MakeAgain(HostWindow& w);
     void UncoverWhenCovered();
     void RefocusWhenLost();

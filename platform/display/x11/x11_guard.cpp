@@ -1,22 +1,24 @@
-// Keeping the program's override-redirect windows (the saver, its dialogs and menus). Any X
-// client may unmap, destroy or cover another client's window: the desktop would show, the
-// grabs would end while this side still counts them as held, and input would go elsewhere.
-// Each such loss is undone as soon as its event is read: the window is mapped or made again
-// above everything, the grabs are taken again (tried again every kGrabRetryMs while another
-// client holds them) and one line on stderr says what happened. The program sees nothing of
-// it: the same window, no message it would not have had anyway.
+// Keeping the program's override-redirect windows (the saver, its dialogs and menus) while the
+// saver is up. Any X client may unmap, destroy, move, reparent or cover another client's window:
+// the desktop would show, the grabs would end while this side still counts them as held, and
+// input would go elsewhere. Each such loss is undone as soon as its event is read: the window is
+// put back or made again above everything, the grabs are taken again (tried again every
+// kGrabRetryMs while another client holds them) and one line on stderr says what happened. The
+// program sees nothing of it: the same window, no message it would not have had anyway.
 #include "platform/display/x11/x11_display_impl.h"
 
 namespace platform {
 
 void X11Display::WatchOtherClients() {
-    // Every top-level window's map, unmap, destruction and restacking.
+    // Every top-level window's map, unmap, destruction, move and restacking.
     XSelectInput(dpy_, root_, SubstructureNotifyMask);
 }
 
 std::string X11Display::Named(const HostWindow& w) const {
-    const std::string& title = Desc(w).title;
-    return title.empty() ? "a window of the program" : "the window \"" + title + "\"";
+    const HostWindowDesc& d = Desc(w);
+    if (d.fullScreen)
+        return "the full-screen window";
+    return d.title.empty() ? "a window of the program" : "the window \"" + d.title + "\"";
 }
 
 bool X11Display::Keeping() const {
@@ -30,66 +32,77 @@ bool X11Display::Keeping() const {
 }
 
 bool X11Display::KeepWindows(const XEvent& ev) {
+    Window about = 0;
     switch (ev.type) {
-    case UnmapNotify:
-    case DestroyNotify:
-    case MapNotify:
-    case ConfigureNotify:
-    case CirculateNotify:
+    case UnmapNotify: about = ev.xunmap.window; break;
+    case DestroyNotify: about = ev.xdestroywindow.window; break;
+    case MapNotify: about = ev.xmap.window; break;
+    case ConfigureNotify: about = ev.xconfigure.window; break;
+    case CirculateNotify: about = ev.xcirculate.window; break;
+    case ReparentNotify: about = ev.xreparent.window; break;
     case CreateNotify:
-    case ReparentNotify:
-    case GravityNotify: break;
+    case GravityNotify: return true;
     default: return false;
     }
-    // Only while the saver's full screen is up: other windows of the program may come and go
+    // Only while the saver's full screen is up: the program's other windows may come and go
     // as other clients (a window manager) please.
     if (!Keeping())
         return true;
-    HostWindow* w = nullptr;
-    switch (ev.type) {
-    case UnmapNotify:
-        // The program's own unmaps clear `shown` first; the server is asked whether the window
-        // is still unmapped, as the program may have shown it again since.
-        w = FindX(ev.xunmap.window);
-        if (ev.xunmap.event == root_ && w && Guarded(*w) && w->shown)
-            ShowAgain(*w, "unmapped");
-        return true;
-    case DestroyNotify:
-        // The program's own windows leave windows_ before they are destroyed.
-        w = FindX(ev.xdestroywindow.window);
-        if (ev.xdestroywindow.event == root_ && w && Guarded(*w))
-            MakeAgain(*w);
-        return true;
-    case MapNotify:
-        if (ev.xmap.event == root_ && !FindX(ev.xmap.window))
+    HostWindow* w = FindX(about);
+    if (!w) {
+        // Another client's window (or one the program has let go): it may now be above ours.
+        if (ev.type != UnmapNotify && ev.type != DestroyNotify)
             UncoverWhenCovered();
         return true;
-    case ConfigureNotify:
-        if (ev.xconfigure.event == root_ && !FindX(ev.xconfigure.window))
-            UncoverWhenCovered();
-        return true;
-    case CirculateNotify:
-        if (ev.xcirculate.event == root_ && !FindX(ev.xcirculate.window))
-            UncoverWhenCovered();
-        return true;
-    default: return true;
     }
+    if (!Guarded(*w))
+        return true;
+    // The program's own windows leave windows_ before they are destroyed.
+    if (ev.type == DestroyNotify)
+        MakeAgain(*w);
+    else if (ev.type != MapNotify)
+        PutBack(*w);
+    return true;
 }
 
-void X11Display::ShowAgain(HostWindow& w, const char* what) {
+void X11Display::PutBack(HostWindow& w) {
+    // The server says where the window is now: the event may be the program's own change,
+    // read after the program changed it again.
+    Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
     XWindowAttributes a;
-    if (!XGetWindowAttributes(dpy_, w.xid, &a)) {
-        MakeAgain(w); // destroyed too, and its DestroyNotify not read yet
+    if (!XQueryTree(dpy_, w.xid, &rootReturn, &parent, &children, &count) ||
+        !XGetWindowAttributes(dpy_, w.xid, &a)) {
+        MakeAgain(w); // destroyed, its DestroyNotify not read yet
         return;
     }
-    if (dead_ || a.map_state == IsViewable)
+    if (children)
+        XFree(children);
+    if (dead_)
         return;
-    Say("another client " + std::string(what) + " " + Named(w) + "; shown again above everything");
-    if (grabWindow_ == w.xid)
-        keyboardGrabbed_ = pointerGrabbed_ = false; // X let them go with the window
-    XMapRaised(dpy_, w.xid);
+    const bool away = parent != root_;
+    const bool unmapped = w.shown && (away || a.map_state != IsViewable);
+    const bool moved =
+        a.x != w.realX || a.y != w.realY || a.width != w.realWidth || a.height != w.realHeight;
+    if (away || unmapped || moved) {
+        Say("another client " +
+            std::string(away       ? "put"
+                        : unmapped ? "unmapped"
+                                   : "moved or resized") +
+            " " + Named(w) + (away ? " into another window" : "") +
+            "; shown again above everything");
+        if (grabWindow_ == w.xid && unmapped)
+            keyboardGrabbed_ = pointerGrabbed_ = false; // X let them go with the window
+        if (away)
+            XReparentWindow(dpy_, w.xid, root_, w.realX, w.realY);
+        XMoveResizeWindow(dpy_, w.xid, w.realX, w.realY, static_cast<unsigned>(w.realWidth),
+                          static_cast<unsigned>(w.realHeight));
+        if (w.shown)
+            XMapRaised(dpy_, w.xid);
+    }
     UncoverWhenCovered();
-    RefocusWhenLost();
+    if (unmapped)
+        RefocusWhenLost();
     UpdateGrab();
     XFlush(dpy_);
 }
