@@ -224,6 +224,9 @@ class Display {
     virtual void ShowHostWindow(uint16_t id) = 0;  // shown or hidden as the entry says
     virtual void RaiseHostWindow(uint16_t id) = 0; // the entry is on top now
     virtual void DestroyHostWindow(uint16_t id) = 0;
+    // The window became the program's active one: its host window takes the keyboard (on a
+    // display where nobody else would hand it over, a server without a window manager).
+    virtual void ActivateHostWindow(uint16_t /*id*/) {}
 
     // Memory for a screen frame of width x height pixels (0x00RRGGBB, one row after another)
     // that the display shows areas of with no copy (memory its server reads); null when it has

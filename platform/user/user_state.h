@@ -231,6 +231,8 @@ DamageRect ClientScreenRect(const Window& w);
 Region VisibleClientRegion(const Window& w);
 Region VisibleWindowRegion(const Window& w);
 Region OccupiedRegion(const Window& w); // the window with its children, as far as it shows
+// OccupiedRegion as the saved bits of windows above it hold it: as if those were not there.
+Region BeneathSavedBits(const Window& w);
 // Windows in painting order, back to front (top-level windows with their children after them).
 std::vector<Window*> PaintOrder();
 
@@ -241,6 +243,9 @@ void RepaintDesktop(const DamageRect& screenRect);      // the desktop's picture
 void UpdateDCGeometry();
 void PaintPending(); // WM_NCPAINT and WM_ERASEBKGND that geometry changes left due
 void DiscardSaveBitsUnder(const Window& changed, const Region& area);
+// Whether a window other than `above` and its children has yet to paint some of `area` (its
+// update region, or its frame): the screen there is not its picture yet.
+bool PaintOwedBeneath(const Window& above, const DamageRect& area);
 // The non-client area: frame, caption with its text, system-menu box. `active` -1 takes the
 // window's state; 0 or 1 say how to show it (WM_NCACTIVATE's wParam, before the state moves).
 void DrawFrame(Window& w, int active = -1);

@@ -10,10 +10,11 @@ namespace platform {
 // pitch and family bits (fixed pitch or FF_MODERN: mono; FF_ROMAN: serif; anything else: sans).
 FaceKind FaceKindOf(const LOGFONT& logfont);
 
-// Whether the stand-in is set narrower than square (10 pixels across for every 11 down): for
+// Whether the stand-in is set narrower than square (9 pixels across for every 11 down): for
 // the period's small sans faces ("MS Sans Serif", "Helv" and sans faces not named otherwise),
-// which were narrower than DejaVu Sans; square, the templates' texts would not fit the
-// controls they were sized for. The system font, mono and serif faces stay square.
+// whose lower case was narrower than DejaVu Sans Bold's; square, or less narrow, the
+// templates' texts would not fit the controls they were sized for ("Narrow Sources" beside a
+// list's arrow). The system font, mono and serif faces stay square.
 bool NarrowStandIn(const LOGFONT& logfont);
 
 // The face name GetTextFace reports: the name asked for (the stand-in answers to it), or for an

@@ -48,7 +48,20 @@ RECT ArrowRect(HWND hwnd) {
     return rc;
 }
 
-RECT TextRect(HWND hwnd) {
+RECT FieldRect(HWND hwnd);
+
+} // namespace
+
+RECT ComboTextArea(HWND combo) {
+    RECT rc = FieldRect(combo);
+    rc.left = (int16_t)std::min<int>(rc.left + 2, rc.right);
+    return rc;
+}
+
+namespace {
+
+// The field beside the arrow: the selection's highlight band, inside it the text.
+RECT FieldRect(HWND hwnd) {
     RECT rc;
     GetClientRect(hwnd, &rc);
     InflateRect(&rc, -kEdge, -kEdge);
@@ -71,10 +84,9 @@ void PaintField(HWND hwnd, HDC dc, const ComboState& s) {
     FillRect(dc, &inner, brush);
     bool enabled = Enabled(hwnd);
     DrawDropArrowButton(dc, ArrowRect(hwnd), s.arrowDown, enabled);
-    RECT text = TextRect(hwnd);
     bool highlight = s.focus && !s.list && enabled;
     if (highlight) {
-        RECT band = text;
+        RECT band = FieldRect(hwnd);
         InflateRect(&band, -1, -1);
         FillSysColor(dc, band, COLOR_HIGHLIGHT);
         DrawFocusFrame(dc, band);
@@ -85,7 +97,7 @@ void PaintField(HWND hwnd, HDC dc, const ComboState& s) {
     SetTextColor(dc, !enabled    ? GetSysColor(COLOR_GRAYTEXT)
                      : highlight ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                                  : ink);
-    text.left = (int16_t)(text.left + 2);
+    RECT text = ComboTextArea(hwnd);
     const std::string& label = s.items[(size_t)s.selection].text;
     DrawText(dc, label.c_str(), (int16_t)label.size(), &text,
              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
