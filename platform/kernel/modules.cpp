@@ -83,10 +83,6 @@ HMODULE ModuleOfInstance(HINSTANCE instance) {
     return FindModule(instance) ? instance : 0;
 }
 
-bool IsInstance(HINSTANCE instance) {
-    return State().instances.count(instance) != 0;
-}
-
 HMODULE LoadPenModule(FARPROC registerPenApp) {
     ModuleState& s = State();
     if (s.pen != 0)

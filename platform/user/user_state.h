@@ -203,7 +203,7 @@ class WindowRef {
     explicit WindowRef(HWND hwnd) : WindowRef(Find(hwnd)) {}
     explicit WindowRef(Window* w);
     WindowRef(WindowRef&& other) noexcept : w_(other.w_) { other.w_ = nullptr; }
-    WindowRef& operator=(WindowRef&& other) noexcept;
+    WindowRef& operator=(WindowRef&&) = delete;
     WindowRef(const WindowRef&) = delete;
     WindowRef& operator=(const WindowRef&) = delete;
     ~WindowRef() { Release(); }
