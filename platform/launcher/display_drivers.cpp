@@ -16,19 +16,21 @@ const char* X11Name(const LauncherOptions& o) {
 }
 
 // Where an X11 run shows the module's screen: the host options, else the window that a
-// screen-saver daemon names in the environment. False, with the reason, for a malformed name.
+// screen-saver daemon names in the environment. --root under such a daemon means its window, as
+// its savers have always taken it. False, with the reason, for a malformed name.
 bool X11HostOf(const LauncherOptions& o, X11Options* x, std::string* error) {
+    const char* env = std::getenv("XSCREENSAVER_WINDOW");
     if (o.windowIdGiven) {
         x->host = X11Host::Window;
         x->window = o.windowId;
-    } else if (o.root) {
+    } else if (o.root && !(env && *env)) {
         x->host = X11Host::Root;
     } else if (o.preview) {
         x->host = X11Host::Preview;
         x->previewWidth = o.previewWidth;
         x->previewHeight = o.previewHeight;
         x->previewTitle = o.previewTitle;
-    } else if (const char* env = std::getenv("XSCREENSAVER_WINDOW"); env && *env) {
+    } else if (env && *env) {
         if (!ParseWindowId(env, &x->window)) {
             *error = std::string("XSCREENSAVER_WINDOW: expected an X window id, decimal or 0x "
                                  "hexadecimal, not \"") +

@@ -2,6 +2,7 @@
 
 #include "platform/host_text.h"
 #include "platform/launcher/display_drivers.h"
+#include "platform/launcher/host_arguments.h"
 
 namespace platform {
 namespace {
@@ -68,15 +69,26 @@ bool ParseWindowId(const std::string& text, unsigned long* id) {
 }
 
 bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string* error) {
-    int i = 1;
-    for (; i < argc; ++i) {
-        std::string arg = argv[i];
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    std::vector<std::string> moduleWords;
+    int i = 0;
+    for (; i < (int)args.size(); ++i) {
+        std::string arg = args[i];
         if (arg == "--") {
             ++i;
             break;
         }
-        if (arg.rfind("--", 0) != 0)
-            break; // the module's command line starts here
+        if (arg.rfind("--", 0) != 0) {
+            // The module's command line starts here; the placement options that a host
+            // appended to it are read in its place.
+            std::vector<std::string> host;
+            if (!PullHostOptions({args.begin() + i, args.end()}, &host, &moduleWords, error))
+                return false;
+            args.resize((size_t)i);
+            args.insert(args.end(), host.begin(), host.end());
+            --i;
+            continue;
+        }
         std::string name = arg, value;
         bool inlineValue = false;
         if (size_t eq = arg.find('='); eq != std::string::npos) {
@@ -95,11 +107,11 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
         auto needValue = [&](const char* what) {
             if (inlineValue)
                 return true;
-            if (i + 1 >= argc) {
+            if (i + 1 >= (int)args.size()) {
                 *error = name + " needs a value: " + what;
                 return false;
             }
-            value = argv[++i];
+            value = args[(size_t)++i];
             return true;
         };
         uint64_t n = 0;
@@ -244,12 +256,10 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
             return false;
         }
     }
+    moduleWords.insert(moduleWords.end(), args.begin() + i, args.end());
     std::string line;
-    for (; i < argc; ++i) {
-        if (!line.empty())
-            line += ' ';
-        line += argv[i];
-    }
+    for (const std::string& word : moduleWords)
+        line += (line.empty() ? "" : " ") + word;
     o->commandLine = line;
     if (o->headless && !o->display.empty() && o->display != "headless") {
         *error = "--headless and --display " + o->display + " contradict each other";
@@ -258,11 +268,16 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
     if (o->headless)
         o->display = "headless";
     o->headless = o->display == "headless";
-    const int hostOptions = (o->windowIdGiven ? 1 : 0) + (o->root ? 1 : 0) + (o->preview ? 1 : 0);
-    if (hostOptions > 1) {
-        *error = "--window-id, --root and --preview contradict each other";
+    if (o->preview && (o->windowIdGiven || o->root)) {
+        *error = std::string("--preview and ") + (o->windowIdGiven ? "--window-id" : "--root") +
+                 " contradict each other";
         return false;
     }
+    // A host that gives its own window appends --window-id to the command it was given, which
+    // may well say --root: its window is meant.
+    if (o->windowIdGiven)
+        o->root = false;
+    const bool hosted = o->windowIdGiven || o->root || o->preview;
     if (o->pixelSize != 1 && o->headless) {
         *error = "--pixel-size needs the X11 display";
         return false;
@@ -271,7 +286,7 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
         *error = "--scale needs the X11 display";
         return false;
     }
-    if (hostOptions == 1 && o->headless) {
+    if (hosted && o->headless) {
         *error = std::string(o->windowIdGiven ? "--window-id"
                              : o->root        ? "--root"
                                               : "--preview") +
@@ -299,7 +314,9 @@ std::string LauncherUsage(const char* program) {
            R"(
 Runs the module on the X11 desktop named by DISPLAY, or on a virtual screen with --headless.
 Host options come first; the remaining arguments, joined by single blanks, are the module's
-command line (for the saver: /s to run it, /c to configure it).
+command line (for the saver: /s to run it, /c to configure it). --window-id and --root, also
+written -window-id and -root, are host options wherever they stand, as screen-saver daemons
+append them to the command they run; after a -- everything is the module's.
 
 Host options:
   --display NAME       the display to run on, from the list below (default: the first one
@@ -334,7 +351,10 @@ Host options:
                        Without --window-id, --root or --preview, an X11 run is hosted in the
                        window that the environment variable XSCREENSAVER_WINDOW names (as
                        screen-saver daemons set it for their savers), when it is set
-  --root               X11 hosted mode in the root window
+  --root               X11 hosted mode in the root window; under a screen-saver daemon or a
+                       locker, in its window: the one XSCREENSAVER_WINDOW names, else the
+                       virtual root (a window with the __SWM_VROOT property) when there is
+                       one. With --window-id as well, the window id is meant
   --preview WxH        X11 hosted mode in an ordinary window of that size, titled with the
                        module's description; closing it ends the run with exit code 0
   --pixel-size N       X11 only: each of the module's pixels is shown as N x N real ones (1 to
@@ -351,7 +371,7 @@ Host options:
   --network            the support library reports a network, so the configuration dialog
                        offers "Network Password" (the platform has no network logon of its own)
   --help               this text
-  --version            the module's name and version, and its description
+  --version            the module's name and version, then the name it is listed by
 
 Displays built in:
 )" + DisplayList() +

@@ -74,8 +74,13 @@ TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
         {{"--preview", "200"},
          "--preview: expected WxH between 1x1 and 8192x8192, such as 320x240, not \"200\""},
         {{"--root=1"}, "--root takes no value"},
-        {{"--root", "--window-id", "5"}, "--window-id, --root and --preview contradict each other"},
-        {{"--preview", "9x9", "--root"}, "--window-id, --root and --preview contradict each other"},
+        {{"--preview", "9x9", "--root"}, "--preview and --root contradict each other"},
+        {{"--window-id", "5", "--preview", "9x9"},
+         "--preview and --window-id contradict each other"},
+        {{"/s", "-window-id"}, "-window-id needs a value: ID"},
+        {{"/s", "--window-id", "zz"},
+         "--window-id: expected an X window id, decimal or 0x hexadecimal, not \"zz\""},
+        {{"--preview", "9x9", "/s", "-root"}, "--preview and --root contradict each other"},
         {{"--headless", "--window-id", "5"}, "--window-id needs the X11 display"},
         {{"--display", "headless", "--preview", "9x9"}, "--preview needs the X11 display"},
         {{"--pixel-size", "0"}, "--pixel-size: expected a whole number from 1 to 64, not \"0\""},
@@ -135,6 +140,40 @@ TEST(LauncherOptionsTest, HostedModes) {
     EXPECT_TRUE(preview.preview);
     EXPECT_EQ(preview.previewWidth, 320);
     EXPECT_EQ(preview.previewHeight, 200);
+}
+
+// Screen-saver daemons and lockers append --window-id or --root, or their single-dash forms, to
+// the command they were given: those are the launcher's wherever they stand, until a "--".
+TEST(LauncherOptionsTest, PlacementOptionsAHostAppends) {
+    struct Case {
+        std::vector<std::string> args;
+        unsigned long windowId; // 0: none given
+        bool root;
+        const char* commandLine;
+    } cases[] = {
+        {{"/s", "--window-id", "0x400E22"}, 0x400E22, false, "/s"},
+        {{"/s", "-window-id", "0x400E22"}, 0x400E22, false, "/s"},
+        {{"--pixel-size", "2", "/s", "--window-id=9", "x"}, 9, false, "/s x"},
+        {{"/s", "-root"}, 0, true, "/s"},
+        {{"-root", "/s"}, 0, true, "/s"},
+        {{"/s", "--root"}, 0, true, "/s"},
+        // A command written with --root, to which the settings tool's preview appends its window.
+        {{"--root", "/s", "--window-id", "7"}, 7, false, "/s"},
+        {{"/s", "-root", "-window-id", "7"}, 7, false, "/s"},
+        {{"--", "/s", "--window-id", "5"}, 0, false, "/s --window-id 5"},
+        {{"/s", "--", "-root"}, 0, false, "/s -root"},
+        {{"/s", "--not-ours", "-rooted"}, 0, false, "/s --not-ours -rooted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        platform::LauncherOptions o;
+        std::string error;
+        ASSERT_TRUE(Parse(c.args, &o, &error)) << error;
+        EXPECT_EQ(o.windowIdGiven, c.windowId != 0);
+        EXPECT_EQ(o.windowId, c.windowId);
+        EXPECT_EQ(o.root, c.root);
+        EXPECT_EQ(o.commandLine, c.commandLine);
+    }
 }
 
 // --scale: 0 (from the X server's resolution) unless given; 1 changes nothing, so headless
