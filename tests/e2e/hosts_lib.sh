@@ -66,7 +66,7 @@ on_display() {
     pid=${e#/proc/} pid=${pid%/environ}
     name=$(cat "/proc/$pid/comm" 2> /dev/null) || continue
     case $name in
-      bash | sh | sleep | cat | tr | grep | od | awk | tail | xwd | xdotool | xdpyinfo | xwininfo) ;;
+      bash | sh | sleep | cat | grep | awk | screen_sand | xdotool | xdpyinfo) ;;
       *) echo "$pid $name" ;;
     esac
   done
