@@ -55,8 +55,8 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
     if (o.version) {
         std::printf("%s%s%s\n", module.name ? module.name : "module", module.version ? " " : "",
                     module.version ? module.version : "");
-        if (module.description)
-            std::printf("%s\n", module.description);
+        if (module.description && *module.description)
+            std::printf("%s\n", ListedName(module).c_str());
         return 0;
     }
     // Everything from here on, the options given and the faults armed included, is the run's
