@@ -10,7 +10,7 @@ CMAKE_FLAGS ?= -DORV_WERROR=ON
 # Debian packages the build, the tests and the X11 display need.
 PACKAGES := build-essential cmake pkg-config libgtest-dev libbenchmark-dev \
             libfreetype-dev libfontconfig-dev fonts-dejavu-core \
-            libpng-dev libx11-dev libxext-dev libxtst-dev xvfb xauth xdotool x11-utils x11-apps \
+            libpng-dev libwebp-dev libx11-dev libxext-dev libxtst-dev xvfb xauth xdotool x11-utils x11-apps \
             clang libclang-rt-14-dev \
             man-db desktop-file-utils
 

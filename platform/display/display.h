@@ -91,6 +91,15 @@ struct Damage {
     }
 };
 
+// Sees the screen as the window system has shown it, with the display's clock (a recording of
+// the run). `damage` names what the last Present changed; null: the whole screen (the first
+// call, when watching starts).
+class ScreenWatcher {
+  public:
+    virtual ~ScreenWatcher() = default;
+    virtual void Shown(const FrameBuffer& screen, const Damage* damage, uint32_t now) = 0;
+};
+
 // Asks whether this call of a backend's fault point (named as in --fail) must fail. Whoever
 // makes a backend hands it in with the backend's options (the launcher passes the platform's
 // fault injection), so that a backend depends on nothing above it. Empty: nothing fails.

@@ -69,6 +69,7 @@ bool ParseWindowId(const std::string& text, unsigned long* id) {
 
 bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string* error) {
     int i = 1;
+    std::string recordTuned; // --record-fps or --record-scale, given
     for (; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--") {
@@ -239,6 +240,34 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
                 return false;
             }
             o->showDialog = value;
+        } else if (name == "--record") {
+            if (!needValue("FILE"))
+                return false;
+            if (value.empty()) {
+                *error = "--record: the file name is empty";
+                return false;
+            }
+            o->recordFile = value;
+        } else if (name == "--record-fps") {
+            if (!needValue("N"))
+                return false;
+            if (!ParseDecimal(value, 40, &n) || n == 0) {
+                *error =
+                    "--record-fps: expected a whole number from 1 to 40, not \"" + value + "\"";
+                return false;
+            }
+            o->recordFps = (int)n;
+            recordTuned = name;
+        } else if (name == "--record-scale") {
+            if (!needValue("N"))
+                return false;
+            if (!ParseDecimal(value, 16, &n) || n == 0) {
+                *error =
+                    "--record-scale: expected a whole number from 1 to 16, not \"" + value + "\"";
+                return false;
+            }
+            o->recordScale = (int)n;
+            recordTuned = name;
         } else {
             *error = "unknown option " + name + " (see --help)";
             return false;
@@ -251,6 +280,10 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
         line += argv[i];
     }
     o->commandLine = line;
+    if (!recordTuned.empty() && o->recordFile.empty()) {
+        *error = recordTuned + " needs --record";
+        return false;
+    }
     if (o->headless && !o->display.empty() && o->display != "headless") {
         *error = "--headless and --display " + o->display + " contradict each other";
         return false;
@@ -350,6 +383,15 @@ Host options:
                        with 0 (2 when there is no such template or it cannot be made)
   --network            the support library reports a network, so the configuration dialog
                        offers "Network Password" (the platform has no network logon of its own)
+  --record FILE        write what the module's screen shows as a lossless animated WebP: on
+                       the headless display on virtual time (the same run gives the same
+                       file), on X11 as the module presents it, at real times. It is written
+                       unnamed and takes its name when the run ends; a run killed before that
+                       leaves no file. A file that cannot be written is refused at the start
+  --record-fps N       frames a second of --record (1 to 40, default 20); a frame that shows
+                       nothing new makes the one before it last longer instead
+  --record-scale N     --record shrinks each side N times (1 to 16, default 1), each pixel the
+                       mean of N x N of the screen's
   --help               this text
   --version            the module's name and version, and its description
 

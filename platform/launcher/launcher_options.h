@@ -38,6 +38,9 @@ struct LauncherOptions {
     int pixelSize = 1;        // X11: each of the module's pixels shown as N x N real ones
     bool network = false;     // the support library reports a network, so a network password
     std::string showDialog;   // --show-dialog: the template to preview instead of the entry
+    std::string recordFile;   // --record: the screen as shown, an animated WebP; empty: none
+    int recordFps = 20;       // --record-fps
+    int recordScale = 1;      // --record-scale
     std::string commandLine;
 };
 

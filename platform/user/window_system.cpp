@@ -29,6 +29,7 @@ void StartWindowSystem(Display* display) {
 
 void StopWindowSystem() {
     State& s = S();
+    s.watcher = nullptr;
     for (const WindowRef& top : HoldAll(s.topLevels))
         if (Window* w = top.Get())
             DestroyWindow(w->handle);
@@ -65,7 +66,19 @@ void PresentScreen() {
         MoveScreenInto(s.display->LendFrame(f.width, f.height));
     }
     s.display->Present(ScreenFrame(), damage);
+    if (s.watcher && !s.terminateRequested)
+        s.watcher->Shown(ScreenFrame(), &damage, s.display->Now());
     ClearScreenDamage();
+}
+
+void WatchScreen(ScreenWatcher* watcher) {
+    State& s = S();
+    s.watcher = nullptr;
+    if (!s.display || !watcher)
+        return;
+    PresentScreen(); // what the watcher first sees is on the screen already
+    s.watcher = watcher;
+    s.watcher->Shown(ScreenFrame(), nullptr, s.display->Now());
 }
 
 void TakeDisplayInput() {
