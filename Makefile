@@ -15,7 +15,7 @@ PACKAGES := build-essential cmake pkg-config libgtest-dev libbenchmark-dev \
             man-db desktop-file-utils
 
 .PHONY: all deps build program test asan test-asan fuzz bench run configure install package \
-        clean format
+        pictures clean format
 
 all: build
 
@@ -83,6 +83,10 @@ run: program
 # The configuration dialog; NETWORK=1 lets the support library report a network.
 configure: program
 	@./scripts/run-configure $(BUILD) $(if $(NETWORK),--network)
+
+# The README's pictures in docs/pictures, from headless runs with the scripts beside them.
+pictures: program
+	./scripts/make-pictures $(BUILD)/orvfal
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -78,7 +78,7 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
 
     std::unique_ptr<ScreenRecorder> recorder;
     if (!o.recordFile.empty()) {
-        recorder = ScreenRecorder::Open({o.recordFile, o.recordFps, o.recordScale},
+        recorder = ScreenRecorder::Open({o.recordFile, o.recordFps, o.recordScale, !o.headless},
                                         display->ScreenWidth(), display->ScreenHeight(), &error);
         if (!recorder)
             return Fail(error);

@@ -390,8 +390,8 @@ Host options:
                        leaves no file. A file that cannot be written is refused at the start
   --record-fps N       frames a second of --record (1 to 40, default 20); a frame that shows
                        nothing new makes the one before it last longer instead
-  --record-scale N     --record shrinks each side N times (1 to 16, default 1), each pixel the
-                       mean of N x N of the screen's
+  --record-scale N     --record shrinks each side N times (1 to 16, default 1), keeping the
+                       top left pixel of each N x N block
   --help               this text
   --version            the module's name and version, and its description
 

@@ -76,22 +76,12 @@ Animation Decode(const std::string& file) {
     return a;
 }
 
-// Each side shrunk `scale` times, a pixel the rounded mean of its block.
+// Each side shrunk `scale` times, a pixel the top left one of its block.
 std::vector<uint32_t> Shrink(const e2e::Picture& p, int scale) {
     std::vector<uint32_t> out;
-    for (int by = 0; by < p.height / scale; ++by)
-        for (int bx = 0; bx < p.width / scale; ++bx) {
-            uint32_t sum[3] = {0, 0, 0};
-            for (int y = by * scale; y < (by + 1) * scale; ++y)
-                for (int x = bx * scale; x < (bx + 1) * scale; ++x)
-                    for (int c = 0; c < 3; ++c)
-                        sum[c] += (p.At(x, y) >> (16 - 8 * c)) & 0xFF;
-            const uint32_t n = (uint32_t)(scale * scale);
-            uint32_t pixel = 0;
-            for (int c = 0; c < 3; ++c)
-                pixel |= ((sum[c] + n / 2) / n) << (16 - 8 * c);
-            out.push_back(pixel);
-        }
+    for (int y = 0; y + scale <= p.height; y += scale)
+        for (int x = 0; x + scale <= p.width; x += scale)
+            out.push_back(p.At(x, y));
     return out;
 }
 

@@ -20,6 +20,7 @@ std::unique_ptr<ScreenRecorder> ScreenRecorder::Open(const RecordOptions& option
     }
     std::unique_ptr<ScreenRecorder> r(new ScreenRecorder());
     r->fps_ = options.fps;
+    r->fast_ = options.realTime;
     r->scale_ = options.scale;
     r->width_ = screenWidth / options.scale;
     r->height_ = screenHeight / options.scale;
@@ -51,40 +52,28 @@ ScreenRecorder::~ScreenRecorder() {
         WebPAnimEncoderDelete(encoder_);
 }
 
-// The mean of the block's pixels, each channel rounded to nearest.
-void ScreenRecorder::UpdateBlock(const FrameBuffer& screen, int bx, int by) {
-    uint32_t pixel;
-    if (scale_ == 1) {
-        pixel = screen.pixels[(size_t)by * (size_t)screen.stride + (size_t)bx];
-    } else {
-        uint32_t r = 0, g = 0, b = 0;
-        for (int y = by * scale_; y < (by + 1) * scale_; ++y) {
-            const uint32_t* row = screen.pixels + (size_t)y * (size_t)screen.stride;
-            for (int x = bx * scale_; x < (bx + 1) * scale_; ++x) {
-                r += (row[x] >> 16) & 0xFF;
-                g += (row[x] >> 8) & 0xFF;
-                b += row[x] & 0xFF;
-            }
-        }
-        const uint32_t n = (uint32_t)(scale_ * scale_);
-        pixel = ((r + n / 2) / n) << 16 | ((g + n / 2) / n) << 8 | ((b + n / 2) / n);
-    }
-    pixel |= 0xFF000000u;
-    uint32_t& at = picture_[(size_t)by * (size_t)width_ + (size_t)bx];
+// A recorded pixel is the screen's at the top left of its block: the grains stay grains, in
+// their own colours, which a lossless encoder keeps small (a mean would smear each grain into
+// new colours over every block it touches).
+void ScreenRecorder::Sample(const FrameBuffer& screen, int x, int y) {
+    const uint32_t pixel =
+        screen.pixels[(size_t)y * (size_t)screen.stride + (size_t)x] | 0xFF000000u;
+    uint32_t& at = picture_[(size_t)(y / scale_) * (size_t)width_ + (size_t)(x / scale_)];
     if (at != pixel) {
         at = pixel;
         changed_ = true;
     }
 }
 
-// Every block that `r` (screen pixels) touches.
-void ScreenRecorder::UpdateBlocks(const FrameBuffer& screen, DamageRect r) {
+// Every block whose sampled pixel lies in `r` (screen pixels).
+void ScreenRecorder::SampleRect(const FrameBuffer& screen, DamageRect r) {
     if (!ClipRect(&r, std::min(screen.width, width_ * scale_),
                   std::min(screen.height, height_ * scale_)))
         return;
-    for (int by = r.top / scale_; by < (r.bottom + scale_ - 1) / scale_; ++by)
-        for (int bx = r.left / scale_; bx < (r.right + scale_ - 1) / scale_; ++bx)
-            UpdateBlock(screen, bx, by);
+    const int first = (r.left + scale_ - 1) / scale_ * scale_;
+    for (int y = (r.top + scale_ - 1) / scale_ * scale_; y < r.bottom; y += scale_)
+        for (int x = first; x < r.right; x += scale_)
+            Sample(screen, x, y);
 }
 
 bool ScreenRecorder::Encode(uint32_t timestamp) {
@@ -93,10 +82,10 @@ bool ScreenRecorder::Encode(uint32_t timestamp) {
     if (!WebPConfigInit(&config) || !WebPPictureInit(&picture))
         return false;
     config.lossless = 1;
-    // The fastest lossless effort: a sampled frame is mostly what the last one was, which the
-    // encoder leaves out, and a recording must keep up with a real screen.
-    config.method = 0;
-    config.quality = 0;
+    // A recording of a real screen must keep up with it and takes the fastest effort; on
+    // virtual time a frame may take longer and come out half the size.
+    config.method = fast_ ? 0 : 4;
+    config.quality = fast_ ? 0 : 50;
     picture.use_argb = 1;
     picture.width = width_;
     picture.height = height_;
@@ -133,14 +122,15 @@ void ScreenRecorder::Shown(const FrameBuffer& screen, const Damage* damage, uint
     const uint32_t t = now - start_;
     SampleBefore(t);
     if (!damage) {
-        UpdateBlocks(screen, DamageRect{0, 0, screen.width, screen.height});
+        SampleRect(screen, DamageRect{0, 0, screen.width, screen.height});
         changed_ = true; // the first frame
         return;
     }
-    const int w = width_ * scale_, h = height_ * scale_;
+    const int w = std::min(screen.width, width_ * scale_);
+    const int h = std::min(screen.height, height_ * scale_);
     auto point = [&](const Point16& p) {
-        if (p.x < w && p.y < h && p.x < screen.width && p.y < screen.height)
-            UpdateBlock(screen, p.x / scale_, p.y / scale_);
+        if (p.x < w && p.y < h && p.x % scale_ == 0 && p.y % scale_ == 0)
+            Sample(screen, p.x, p.y);
     };
     for (size_t g = 0; g < damage->groupCount; ++g)
         for (const Point16& p : damage->groups[g].points)
@@ -148,7 +138,7 @@ void ScreenRecorder::Shown(const FrameBuffer& screen, const Damage* damage, uint
     for (const Point16& p : damage->rewritten)
         point(p);
     for (const DamageRect& r : damage->rects)
-        UpdateBlocks(screen, r);
+        SampleRect(screen, r);
 }
 
 bool ScreenRecorder::Finish(uint32_t now, std::string* error) {

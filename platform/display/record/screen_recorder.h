@@ -27,8 +27,9 @@ namespace platform {
 
 struct RecordOptions {
     std::string file;
-    int fps = 20;  // frames a second, 1 to 40
-    int scale = 1; // each side shrunk this many times, each pixel the mean of a scale x scale block
+    int fps = 20;          // frames a second, 1 to 40
+    int scale = 1;         // each side shrunk this many times: a pixel of each scale x scale block
+    bool realTime = false; // the display's clock is real: encode at the fastest effort
 };
 
 constexpr int kMaxRecordFps = 40;
@@ -56,12 +57,13 @@ class ScreenRecorder : public ScreenWatcher {
     uint32_t SampleTime(uint64_t k) const { return (uint32_t)(k * 1000 / (uint64_t)fps_); }
     void SampleBefore(uint32_t t);
     bool Encode(uint32_t timestamp);
-    void UpdateBlock(const FrameBuffer& screen, int bx, int by);
-    void UpdateBlocks(const FrameBuffer& screen, DamageRect r);
+    void Sample(const FrameBuffer& screen, int x, int y);
+    void SampleRect(const FrameBuffer& screen, DamageRect r);
 
     std::unique_ptr<PendingFile> file_;
     WebPAnimEncoder* encoder_ = nullptr;
     int fps_ = 20, scale_ = 1;
+    bool fast_ = false;
     int width_ = 0, height_ = 0;
     std::vector<uint32_t> picture_; // 0xFFRRGGBB, width_ x height_
     bool changed_ = false;          // picture_ differs from the last frame encoded
