@@ -84,8 +84,8 @@ bool ScreenRecorder::Encode(uint32_t timestamp) {
     config.lossless = 1;
     // A recording of a real screen must keep up with it and takes the fastest effort; on
     // virtual time a frame may take longer and come out half the size.
-    config.method = fast_ ? 0 : 4;
-    config.quality = fast_ ? 0 : 50;
+    config.method = fast_ ? 0 : 2;
+    config.quality = fast_ ? 0 : 25;
     picture.use_argb = 1;
     picture.width = width_;
     picture.height = height_;
