@@ -224,6 +224,19 @@ INSTANTIATE_TEST_SUITE_P(Signals, KilledRecording,
                          ::testing::Values(KillCase{SIGKILL, false}, KillCase{SIGTERM, true},
                                            KillCase{SIGINT, true}));
 
+// A file of that name is replaced by the recording, at once and with nothing left beside it.
+TEST(RecordedRunFile, ReplacesAFileOfThatName) {
+    e2e::SaverRun run;
+    const std::string out = run.Path("out");
+    ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+    std::ofstream(out + "/rec.webp") << "an older file";
+    e2e::RunResult result =
+        run.Run("at 500 quit\n", {"--size", "160x120", "--record", out + "/rec.webp"}, {"/s"});
+    EXPECT_EQ(result.exitCode, 3) << result.output;
+    EXPECT_EQ(Entries(out), std::vector<std::string>{"rec.webp"});
+    EXPECT_GT(Decode(out + "/rec.webp").frames.size(), 2u) << result.output;
+}
+
 // A place where the file cannot be made is refused in one line before the run starts.
 TEST(RecordRefused, AnUnwritablePlace) {
     e2e::SaverRun run;
