@@ -203,7 +203,7 @@ TEST_P(KilledRecording, LeavesAWholeFileOrNothing) {
     int pid = run.Start("long.script", "at 3600000 quit\n",
                         {"--size", "320x240", "--record", out + "/rec.webp"}, {"/s"}, "log");
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the run ended before the signal";
     kill(pid, c.signal);
