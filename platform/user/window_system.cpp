@@ -57,18 +57,8 @@ bool TerminateRequested() {
 
 void PresentScreen() {
     State& s = S();
-    Damage& damage = ScreenDamage();
-    if (!s.display || damage.Empty())
-        return;
-    // Just before a Present, so that the display keeps no pointer to the memory replaced.
-    if (s.display->WantsFrameLent()) {
-        const FrameBuffer& f = ScreenFrame();
-        MoveScreenInto(s.display->LendFrame(f.width, f.height));
-    }
-    s.display->Present(ScreenFrame(), damage);
-    if (s.watcher && !s.terminateRequested)
-        s.watcher->Shown(ScreenFrame(), &damage, s.display->Now());
-    ClearScreenDamage();
+    if (s.display)
+        PresentScreenTo(*s.display, s.terminateRequested ? nullptr : s.watcher);
 }
 
 void WatchScreen(ScreenWatcher* watcher) {
