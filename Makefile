@@ -10,13 +10,13 @@ CMAKE_FLAGS ?= -DORV_WERROR=ON
 # Debian packages the build, the tests and the X11 display need.
 PACKAGES := build-essential cmake pkg-config libgtest-dev libbenchmark-dev \
             libfreetype-dev libfontconfig-dev fonts-dejavu-core \
-            libpng-dev libx11-dev libxext-dev libxtst-dev xvfb xauth xdotool x11-utils x11-apps \
+            libpng-dev libwebp-dev libx11-dev libxext-dev libxtst-dev xvfb xauth xdotool x11-utils x11-apps \
             clang libclang-rt-14-dev \
             man-db desktop-file-utils \
             xscreensaver xscreensaver-data xsecurelock lintian
 
 .PHONY: all deps build program test asan test-asan fuzz bench run configure install package \
-        clean format
+        pictures clean format
 
 all: build
 
@@ -86,6 +86,10 @@ run: program
 # The configuration dialog; NETWORK=1 lets the support library report a network.
 configure: program
 	@./scripts/run-configure $(BUILD) $(if $(NETWORK),--network)
+
+# The README's pictures in docs/pictures, from headless runs with the scripts beside them.
+pictures: program
+	./scripts/make-pictures $(BUILD)/orvfal
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -96,6 +96,40 @@ constexpr LauncherOption kOptions[] = {
      "the support library reports a network, so the configuration dialog\noffers \"Network "
      "Password\" (the platform has no network logon of its own)",
      [](LauncherOptions& o, const std::string&, std::string*) { return o.network = true; }},
+    {"--record", "FILE",
+     "write what the module's screen shows as a lossless animated WebP: on\nthe headless "
+     "display on virtual time (the same run gives the same\nfile), on X11 as the module "
+     "presents it, at real times. It is written\nunnamed and takes its name when the run ends; "
+     "a run killed before that\nleaves no file. A file that cannot be written is refused at "
+     "the start",
+     [](LauncherOptions& o, const std::string& v, std::string* error) {
+         if (v.empty()) {
+             *error = "the file name is empty";
+             return false;
+         }
+         o.recordFile = v;
+         return true;
+     }},
+    {"--record-fps", "N",
+     "frames a second of --record (1 to 40, default 20); a frame that shows\nnothing new makes "
+     "the one before it last longer instead",
+     [](LauncherOptions& o, const std::string& v, std::string* error) {
+         uint64_t n = 0;
+         if (!ParseDecimal(v, 40, &n) || n == 0)
+             return RefuseValue(error, "a whole number from 1 to 40", v);
+         o.recordFps = (int)n;
+         return o.recordTuned = true;
+     }},
+    {"--record-scale", "N",
+     "--record shrinks each side N times (1 to 16, default 1), keeping the\ntop left pixel of "
+     "each N x N block",
+     [](LauncherOptions& o, const std::string& v, std::string* error) {
+         uint64_t n = 0;
+         if (!ParseDecimal(v, 16, &n) || n == 0)
+             return RefuseValue(error, "a whole number from 1 to 16", v);
+         o.recordScale = (int)n;
+         return o.recordTuned = true;
+     }},
     {"--help", nullptr, "this text",
      [](LauncherOptions& o, const std::string&, std::string*) { return o.help = true; }},
     {"--version", nullptr, "the module's name and version, then the name it is listed by",
@@ -207,6 +241,10 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
     for (const std::string& word : moduleWords)
         line += (line.empty() ? "" : " ") + word;
     o->commandLine = line;
+    if (o->recordTuned && o->recordFile.empty()) {
+        *error = "--record-fps and --record-scale need --record";
+        return false;
+    }
     if (o->headless && !o->display.empty() && o->display != "headless") {
         *error = "--headless and --display " + o->display + " contradict each other";
         return false;

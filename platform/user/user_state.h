@@ -120,6 +120,7 @@ struct State {
     State& operator=(const State&) = delete;
 
     Display* display = nullptr;
+    ScreenWatcher* watcher = nullptr; // sees every Present until the run's end begins
 
     // Every window by its handle: the live ones, and dead ones that a WindowRef still holds.
     std::vector<std::unique_ptr<Window>> table = std::vector<std::unique_ptr<Window>>(65536);

@@ -50,6 +50,18 @@ TEST(LauncherOptionsTest, HostOptionsThenTheModulesCommandLine) {
     ASSERT_TRUE(Parse({}, &o3, &error));
     EXPECT_EQ(o3.commandLine, "");
     EXPECT_FALSE(o3.network);
+    EXPECT_EQ(o3.recordFile, "");
+    EXPECT_EQ(o3.recordFps, 20);
+    EXPECT_EQ(o3.recordScale, 1);
+
+    platform::LauncherOptions o4;
+    ASSERT_TRUE(
+        Parse({"--headless", "--record", "r.webp", "--record-fps=40", "--record-scale", "16", "/s"},
+              &o4, &error))
+        << error;
+    EXPECT_EQ(o4.recordFile, "r.webp");
+    EXPECT_EQ(o4.recordFps, 40);
+    EXPECT_EQ(o4.recordScale, 16);
 }
 
 TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
@@ -69,6 +81,15 @@ TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
          "--max-time: expected milliseconds from 1 to 4294967295, not \"0\""},
         {{"--script", "s.txt"}, "--script needs --headless"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--record="}, "--record: the file name is empty"},
+        {{"--record", "a.webp", "--record-fps", "0"},
+         "--record-fps: expected a whole number from 1 to 40, not \"0\""},
+        {{"--record", "a.webp", "--record-fps", "41"},
+         "--record-fps: expected a whole number from 1 to 40, not \"41\""},
+        {{"--record", "a.webp", "--record-scale", "17"},
+         "--record-scale: expected a whole number from 1 to 16, not \"17\""},
+        {{"--record-fps", "10"}, "--record-fps and --record-scale need --record"},
+        {{"--headless", "--record-scale=2", "/s"}, "--record-fps and --record-scale need --record"},
 #ifdef ORV_DISPLAY_X11
         {{"--display", "vga"}, "--display: no display \"vga\" in this build (x11, headless)"},
         {{"--headless", "--display", "x11"}, "--headless and --display x11 contradict each other"},
