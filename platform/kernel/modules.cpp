@@ -105,7 +105,7 @@ using platform::State;
 
 // Procedures here need no data-segment thunk: the callable instance is the procedure itself.
 // Each one made is counted until it is freed, so leaks show in tests. Any instance handle is
-// accepted, as the platform does not check it either.
+// accepted, as Windows 3.1 does not check it either.
 FARPROC WINAPI MakeProcInstance(FARPROC proc, HINSTANCE hinst) {
     (void)hinst;
     if (platform::ShouldFail("MakeProcInstance") || proc == nullptr)

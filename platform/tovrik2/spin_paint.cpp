@@ -1,5 +1,5 @@
-// The spin control's look: the period's edit field (a frame line around a window-coloured field,
-// the number at its left in the dialog's font, shown selected when the focus comes to it and
+// The spin control's look: the edit field of Windows 3.1 (a frame line around a window-coloured
+// field, the number at its left in the dialog's font, shown selected when the focus comes to it and
 // with a caret while a number is typed)
 // with two small push buttons stacked at its right end, each with a black arrow that turns grey
 // when the control is disabled and moves in while its button is held down.

@@ -221,7 +221,7 @@ void Paint(HWND hwnd, const ButtonState& s) {
     EndPaint(hwnd, &ps);
 }
 
-// State changes show at once, as the platform's buttons draw straight away.
+// State changes show at once, as the buttons of Windows 3.1 draw straight away.
 void Redraw(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, FALSE);
     UpdateWindow(hwnd);

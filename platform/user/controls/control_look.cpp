@@ -1,4 +1,4 @@
-// The period's 3-D look shared by the standard controls.
+// The 3-D look of Windows 3.1 shared by the standard controls.
 #include "platform/user/controls/control_look.h"
 
 #include <win16/dialogs.h>

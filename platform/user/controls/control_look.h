@@ -1,4 +1,4 @@
-// The period's 3-D look shared by the standard controls: raised and sunken edges, the dotted
+// The 3-D look of Windows 3.1 shared by the standard controls: raised and sunken edges, the dotted
 // focus frame, the drop-down arrow button, and the colours and font a control paints with.
 #pragma once
 
