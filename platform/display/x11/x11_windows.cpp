@@ -54,14 +54,17 @@ void X11Display::Place(HostWindow& w) {
     }
     // Magnified as far as it fits on the real screen: one that would not fit even at one
     // step less is shown smaller rather than cut off.
+    const HostWindow* owner = Find(d.owner);
     int f = pixel_ * zoom_;
     while (f > pixel_ && (d.width * f > mirrorWidth_ || d.height * f > mirrorHeight_))
         f -= pixel_;
+    // An untitled window (a pop-up list, a menu) is no larger than its owner's picture has it.
+    if (d.title.empty() && owner && owner->factor < f)
+        f = std::max(owner->factor, pixel_);
     w.factor = f;
     w.realWidth = std::max(d.width * f, 1);
     w.realHeight = std::max(d.height * f, 1);
     int x = 0, y = 0;
-    const HostWindow* owner = Find(d.owner);
     if (d.title.empty() && owner && owner->factor == f) {
         // An untitled window of a magnified owner (a pop-up list, a menu) belongs to a spot of
         // the owner's picture; centred on its own it would come apart from it.

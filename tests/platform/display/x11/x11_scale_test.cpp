@@ -247,6 +247,42 @@ TEST_F(ScaledDialog, MagnifiedPictureIsTheModulesInBlocks) {
     EXPECT_LE(differ, 40u) << "the picture is the module's";
 }
 
+// A magnified window dragged by its caption follows the pointer one to one (once clear of the
+// screen's edges, which it is kept within), and its buttons are still where its picture shows
+// them.
+TEST_F(ScaledDialog, DraggedWindowFollowsThePointer) {
+    StartServer({}, "");
+    StartPreview({"--scale", "2"});
+    Geometry g;
+    ASSERT_TRUE(WaitForDialog(&g)) << Read("stderr");
+    // The caption's spot 200 pixels in, dragged by (dx, dy) in steps; where the window is then.
+    auto drag = [&](const Geometry& from, int dx, int dy, Geometry* to) {
+        const int x = from.x + 200, y = from.y + 16;
+        std::vector<std::string> args = {"xdotool",         "mousemove", std::to_string(x),
+                                         std::to_string(y), "sleep",     "0.2",
+                                         "mousedown",       "1"};
+        for (int step = 1; step <= 5; ++step) {
+            for (const std::string& a :
+                 {std::string("sleep"), std::string("0.1"), std::string("mousemove"),
+                  std::to_string(x + dx * step / 5), std::to_string(y + dy * step / 5)})
+                args.push_back(a);
+        }
+        for (const char* a : {"sleep", "0.3", "mouseup", "1", "sleep", "0.3"})
+            args.push_back(a);
+        return RunProgram(args, server_.Name()) == 0 && WaitForDialog(to);
+    };
+    Geometry clear, moved;
+    ASSERT_TRUE(drag(g, 300, 200, &clear)) << Read("stderr");
+    ASSERT_GT(clear.x, 100);
+    ASSERT_GT(clear.y, 100);
+    ASSERT_TRUE(drag(clear, -90, 60, &moved)) << Read("stderr");
+    EXPECT_EQ(moved.x, clear.x - 90);
+    EXPECT_EQ(moved.y, clear.y + 60);
+    EXPECT_EQ(moved.width, g.width);
+    ASSERT_EQ(Click(moved.x + kCancelX * 2 + 1, moved.y + kCancelY * 2 + 1), 0);
+    EXPECT_EQ(WaitForExit(5000), 0) << Read("stderr");
+}
+
 // Where the program puts a window and then moves it (the saver centres its Enter Password
 // dialog on the screen), and where a window that does not fit magnified goes: each is centred
 // where the program centres it, moved just enough to be on the screen, magnified less when it

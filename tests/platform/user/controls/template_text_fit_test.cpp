@@ -1,6 +1,6 @@
 // Every string the module's dialog templates show fits the control that shows it, in the font
-// the dialog gives it: static texts (wrapped as they are drawn), button and check box labels,
-// and each entry of the drop-down lists beside their arrows.
+// the dialog gives it: static texts (wrapped as they are drawn), button, check box and group box
+// labels, and each entry of the drop-down lists beside their arrows.
 #include "platform/kernel/resources.h"
 #include "platform/user/controls/combo_box.h"
 #include "resources/orvfal_resources.h"
@@ -74,10 +74,12 @@ TEST_F(TemplateTextFit, EveryStringFitsItsControl) {
             if (kind == "STATIC" && (style & 0x0F) <= SS_RIGHT) {
                 strings = {text};
                 wrap = true;
-            } else if (kind == "BUTTON" && (style & 0x0F) != BS_GROUPBOX) {
+            } else if (kind == "BUTTON") {
                 strings = {text};
                 const DWORD type = style & 0x0F;
-                if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX)
+                if (type == BS_GROUPBOX)
+                    InflateRect(&area, -8, 0); // the frame's corners either side of the label
+                else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX)
                     area.left = (int16_t)(area.left + 13 + 4); // the box and the gap after it
                 else
                     InflateRect(&area, -2, -2); // the push button's frame and face edge
