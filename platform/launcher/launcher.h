@@ -31,6 +31,9 @@ struct ModuleDefinition {
     // Printed by --version: "NAME VERSION", then the description, each when given.
     const char* version = nullptr;
     const char* description = nullptr; // the module definition's DESCRIPTION
+    // The command line of a hosted run that gives none (a saver's run switch): nobody could
+    // use what the module shows without one, such as a dialog, in a host's window. Null: none.
+    const char* hostedCommandLine = nullptr;
 };
 
 // Parses the options, sets up the display, the window system and the module, runs the entry

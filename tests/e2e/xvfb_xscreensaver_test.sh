@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The installed saver under the real screen-saver daemon on a private Xvfb. The daemon runs its
 # entries as a user would write them: "orvfal /s" and, as the daemon's own entries are written,
-# "orvfal --root /s". Each one, activated, shows sand over the daemon's whole window, and
+# "orvfal --root". Each one, activated, shows sand over the daemon's whole window, and
 # deactivating ends it; when the daemon exits nothing of it or of the saver is left running.
 #   xvfb_xscreensaver_test.sh BUILD_DIR SCREEN_SAND OUT_DIR
 set -u
@@ -40,7 +40,7 @@ fade: False
 unfade: False
 programs: \
   "Orv Grainfall" orvfal /s \n\
-  orvfal --root /s \n\
+  orvfal --root \n\
 
 END
 [ "$(id -u)" = 0 ] && chown 65534:65534 "$home/.xscreensaver"
