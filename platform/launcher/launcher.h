@@ -3,7 +3,8 @@
 //   orvfal [host options] [module command line...]
 //
 // Host options come first; everything from the first argument that is not one of them (or
-// after "--") is the module's command line, joined by single blanks.
+// after "--") is the module's command line, joined by single blanks, but for the placement
+// options that screen-saver hosts append to it (platform/launcher/host_arguments.h).
 #pragma once
 
 #include <win16/types.h>
