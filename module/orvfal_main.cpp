@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     module.name = OrvfalResources().module.name;
     module.version = ProductVersion(OrvfalResources());
     module.description = OrvfalResources().module.description;
+    module.hostedCommandLine = "/s"; // "orvfal --root", as a daemon's own entries are written
     module.entry = SaverEntry;
     module.exports = OrvfalExports;
     module.exportCount = OrvfalExportsCount;

@@ -276,6 +276,10 @@ class Display {
     // Terminate was reported for it: the run then ends as an ordinary one, not a forced one.
     virtual bool ClosedByUser() { return false; }
 
+    // True when the program's screen is a window that another program gives it (a screen-saver
+    // daemon's, a locker's, a preview): no input reaches the program there.
+    virtual bool Hosted() const { return false; }
+
   protected:
     // The record's entry for `id`; an empty one for an id the record does not name.
     const HostWindowDesc& Entry(uint16_t id) const;

@@ -118,6 +118,8 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
         module.bindResources(moduleHandle);
     }
 
+    if (o.commandLine.empty() && display->Hosted() && module.hostedCommandLine)
+        o.commandLine = module.hostedCommandLine;
     std::vector<char> commandLine(o.commandLine.begin(), o.commandLine.end());
     commandLine.push_back(0);
     int16_t code = 0;

@@ -26,7 +26,7 @@ fail() {
 here=$(dirname "$0")
 . "$here/xvfb_lib.sh"
 . "$here/hosts_lib.sh"
-need xscreensaver xscreensaver-command xscreensaver-settings setpriv
+need Xvfb xscreensaver xscreensaver-command xscreensaver-settings setpriv
 start_xvfb "$width" "$height"
 hosts_setup
 mkdir -p "$out"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The installed saver under the real screen-saver daemon on a private Xvfb. The daemon runs its
-# entries as a user would write them: "orvfal /s" and, as the daemon's own entries are written,
-# "orvfal --root /s". Each one, activated, shows sand over the daemon's whole window, and
-# deactivating ends it; when the daemon exits nothing of it or of the saver is left running.
+# entries as users write them: the README's line ("Orv Grainfall"  orvfal -s) and, as the
+# daemon's own entries are written, "orvfal --root". Each one, activated, shows sand over the
+# daemon's whole window, and deactivating ends it; when the daemon exits nothing of it or of the
+# saver is left running.
 #   xvfb_xscreensaver_test.sh BUILD_DIR SCREEN_SAND OUT_DIR
 set -u
 build=$1 screen_sand=$2 out=$3
@@ -24,7 +25,7 @@ fail() {
 here=$(dirname "$0")
 . "$here/xvfb_lib.sh"
 . "$here/hosts_lib.sh"
-need xscreensaver xscreensaver-command setpriv
+need Xvfb xscreensaver xscreensaver-command setpriv
 start_xvfb "$width" "$height"
 hosts_setup
 mkdir -p "$out"
@@ -39,8 +40,8 @@ splash: False
 fade: False
 unfade: False
 programs: \
-  "Orv Grainfall" orvfal /s \n\
-  orvfal --root /s \n\
+  "Orv Grainfall"  orvfal -s \n\
+  orvfal --root \n\
 
 END
 [ "$(id -u)" = 0 ] && chown 65534:65534 "$home/.xscreensaver"

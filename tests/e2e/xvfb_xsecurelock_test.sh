@@ -24,7 +24,7 @@ fail() {
 here=$(dirname "$0")
 . "$here/xvfb_lib.sh"
 . "$here/hosts_lib.sh"
-need xsecurelock xdotool setpriv
+need Xvfb xsecurelock xdotool setpriv
 start_xvfb "$width" "$height"
 hosts_setup
 mkdir -p "$out"

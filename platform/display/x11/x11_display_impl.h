@@ -54,6 +54,7 @@ class X11Display : public Display {
     void SetPointerVisible(bool visible) override;
     bool GrabInput(uint16_t id) override;
     bool ClosedByUser() override { return closedByUser_; }
+    bool Hosted() const override { return hosted_; }
 
     // Called by Xlib's fatal-error path: from here on no X call is made. Says once, on
     // stderr, what happened.

@@ -281,7 +281,9 @@ TEST_F(HostedSaver, InTheRootWindow) {
 
 // Under a screen-saver daemon or a locker, --root means its window (as their savers have always
 // taken it): the one XSCREENSAVER_WINDOW names, else the virtual root, which a window of theirs
-// marks with the __SWM_VROOT property. The real root beneath stays untouched.
+// marks with the __SWM_VROOT property. The real root beneath stays untouched. Written as the
+// daemon's own entries are, "orvfal --root" without the saver's switch runs the saver too:
+// nobody could use the configuration dialog in the daemon's window.
 TEST_F(HostedSaver, RootUnderADaemonIsItsWindow) {
     const Box box{60, 40, 200, 150};
     for (bool byEnvironment : {true, false}) {
@@ -294,7 +296,11 @@ TEST_F(HostedSaver, RootUnderADaemonIsItsWindow) {
             XSync(dpy_, False);
         }
         Screenshot before = Shot();
-        Start({"--root"}, byEnvironment ? "XSCREENSAVER_WINDOW=" + Hex(w) : "");
+        if (byEnvironment)
+            Launch({ORVFAL_BINARY, "--windows-dir", work_ + "/windows", "--root"},
+                   "XSCREENSAVER_WINDOW=" + Hex(w));
+        else
+            Start({"--root"});
         Screenshot shot = ShotWhen([&](const Screenshot& s) { return SandIn(s, box); });
         ASSERT_TRUE(SandIn(shot, box)) << Said();
         EXPECT_EQ(ChangedOutside(before, shot, box), 0u) << "nothing drawn on the real root";
