@@ -4,6 +4,7 @@
 #include "platform/user/controls/combo_box.h"
 #include "platform/user/controls/control_data.h"
 #include "platform/user/controls/control_look.h"
+#include "platform/user/system_colours.h"
 #include "platform/user/controls/control_procs.h"
 
 namespace platform::controls {
@@ -46,7 +47,7 @@ void Paint(HWND hwnd) {
     // The combo box's parent gives the list's colours, as it would a list box's.
     FillRect(dc, &rc,
              combo ? ControlBrush(combo, dc, CTLCOLOR_LISTBOX)
-                   : (HBRUSH)GetStockObject(WHITE_BRUSH));
+                   : user::SysColorBrush(COLOR_WINDOW));
     if (ComboState* c = ComboStateOf(combo)) {
         HFONT old = SelectControlFont(dc, c->font);
         PaintItems(dc, *c, ComboItemHeight(combo, *c), rc);
