@@ -1,6 +1,7 @@
 // Painting the help window: the button bar, the topic's lines and the scroll bar, and the
 // fonts and measurements the layout of a topic needs.
 #include "platform/help/help_viewer.h"
+#include "platform/user/controls/control_look.h"
 
 #include <algorithm>
 #include <cstring>
@@ -99,8 +100,14 @@ void DrawButton(const Viewer& viewer, HDC dc, const RECT& r, const char* label, 
         OffsetRect(&inside, 1, 1);
     HGDIOBJ old = Select(viewer, dc, TextStyle::Body);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    COLORREF face = GetSysColor(COLOR_BTNFACE), grey = GetSysColor(COLOR_GRAYTEXT);
+    // Grey text that would vanish into the face is the button text, greyed out.
+    bool dithered = !enabled && grey == face;
+    COLORREF ink = enabled || dithered ? GetSysColor(COLOR_BTNTEXT) : grey;
+    SetTextColor(dc, ink);
     DrawText(dc, label, -1, &inside, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (dithered)
+        controls::GreyOut(dc, Rect(r.left + 2, r.top + 2, r.right - 3, r.bottom - 3), ink, face);
     if (old)
         SelectObject(dc, old);
 }

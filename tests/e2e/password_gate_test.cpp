@@ -16,7 +16,8 @@
 namespace {
 
 const uint32_t SandGreen = 0x00FF00;
-const uint32_t DialogFace = 0xFFFFFF; // the dialogs' faces, the window colour; the sand field has none
+const uint32_t DialogFace =
+    0xFFFFFF; // the dialogs' faces, the window colour; the sand field has none
 
 const char Twenty[] = "abcdefghijklmnopqrst";
 
