@@ -13,7 +13,7 @@
 
 namespace platform::help {
 
-enum class ViewerButton { None, Back, Close };
+enum class ViewerButton { None, Contents, Back, Close };
 
 struct Viewer {
     HWND window = 0;
@@ -33,6 +33,7 @@ struct Viewer {
     VerticalScrollBar scrollBar;
     RECT text{0, 0, 0, 0}; // where the topic shows, client coordinates
     RECT buttonBar{0, 0, 0, 0};
+    RECT contentsButton{0, 0, 0, 0};
     RECT backButton{0, 0, 0, 0};
     RECT closeButton{0, 0, 0, 0};
 

@@ -56,6 +56,12 @@ void FollowLink(Viewer& viewer, uint32_t target) {
     Show(viewer, target, 0);
 }
 
+// Contents is the file's first topic, reached as a link is: Back returns from it.
+void ShowContents(Viewer& viewer) {
+    if (!viewer.document.topics.empty() && viewer.document.topics.front().context != viewer.topic)
+        FollowLink(viewer, viewer.document.topics.front().context);
+}
+
 void GoBack(Viewer& viewer) {
     if (viewer.history.empty())
         return;
@@ -111,6 +117,10 @@ void OnKeyDown(Viewer& viewer, WPARAM key) {
 
 // Alt with a button's underlined letter presses it.
 bool OnSysKeyDown(Viewer& viewer, WPARAM key) {
+    if (key == 'N') {
+        ShowContents(viewer);
+        return true;
+    }
     if (key == 'B') {
         GoBack(viewer);
         return true;
@@ -134,6 +144,8 @@ void ScrollByPart(Viewer& viewer, ScrollPart part) {
 }
 
 ViewerButton ButtonAt(const Viewer& viewer, int x, int y) {
+    if (PointIn(viewer.contentsButton, x, y))
+        return ViewerButton::Contents;
     if (PointIn(viewer.backButton, x, y))
         return viewer.history.empty() ? ViewerButton::None : ViewerButton::Back;
     if (PointIn(viewer.closeButton, x, y))
@@ -190,7 +202,9 @@ void OnButtonUp(Viewer& viewer, int x, int y) {
     if (GetCapture() == viewer.window)
         ReleaseCapture();
     InvalidateAll(viewer);
-    if (inside && pressed == ViewerButton::Back)
+    if (inside && pressed == ViewerButton::Contents)
+        ShowContents(viewer);
+    else if (inside && pressed == ViewerButton::Back)
         GoBack(viewer);
     else if (inside && pressed == ViewerButton::Close)
         PostMessage(viewer.window, WM_CLOSE, 0, 0);

@@ -12,6 +12,7 @@ namespace {
 constexpr COLORREF kLinkColour = RGB(0, 128, 0); // jumps are green and underlined
 constexpr int kBarPadding = 5;
 constexpr int kMinimumButtonWidth = 60;
+const char* const kContentsLabel = "Co&ntents";
 const char* const kBackLabel = "&Back";
 const char* const kCloseLabel = "&Close";
 
@@ -117,6 +118,8 @@ void PaintButtonBar(const Viewer& viewer, HDC dc) {
     Fill(dc, Rect(bar.left, bar.top, bar.right, bar.bottom - 1), GetSysColor(COLOR_BTNFACE));
     Fill(dc, Rect(bar.left, bar.bottom - 1, bar.right, bar.bottom), GetSysColor(COLOR_WINDOWFRAME));
     bool shown = viewer.buttonShownPressed;
+    DrawButton(viewer, dc, viewer.contentsButton, kContentsLabel, true,
+               shown && viewer.pressedButton == ViewerButton::Contents);
     DrawButton(viewer, dc, viewer.backButton, kBackLabel, !viewer.history.empty(),
                shown && viewer.pressedButton == ViewerButton::Back);
     DrawButton(viewer, dc, viewer.closeButton, kCloseLabel, true,
@@ -211,7 +214,8 @@ void ArrangeViewer(Viewer& viewer) {
     viewer.buttonBar = Rect(0, 0, client.right, barHeight);
     int x = kBarPadding + 1;
     for (auto [button, label] :
-         {std::pair{&viewer.backButton, kBackLabel}, std::pair{&viewer.closeButton, kCloseLabel}}) {
+         {std::pair{&viewer.contentsButton, kContentsLabel},
+          std::pair{&viewer.backButton, kBackLabel}, std::pair{&viewer.closeButton, kCloseLabel}}) {
         int width = ButtonWidth(viewer, dc, label);
         *button = Rect(x, kBarPadding, x + width, kBarPadding + buttonHeight);
         x += width + kBarPadding;
