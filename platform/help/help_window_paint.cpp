@@ -13,7 +13,9 @@ constexpr COLORREF kLinkColour = RGB(0, 128, 0); // jumps are green and underlin
 constexpr int kBarPadding = 5;
 constexpr int kMinimumButtonWidth = 60;
 const char* const kContentsLabel = "Co&ntents";
+const char* const kSearchLabel = "&Search";
 const char* const kBackLabel = "&Back";
+const char* const kHistoryLabel = "His&tory";
 const char* const kCloseLabel = "&Close";
 
 int Index(TextStyle style) {
@@ -120,6 +122,10 @@ void PaintButtonBar(const Viewer& viewer, HDC dc) {
     bool shown = viewer.buttonShownPressed;
     DrawButton(viewer, dc, viewer.contentsButton, kContentsLabel, true,
                shown && viewer.pressedButton == ViewerButton::Contents);
+    DrawButton(viewer, dc, viewer.searchButton, kSearchLabel, true,
+               shown && viewer.pressedButton == ViewerButton::Search);
+    DrawButton(viewer, dc, viewer.historyButton, kHistoryLabel, true,
+               shown && viewer.pressedButton == ViewerButton::History);
     DrawButton(viewer, dc, viewer.backButton, kBackLabel, !viewer.history.empty(),
                shown && viewer.pressedButton == ViewerButton::Back);
     DrawButton(viewer, dc, viewer.closeButton, kCloseLabel, true,
@@ -215,7 +221,9 @@ void ArrangeViewer(Viewer& viewer) {
     int x = kBarPadding + 1;
     for (auto [button, label] :
          {std::pair{&viewer.contentsButton, kContentsLabel},
-          std::pair{&viewer.backButton, kBackLabel}, std::pair{&viewer.closeButton, kCloseLabel}}) {
+          std::pair{&viewer.searchButton, kSearchLabel}, std::pair{&viewer.backButton, kBackLabel},
+          std::pair{&viewer.historyButton, kHistoryLabel},
+          std::pair{&viewer.closeButton, kCloseLabel}}) {
         int width = ButtonWidth(viewer, dc, label);
         *button = Rect(x, kBarPadding, x + width, kBarPadding + buttonHeight);
         x += width + kBarPadding;
