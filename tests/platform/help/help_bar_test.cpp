@@ -54,10 +54,27 @@ class HelpBarTest : public HelpTest {
         }
         queue(VK_ESCAPE, now + 60000);
     }
+
+  public:
+    // A click (or a double click) at screen point p, queued to come once the one before it.
+    void ClickAt(POINT p, bool twice) {
+        for (int n = twice ? 2 : 1; n > 0; --n)
+            for (auto kind : {platform::InputKind::MouseMove, platform::InputKind::ButtonDown,
+                              platform::InputKind::ButtonUp}) {
+                platform::InputEvent e;
+                e.kind = kind;
+                e.x = p.x;
+                e.y = p.y;
+                e.button = 1;
+                clicks += 10;
+                session->Display().QueueInput(session->Display().Now() + clicks, e);
+            }
+    }
     void Press(const RECT& button) {
         Click(help, (button.left + button.right) / 2, (button.top + button.bottom) / 2);
     }
     HWND help = 0;
+    uint32_t clicks = 0; // how far ahead the next click goes
 };
 
 TEST(HelpSearchEntries, AreTitlesAndHeadingsInAlphabeticalOrderEachWithItsTopic) {
@@ -103,6 +120,50 @@ TEST_F(HelpBarTest, HistoryListsTheTopicsSeenNewestFirstAndGoesToThePickedOne) {
     EXPECT_EQ(HelpWindowTopic(), 20u);
     Key(VK_BACK);
     EXPECT_EQ(HelpWindowTopic(), 10u) << "History's topic is one Back returns from";
+}
+
+// The mouse in the list: a click on a line chooses it and Go To goes there; a double click on a
+// line goes there at once. The clicks are aimed once the dialog is up, from a timer that runs in
+// its modal loop.
+HelpBarTest* current = nullptr;
+struct Aim {
+    int line;
+    bool twice;
+};
+Aim aim{};
+
+void CALLBACK ClickInTheList(HWND, UINT, UINT id, DWORD) {
+    HWND dialog = GetActiveWindow();
+    HWND list = GetDlgItem(dialog, 100);
+    if (!list)
+        return;
+    KillTimer(0, id);
+    HDC dc = GetDC(list);
+    TEXTMETRIC tm{};
+    SelectObject(dc, (HFONT)SendMessage(dialog, WM_GETFONT, 0, 0));
+    GetTextMetrics(dc, &tm);
+    ReleaseDC(list, dc);
+    POINT p{20, (int16_t)(1 + tm.tmHeight * aim.line + tm.tmHeight / 2)};
+    ClientToScreen(list, &p);
+    current->ClickAt(p, aim.twice);
+    if (!aim.twice) {
+        RECT go;
+        GetWindowRect(GetDlgItem(dialog, IDOK), &go);
+        current->ClickAt(
+            POINT{(int16_t)((go.left + go.right) / 2), (int16_t)((go.top + go.bottom) / 2)}, false);
+    }
+}
+
+TEST_F(HelpBarTest, AClickChoosesALineAndADoubleClickGoesToIt) {
+    current = this;
+    for (Aim a : {Aim{2, false}, Aim{1, true}}) { // Passwords, then Density
+        aim = a;
+        Then({});
+        ASSERT_NE(SetTimer(0, 0, 50, ClickInTheList), 0u);
+        Key('S', true);
+        EXPECT_EQ(HelpWindowTopic(), a.line == 2 ? 30u : 20u) << (a.twice ? "twice" : "once");
+    }
+    current = nullptr;
 }
 
 } // namespace
