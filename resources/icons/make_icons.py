@@ -8,7 +8,7 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, '..', '..', 'platform', 'rc'))
+sys.path.insert(0, os.path.join(HERE, '..', '..', 'tools', 'rc'))
 from ico_writer import *  # noqa: E402,F401,F403  (the palette, CLEAR and ico())
 
 

@@ -7,7 +7,7 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, '..', '..', 'rc'))
+sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'tools', 'rc'))
 from ico_writer import *  # noqa: E402,F401,F403  (the palette, CLEAR and ico())
 
 # Letters five pixels wide and seven high.
