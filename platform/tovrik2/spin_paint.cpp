@@ -55,7 +55,7 @@ void DrawArrowButton(HDC dc, const RECT& r, bool up, bool pressed, bool enabled)
         controls::FillSolid(dc, face.left, face.bottom - 1, face.right, face.bottom, shadow);
         controls::FillSolid(dc, face.right - 1, face.top, face.right, face.bottom, shadow);
     }
-    COLORREF ink = enabled ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT);
+    COLORREF ink = enabled ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_BTNSHADOW);
     DrawArrowGlyph(dc, face, up, pressed ? 1 : 0, ink);
 }
 

@@ -18,7 +18,8 @@
 namespace {
 
 const uint32_t SandGreen = 0x00FF00;
-const uint32_t DialogFace = 0xC0C0C0; // the dialogs' faces; the sand field has none
+const uint32_t DialogFace =
+    0xFFFFFF; // the dialogs' faces, the window colour; the sand field has none
 
 const char Twenty[] = "abcdefghijklmnopqrst";
 
@@ -308,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(Saver, FailedReadKeepsTheGate,
 
 namespace {
 
-const uint32_t ActiveCaption = 0x006070;
+const uint32_t ActiveCaption = 0x000080;
 const uint32_t CaptionText = 0xFFFFFF;
 
 // The smallest rectangle holding every pixel of the colours.

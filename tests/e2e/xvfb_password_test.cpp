@@ -217,7 +217,7 @@ TEST_F(PasswordOnX11, AWrongThenTheRightPassword) {
         face = 0;
         for (int y = dialog.y; y < dialog.y + dialog.height; ++y)
             for (int x = dialog.x; x < dialog.x + dialog.width; ++x)
-                face += shot.At(x, y) == 0xC0C0C0 ? 1 : 0;
+                face += shot.At(x, y) == 0xFFFFFF ? 1 : 0; // the window colour
     }
     EXPECT_GT(face, dialog.width * dialog.height / 3) << "the dialog is not drawn above the saver";
     XWarpPointer(dpy_, None, DefaultRootWindow(dpy_), 0, 0, 0, 0, dialog.x + dialog.width / 2,
