@@ -20,15 +20,6 @@ WindowRef::WindowRef(Window* w) : w_(w) {
         ++w_->holds;
 }
 
-WindowRef& WindowRef::operator=(WindowRef&& other) noexcept {
-    if (this != &other) {
-        Release();
-        w_ = other.w_;
-        other.w_ = nullptr;
-    }
-    return *this;
-}
-
 // The last hold on a dead window frees it, and with it its handle.
 void WindowRef::Release() {
     Window* w = w_;

@@ -54,6 +54,7 @@ class X11Display : public Display {
     void SetPointerVisible(bool visible) override;
     bool GrabInput(uint16_t id) override;
     bool ClosedByUser() override { return closedByUser_; }
+    bool Hosted() const override { return hosted_; }
 
     // Called by Xlib's fatal-error path: from here on no X call is made. Says once, on
     // stderr, what happened.
@@ -125,6 +126,7 @@ class X11Display : public Display {
     Press press_;
     int ResolutionScale() const;
     void SetManagedHints(const HostWindow& w);
+    void MakeXWindow(HostWindow& w);
     void KeepSystemModalOnTop();
     void HandFocusOn(const HostWindow& leaving);
     void UpdateGrab();
@@ -134,6 +136,18 @@ class X11Display : public Display {
     void SayGrabState();
     // One line on stderr, after the program's name.
     void Say(const std::string& line) const;
+
+    // What other clients do to the program's windows, undone (x11_guard.cpp).
+    void WatchOtherClients();
+    bool Keeping() const;               // the saver's full screen is up
+    bool KeepWindows(const XEvent& ev); // true when `ev` was about a window of the root's
+    bool Guarded(const HostWindow& w) const { return !hosted_ && w.overrideRedirect; }
+    void PutBack(HostWindow& w);
+    void MakeAgain(HostWindow& w);
+    void UncoverWhenCovered();
+    void RefocusWhenLost();
+    void RaiseGuarded(const Window* stack, unsigned count);
+    std::string Named(const HostWindow& w) const;
 
     // Input (x11_input.cpp).
     void ReadEvents();

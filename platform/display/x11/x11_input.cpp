@@ -100,6 +100,8 @@ void X11Display::Translate(XEvent& ev) {
         TranslateHostEvent(ev); // the host owns input: only the window's own events matter
         return;
     }
+    if (KeepWindows(ev))
+        return;
     switch (ev.type) {
     case KeyPress:
     case KeyRelease: TranslateKey(ev.xkey, ev.type == KeyPress); return;

@@ -96,6 +96,33 @@ void X11Display::SetManagedHints(const HostWindow& w) {
     XSetWMNormalHints(dpy_, w.xid, &size);
 }
 
+// A new X window for w, where its description places it, with its attributes and hints.
+void X11Display::MakeXWindow(HostWindow& w) {
+    const HostWindowDesc& desc = Desc(w);
+    const HostWindow* owner = Find(desc.owner);
+    XSetWindowAttributes attributes = {};
+    // Exposures are repainted from the mirror; with larger pixels a strip at the right and
+    // bottom edges may be left that no pixel of the program covers, which stays black.
+    attributes.background_pixmap = None;
+    attributes.background_pixel = BlackPixel(dpy_, screen_);
+    attributes.border_pixel = 0;
+    attributes.override_redirect = w.overrideRedirect ? True : False;
+    attributes.event_mask = kWindowEvents;
+    attributes.cursor = pointerHidden_ ? invisibleCursor_ : None;
+    unsigned long mask = (w.factor > 1 ? CWBackPixel : CWBackPixmap) | CWBorderPixel |
+                         CWOverrideRedirect | CWEventMask;
+    if (pointerHidden_)
+        mask |= CWCursor;
+    w.xid = XCreateWindow(dpy_, root_, w.realX, w.realY, static_cast<unsigned>(w.realWidth),
+                          static_cast<unsigned>(w.realHeight), 0, depth_, InputOutput, visual_,
+                          mask, &attributes);
+    if (!w.overrideRedirect)
+        SetManagedHints(w);
+    if (owner)
+        XSetTransientForHint(dpy_, w.xid, owner->xid);
+    XStoreName(dpy_, w.xid, desc.title.c_str());
+}
+
 bool X11Display::CreateHostWindow(uint16_t id) {
     if (dead_)
         return false;
@@ -119,27 +146,7 @@ bool X11Display::CreateHostWindow(uint16_t id) {
     const HostWindow* owner = Find(desc.owner);
     w.overrideRedirect = desc.topmost || desc.systemModal || (owner && owner->overrideRedirect);
 
-    XSetWindowAttributes attributes = {};
-    // Exposures are repainted from the mirror; with larger pixels a strip at the right and
-    // bottom edges may be left that no pixel of the program covers, which stays black.
-    attributes.background_pixmap = None;
-    attributes.background_pixel = BlackPixel(dpy_, screen_);
-    attributes.border_pixel = 0;
-    attributes.override_redirect = w.overrideRedirect ? True : False;
-    attributes.event_mask = kWindowEvents;
-    attributes.cursor = pointerHidden_ ? invisibleCursor_ : None;
-    unsigned long mask = (w.factor > 1 ? CWBackPixel : CWBackPixmap) | CWBorderPixel |
-                         CWOverrideRedirect | CWEventMask;
-    if (pointerHidden_)
-        mask |= CWCursor;
-    w.xid = XCreateWindow(dpy_, root_, w.realX, w.realY, static_cast<unsigned>(w.realWidth),
-                          static_cast<unsigned>(w.realHeight), 0, depth_, InputOutput, visual_,
-                          mask, &attributes);
-    if (!w.overrideRedirect)
-        SetManagedHints(w);
-    if (owner)
-        XSetTransientForHint(dpy_, w.xid, owner->xid);
-    XStoreName(dpy_, w.xid, desc.title.c_str());
+    MakeXWindow(w);
     windows_[id] = w;
     XFlush(dpy_);
     return true;

@@ -4,7 +4,7 @@
 // positive one the cell height (ascent plus descent), 0 the system font's cell of 16 pixels.
 // The cell is the face's Windows ascent and descent scaled to the em, each rounded, and the
 // average width the face's own average (OS/2 xAvgCharWidth) scaled to the horizontal size, as
-// the platform reports them for outline faces. The stand-in for the period's small sans faces
+// Windows reports them for outline faces. The stand-in for the small sans faces of Windows 3.1
 // is set narrower than square (see NarrowStandIn), its lower case as wide as theirs, and its
 // average width is that of its "x", as those bitmap faces gave it: so an 8-point bold dialog
 // font (em 11 at 96 dpi) comes out 6 x 13 and the templates' texts fit where they fitted; the

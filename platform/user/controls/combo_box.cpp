@@ -18,7 +18,7 @@ namespace {
 
 const PerWindow<ComboState> states;
 
-constexpr int16_t kEdge = 2; // the sunken edge round the field
+constexpr int16_t kEdge = 2; // the frame round the field and the line of its colour inside
 
 DWORD Style(HWND hwnd) {
     return (DWORD)GetWindowLong(hwnd, GWL_STYLE);
@@ -80,10 +80,15 @@ void PaintField(HWND hwnd, HDC dc, const ComboState& s) {
     GetClientRect(hwnd, &client);
     HBRUSH brush = ControlBrush(hwnd, dc, CTLCOLOR_EDIT);
     COLORREF ink = GetTextColor(dc);
-    RECT inner = DrawSunkenEdge(dc, client);
-    FillRect(dc, &inner, brush);
+    FillRect(dc, &client, brush);
+    EdgeLines(dc, client, GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_WINDOWFRAME));
     bool enabled = Enabled(hwnd);
-    DrawDropArrowButton(dc, ArrowRect(hwnd), s.arrowDown, enabled);
+    // The arrow button reaches the frame, with a line of the frame's colour on its left.
+    RECT arrow = ArrowRect(hwnd);
+    DrawDropArrowButton(dc,
+                        RECT{(int16_t)(arrow.left - 1), (int16_t)(client.top + 1),
+                             (int16_t)(client.right - 1), (int16_t)(client.bottom - 1)},
+                        s.arrowDown, enabled);
     bool highlight = s.focus && !s.list && enabled;
     if (highlight) {
         RECT band = FieldRect(hwnd);
