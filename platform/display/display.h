@@ -91,6 +91,15 @@ struct Damage {
     }
 };
 
+// The most rewritten points a Damage holds: past it the screen records the whole screen as one
+// area instead, and files no more points until the next Present. So many (a picture restored
+// pixel by pixel) have a colour each, nearly: sent as points they need a request per colour,
+// about 0.5 us of the X server's time each, where a whole 1920x1080 image from shared memory
+// takes it about 1.2 ms (0.6 ns a pixel, the reference client's), so past about 2,400 colours
+// the image is cheaper for the server; and filing each point, then walking them to send them,
+// costs the program more than the image (bench/x11/measure.sh --compare).
+constexpr size_t kMaxRewrittenPoints = 4096;
+
 // Walks `damage` in the order above, the one way a driver shows it:
 //   visit.Points(colour, points): each non-empty group, every under group before any over one;
 //   visit.Rewritten(points): the rewritten points, if any, each in the colour the frame has now;

@@ -27,7 +27,8 @@ void ReturnLentScreen();
 FrameBuffer& ScreenFrame();
 
 // What changed since the last present (see Damage for what it holds and how it is shown).
-// Once the points exceed a quarter of the screen they are replaced by one full-screen rect.
+// Once the points exceed a quarter of the screen, or the rewritten ones kMaxRewrittenPoints,
+// they are replaced by one full-screen rect.
 const Damage& ScreenDamage();
 
 // Forgets the damage once it has been presented, keeping its storage.
