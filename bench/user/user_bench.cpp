@@ -7,7 +7,7 @@
 //
 //     cmake --build build --target bench_user && build/bench/user/bench_user
 #include "platform/gdi/gdi_internal.h"
-#include "platform/launcher/headless_session.h"
+#include "harness/headless_session.h"
 
 #include "bench/scattered_points.h"
 
