@@ -25,7 +25,8 @@
 # --floors adds, after each reference run,
 # the plainest programs doing the saver's work (nothing of the platform): on the black field
 # bench_plain_points with a 32-bit frame, with the frame written in address order and with no
-# frame; over the desktop bench_plain_picture sending whole frames and sending points per colour.
+# frame; over the desktop bench_plain_picture sending whole frames and sending points per colour;
+# on both, bench_plain_sand, the sand's own physics drawing straight into a shared frame.
 #
 # --start measures the saver's start with bench_first_grain, with the same settings and
 # desktop: the time from exec to its first grain on the server, which request drew it, and
@@ -64,7 +65,7 @@ done
 tools="$build/bench/x11"
 needed=bench_x11_scatter
 [ -n "$compare" ] && needed="bench_reference_client bench_root_picture"
-[ -n "$compare" ] && [ -n "$floors" ] && needed="$needed bench_plain_points bench_plain_picture"
+[ -n "$compare" ] && [ -n "$floors" ] && needed="$needed bench_plain_points bench_plain_picture bench_plain_sand"
 [ -n "$start" ] && needed="bench_first_grain bench_root_picture"
 for tool in $needed; do
   [ -x "$tools/$tool" ] || { echo "measure.sh: build $tool first ($tools/$tool)" >&2; exit 2; }
@@ -221,9 +222,11 @@ if [ -n "$compare" ]; then
         run_plain bench_plain_points && compare_row plain-frame "$reference_total"
         run_plain bench_plain_points --sorted && compare_row plain-sorted "$reference_total"
         run_plain bench_plain_points --no-frame && compare_row plain-no-frame "$reference_total"
+        run_plain bench_plain_sand --field black && compare_row sand-black "$reference_total"
       elif [ -n "$floors" ]; then
         run_plain bench_plain_picture --send whole && compare_row picture-whole "$reference_total"
         run_plain bench_plain_picture --send points && compare_row picture-points "$reference_total"
+        run_plain bench_plain_sand --field picture && compare_row sand-picture "$reference_total"
       fi
       for p in "${!savers[@]}"; do
         run_saver "$erase" "${savers[$p]}"
@@ -238,7 +241,7 @@ if [ -n "$compare" ]; then
       desktop="$desktop $(saver_field 0 "$p")"
     done
     rows="reference$black$desktop"
-    [ -n "$floors" ] && rows="reference plain-frame plain-sorted plain-no-frame$black picture-whole picture-points$desktop"
+    [ -n "$floors" ] && rows="reference plain-frame plain-sorted plain-no-frame sand-black$black picture-whole picture-points sand-picture$desktop"
     for field in $rows; do median_row "$field"; done
   fi
   [ "${#savers[@]}" -gt 1 ] && for p in "${!savers[@]}"; do echo "$((p + 1)): ${savers[$p]}"; done

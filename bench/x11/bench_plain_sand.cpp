@@ -1,0 +1,224 @@
+// The plainest program that does all of the saver's work, as a floor for its CPU: the sand
+// world itself (four sands of density 25, speed 5, the engine's own physics) drawing straight
+// into a 32-bit frame in a segment shared with the server, with nothing of the platform but the
+// memory the world is allocated from. No window system, no GDI, no message loop: per 25 ms tick
+// one AdvanceSandWorld, then what changed goes to the server the cheapest exact way there is
+// for the field. On a black field (--field black) every changed pixel goes as a point, grouped
+// by the colour the frame has for it now, one XDrawPoints per colour; over a picture of
+// thousands of colours (--field picture, bench_plain_picture's) the whole frame goes as one
+// XShmPutImage. Prints its own CPU time when it ends.
+//
+//   bench_plain_sand [--seconds S] [--field black|picture] [--display NAME]
+#include "platform/session/platform.h"
+#include "sand/drawing_surface.h"
+#include "sand/sand_world.h"
+#include "sand/saver_random.h"
+#include "settings/saver_settings.h"
+
+#include "bench/x11/plain_client.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+struct Options {
+    int seconds = 20;
+    bool picture = false;
+    const char* displayName = nullptr;
+};
+
+bool Parse(int argc, char** argv, Options* o) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const char* value = argv[i + 1];
+        if (std::strcmp(argv[i], "--seconds") == 0)
+            o->seconds = std::atoi(value);
+        else if (std::strcmp(argv[i], "--field") == 0 && std::strcmp(value, "black") == 0)
+            o->picture = false;
+        else if (std::strcmp(argv[i], "--field") == 0 && std::strcmp(value, "picture") == 0)
+            o->picture = true;
+        else if (std::strcmp(argv[i], "--display") == 0)
+            o->displayName = value;
+        else
+            return false;
+    }
+    return argc % 2 == 1 && o->seconds > 0;
+}
+
+// The world's drawing, straight into the shared frame; on a black field each changed pixel is
+// kept for the points of the tick.
+class FrameSurface : public DrawingSurface {
+  public:
+    FrameSurface(uint32_t* frame, size_t stride, const std::vector<uint32_t>* picture, int width,
+                 int height)
+        : frame_(frame), stride_(stride), picture_(picture), width_(width), height_(height) {}
+
+    // The world draws off the field too (grains above the top): clipped, as on a screen.
+    void PlotPixel(SHORT x, SHORT y, COLORREF colour) override {
+        if (!Inside(x, y))
+            return;
+        frame_[(size_t)y * stride_ + (size_t)x] = __builtin_bswap32(colour) >> 8;
+        Changed(x, y);
+    }
+    void RestorePixel(SHORT x, SHORT y) override {
+        if (!Inside(x, y))
+            return;
+        frame_[(size_t)y * stride_ + (size_t)x] =
+            picture_ ? (*picture_)[(size_t)y * (size_t)width_ + (size_t)x] : 0;
+        Changed(x, y);
+    }
+    void RestoreField() override {
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x)
+                frame_[(size_t)y * stride_ + (size_t)x] =
+                    picture_ ? (*picture_)[(size_t)y * (size_t)width_ + (size_t)x] : 0;
+        whole_ = true;
+    }
+
+    std::vector<XPoint>& Changes() { return changes_; }
+    // True once when the whole field was restored since the last call.
+    bool TakeWhole() {
+        const bool whole = whole_;
+        whole_ = false;
+        return whole;
+    }
+
+  private:
+    bool Inside(SHORT x, SHORT y) const {
+        return (unsigned)x < (unsigned)width_ && (unsigned)y < (unsigned)height_;
+    }
+    void Changed(SHORT x, SHORT y) {
+        if (picture_ == nullptr)
+            changes_.push_back({x, y});
+    }
+
+    uint32_t* frame_;
+    size_t stride_;
+    const std::vector<uint32_t>* picture_;
+    int width_, height_;
+    std::vector<XPoint> changes_;
+    bool whole_ = false;
+};
+
+BOOL NoInput(LPVOID) {
+    return FALSE;
+}
+
+// Black-field points by the colour the frame has for them now: a handful of colours (black and
+// the sands'), so a short list of buckets.
+struct Bucket {
+    uint32_t colour;
+    std::vector<XPoint> points;
+};
+
+void SendPoints(::Display* dpy, Window window, GC gc, const uint32_t* frame, size_t stride,
+                std::vector<XPoint>& changes, std::vector<Bucket>& buckets) {
+    for (Bucket& b : buckets)
+        b.points.clear();
+    for (const XPoint& p : changes) {
+        const uint32_t colour = frame[(size_t)p.y * stride + (size_t)p.x];
+        Bucket* into = nullptr;
+        for (Bucket& b : buckets)
+            if (b.colour == colour) {
+                into = &b;
+                break;
+            }
+        if (into == nullptr) {
+            buckets.push_back({colour, {}});
+            into = &buckets.back();
+        }
+        into->points.push_back(p);
+    }
+    changes.clear();
+    for (Bucket& b : buckets) {
+        if (b.points.empty())
+            continue;
+        XSetForeground(dpy, gc, b.colour);
+        XDrawPoints(dpy, window, gc, b.points.data(), static_cast<int>(b.points.size()),
+                    CoordModeOrigin);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!Parse(argc, argv, &o)) {
+        std::fprintf(stderr,
+                     "usage: bench_plain_sand [--seconds S] [--field black|picture] [--display "
+                     "NAME]\n");
+        return 2;
+    }
+    ::Display* dpy = XOpenDisplay(o.displayName);
+    if (dpy == nullptr || !XShmQueryExtension(dpy)) {
+        std::fprintf(stderr, "bench_plain_sand: no display with shared memory\n");
+        return 1;
+    }
+    const int screen = DefaultScreen(dpy);
+    const int width = DisplayWidth(dpy, screen), height = DisplayHeight(dpy, screen);
+    const Window window = plain::CreateFullScreenWindow(dpy, screen, width, height);
+    const GC gc = XCreateGC(dpy, window, 0, nullptr);
+    plain::SharedFrame shared;
+    if (!plain::CreateSharedFrame(dpy, screen, width, height, &shared)) {
+        std::fprintf(stderr, "bench_plain_sand: no 32-bit shared-memory image\n");
+        return 1;
+    }
+    uint32_t* frame = shared.Pixels();
+    const size_t stride = static_cast<size_t>(shared.Stride());
+    std::vector<uint32_t> picture;
+    if (o.picture) {
+        plain::XorShift random;
+        picture = plain::Picture(width, height, random);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(frame + y * stride, &picture[static_cast<size_t>(y) * width], 4u * width);
+    }
+    XShmPutImage(dpy, window, gc, shared.image, 0, 0, 0, 0, width, height, False);
+    XSync(dpy, False);
+
+    platform::Platform platform; // the memory the world is allocated from
+    SaverSettings = SaverSettingsRecord{};
+    for (int s = 0; s < SAND_COUNT; ++s) {
+        SaverSettings.density[s] = 25;
+        SaverSettings.speed[s] = 5;
+        SaverSettings.color[s] = RGB(200, 40 * s, 255 - 40 * s);
+    }
+    SaverSettings.eraseBackground = o.picture ? 0 : 1;
+    SaverSettings.style = Random;
+    SeedSaverRandom(0x1234);
+    if (!AllocateSandWorld(SandWorldSetup{static_cast<WORD>(width), static_cast<WORD>(height),
+                                          nullptr, nullptr})) {
+        std::fprintf(stderr, "bench_plain_sand: no memory for the sand world\n");
+        return 1;
+    }
+    PlaceInitialGrains();
+    FrameSurface surface(frame, stride, o.picture ? &picture : nullptr, width, height);
+    std::vector<Bucket> buckets;
+
+    const double cpuStart = plain::CpuSeconds();
+    timespec next;
+    clock_gettime(CLOCK_MONOTONIC, &next);
+    const long ticks = static_cast<long>(o.seconds) * 1'000'000'000 / plain::kTickNs;
+    for (long t = 0; t < ticks; ++t) {
+        AdvanceSandWorld(surface, NoInput, nullptr);
+        if (o.picture || surface.TakeWhole()) {
+            surface.Changes().clear();
+            XShmPutImage(dpy, window, gc, shared.image, 0, 0, 0, 0, width, height, False);
+        } else {
+            SendPoints(dpy, window, gc, frame, stride, surface.Changes(), buckets);
+        }
+        // The frame changes again next tick: the server must have read it (whole frames), and
+        // the points must not pile up.
+        XSync(dpy, False);
+        plain::SleepToNextTick(&next);
+    }
+    const double cpu = plain::CpuSeconds() - cpuStart;
+    ReleaseSandWorld();
+    plain::DestroySharedFrame(dpy, &shared);
+    XCloseDisplay(dpy);
+    std::printf("ticks %ld cpu %.3f\n", ticks, cpu);
+    return 0;
+}
