@@ -3,10 +3,11 @@
 // into a 32-bit frame in a segment shared with the server, with nothing of the platform but the
 // memory the world is allocated from. No window system, no GDI, no message loop: per 25 ms tick
 // one AdvanceSandWorld, then what changed goes to the server the cheapest exact way there is
-// for the field. On a black field (--field black) every changed pixel goes as a point, grouped
-// by the colour the frame has for it now, one XDrawPoints per colour; over a picture of
-// thousands of colours (--field picture, bench_plain_picture's) the whole frame goes as one
-// XShmPutImage. Prints its own CPU time when it ends.
+// for the field. On a black field (--field black) the frame is the program's own memory on
+// large pages, where scattered pixels are written fastest, and every changed pixel goes as a
+// point, grouped by the colour the frame has for it now, one XDrawPoints per colour; over a
+// picture of thousands of colours (--field picture, bench_plain_picture's) the frame is the
+// shared one and goes whole as one XShmPutImage. Prints its own CPU time when it ends.
 //
 //   bench_plain_sand [--seconds S] [--field black|picture] [--display NAME]
 #include "platform/session/platform.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <sys/mman.h>
 #include <vector>
 
 namespace {
@@ -168,7 +170,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     uint32_t* frame = shared.Pixels();
-    const size_t stride = static_cast<size_t>(shared.Stride());
+    size_t stride = static_cast<size_t>(shared.Stride());
+    const size_t ownBytes = static_cast<size_t>(width) * height * 4;
+    if (!o.picture) {
+        void* own =
+            mmap(nullptr, ownBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (own == MAP_FAILED) {
+            std::fprintf(stderr, "bench_plain_sand: no memory for the frame\n");
+            return 1;
+        }
+        madvise(own, ownBytes, MADV_HUGEPAGE);
+        frame = static_cast<uint32_t*>(own);
+        stride = static_cast<size_t>(width);
+    }
     std::vector<uint32_t> picture;
     if (o.picture) {
         plain::XorShift random;
@@ -204,9 +218,11 @@ int main(int argc, char** argv) {
     const long ticks = static_cast<long>(o.seconds) * 1'000'000'000 / plain::kTickNs;
     for (long t = 0; t < ticks; ++t) {
         AdvanceSandWorld(surface, NoInput, nullptr);
-        if (o.picture || surface.TakeWhole()) {
-            surface.Changes().clear();
+        if (o.picture) {
             XShmPutImage(dpy, window, gc, shared.image, 0, 0, 0, 0, width, height, False);
+        } else if (surface.TakeWhole()) {
+            surface.Changes().clear();
+            XClearWindow(dpy, window); // the whole field restored: black, the window's own
         } else {
             SendPoints(dpy, window, gc, frame, stride, surface.Changes(), buckets);
         }
