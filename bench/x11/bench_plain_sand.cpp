@@ -1,13 +1,13 @@
 // The plainest program that does all of the saver's work, as a floor for its CPU: the sand
 // world itself (four sands of density 25, speed 5, the engine's own physics) drawing straight
-// into a 32-bit frame in a segment shared with the server, with nothing of the platform but the
-// memory the world is allocated from. No window system, no GDI, no message loop: per 25 ms tick
-// one AdvanceSandWorld, then what changed goes to the server the cheapest exact way there is
-// for the field. On a black field (--field black) the frame is the program's own memory on
-// large pages, where scattered pixels are written fastest, and every changed pixel goes as a
-// point, grouped by the colour the frame has for it now, one XDrawPoints per colour; over a
-// picture of thousands of colours (--field picture, bench_plain_picture's) the frame is the
-// shared one and goes whole as one XShmPutImage. Prints its own CPU time when it ends.
+// into a 32-bit frame, with nothing of the platform but the memory the world is allocated from. No
+// window system, no GDI, no message loop: per 25 ms tick one AdvanceSandWorld, then what changed
+// goes to the server the cheapest exact way there is for the field. On a black field (--field
+// black) the frame is the program's own memory on large pages, where scattered pixels are written
+// fastest, and every changed pixel goes as a point, one XDrawPoints for the restores and one per
+// colour for the plots; over a picture of thousands of colours (--field picture,
+// bench_plain_picture's) the frame is the shared one and goes whole as one XShmPutImage. Prints its
+// own CPU time when it ends.
 //
 //   bench_plain_sand [--seconds S] [--field black|picture] [--display NAME]
 #include "platform/session/platform.h"
@@ -51,8 +51,16 @@ bool Parse(int argc, char** argv, Options* o) {
     return argc % 2 == 1 && o->seconds > 0;
 }
 
-// The world's drawing, straight into the shared frame; on a black field each changed pixel is
-// kept for the points of the tick.
+// Black-field points of one colour.
+struct Bucket {
+    uint32_t colour;
+    std::vector<XPoint> points;
+};
+
+// The world's drawing, straight into the frame; on a black field each changed pixel is kept for
+// the points of the tick, with its colour: the restores (black), then the plots by colour. Sent
+// in that order they are exact, since a grain moves once a tick and never onto another, so no
+// pixel is restored after it was plotted in the same tick.
 class FrameSurface : public DrawingSurface {
   public:
     FrameSurface(uint32_t* frame, size_t stride, const std::vector<uint32_t>* picture, int width,
@@ -63,15 +71,29 @@ class FrameSurface : public DrawingSurface {
     void PlotPixel(SHORT x, SHORT y, COLORREF colour) override {
         if (!Inside(x, y))
             return;
-        frame_[(size_t)y * stride_ + (size_t)x] = __builtin_bswap32(colour) >> 8;
-        Changed(x, y);
+        const uint32_t pixel = __builtin_bswap32(colour) >> 8;
+        frame_[(size_t)y * stride_ + (size_t)x] = pixel;
+        if (picture_ != nullptr)
+            return;
+        if (last_ == nullptr || last_->colour != pixel) {
+            last_ = nullptr;
+            for (Bucket& b : plots_)
+                if (b.colour == pixel)
+                    last_ = &b;
+            if (last_ == nullptr) {
+                plots_.push_back({pixel, {}});
+                last_ = &plots_.back();
+            }
+        }
+        last_->points.push_back({x, y});
     }
     void RestorePixel(SHORT x, SHORT y) override {
         if (!Inside(x, y))
             return;
         frame_[(size_t)y * stride_ + (size_t)x] =
             picture_ ? (*picture_)[(size_t)y * (size_t)width_ + (size_t)x] : 0;
-        Changed(x, y);
+        if (picture_ == nullptr)
+            restores_.push_back({x, y});
     }
     void RestoreField() override {
         for (int y = 0; y < height_; ++y)
@@ -79,70 +101,46 @@ class FrameSurface : public DrawingSurface {
                 frame_[(size_t)y * stride_ + (size_t)x] =
                     picture_ ? (*picture_)[(size_t)y * (size_t)width_ + (size_t)x] : 0;
         whole_ = true;
+        restores_.clear();
+        for (Bucket& b : plots_)
+            b.points.clear();
     }
 
-    std::vector<XPoint>& Changes() { return changes_; }
-    // True once when the whole field was restored since the last call.
-    bool TakeWhole() {
-        const bool whole = whole_;
+    // Sends the tick's points and forgets them; a restored field clears the window first.
+    void SendPoints(::Display* dpy, Window window, GC gc) {
+        if (whole_)
+            XClearWindow(dpy, window); // black, the window's background
         whole_ = false;
-        return whole;
+        auto send = [&](uint32_t colour, std::vector<XPoint>& points) {
+            if (points.empty())
+                return;
+            XSetForeground(dpy, gc, colour);
+            XDrawPoints(dpy, window, gc, points.data(), static_cast<int>(points.size()),
+                        CoordModeOrigin);
+            points.clear();
+        };
+        send(0, restores_);
+        for (Bucket& b : plots_)
+            send(b.colour, b.points);
     }
 
   private:
     bool Inside(SHORT x, SHORT y) const {
         return (unsigned)x < (unsigned)width_ && (unsigned)y < (unsigned)height_;
     }
-    void Changed(SHORT x, SHORT y) {
-        if (picture_ == nullptr)
-            changes_.push_back({x, y});
-    }
 
     uint32_t* frame_;
     size_t stride_;
     const std::vector<uint32_t>* picture_;
     int width_, height_;
-    std::vector<XPoint> changes_;
+    std::vector<XPoint> restores_;
+    std::vector<Bucket> plots_;
+    Bucket* last_ = nullptr;
     bool whole_ = false;
 };
 
 BOOL NoInput(LPVOID) {
     return FALSE;
-}
-
-// Black-field points by the colour the frame has for them now: a handful of colours (black and
-// the sands'), so a short list of buckets.
-struct Bucket {
-    uint32_t colour;
-    std::vector<XPoint> points;
-};
-
-void SendPoints(::Display* dpy, Window window, GC gc, const uint32_t* frame, size_t stride,
-                std::vector<XPoint>& changes, std::vector<Bucket>& buckets) {
-    for (Bucket& b : buckets)
-        b.points.clear();
-    for (const XPoint& p : changes) {
-        const uint32_t colour = frame[(size_t)p.y * stride + (size_t)p.x];
-        Bucket* into = nullptr;
-        for (Bucket& b : buckets)
-            if (b.colour == colour) {
-                into = &b;
-                break;
-            }
-        if (into == nullptr) {
-            buckets.push_back({colour, {}});
-            into = &buckets.back();
-        }
-        into->points.push_back(p);
-    }
-    changes.clear();
-    for (Bucket& b : buckets) {
-        if (b.points.empty())
-            continue;
-        XSetForeground(dpy, gc, b.colour);
-        XDrawPoints(dpy, window, gc, b.points.data(), static_cast<int>(b.points.size()),
-                    CoordModeOrigin);
-    }
 }
 
 } // namespace
@@ -210,7 +208,6 @@ int main(int argc, char** argv) {
     }
     PlaceInitialGrains();
     FrameSurface surface(frame, stride, o.picture ? &picture : nullptr, width, height);
-    std::vector<Bucket> buckets;
 
     const double cpuStart = plain::CpuSeconds();
     timespec next;
@@ -218,14 +215,10 @@ int main(int argc, char** argv) {
     const long ticks = static_cast<long>(o.seconds) * 1'000'000'000 / plain::kTickNs;
     for (long t = 0; t < ticks; ++t) {
         AdvanceSandWorld(surface, NoInput, nullptr);
-        if (o.picture) {
+        if (o.picture)
             XShmPutImage(dpy, window, gc, shared.image, 0, 0, 0, 0, width, height, False);
-        } else if (surface.TakeWhole()) {
-            surface.Changes().clear();
-            XClearWindow(dpy, window); // the whole field restored: black, the window's own
-        } else {
-            SendPoints(dpy, window, gc, frame, stride, surface.Changes(), buckets);
-        }
+        else
+            surface.SendPoints(dpy, window, gc);
         // The frame changes again next tick: the server must have read it (whole frames), and
         // the points must not pile up.
         XSync(dpy, False);
