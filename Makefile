@@ -11,6 +11,7 @@ CMAKE_FLAGS ?= -DORV_WERROR=ON
 PACKAGES := build-essential cmake pkg-config libgtest-dev libbenchmark-dev \
             libfreetype-dev libfontconfig-dev fonts-dejavu-core \
             libpng-dev libx11-dev libxext-dev libxtst-dev xvfb xauth xdotool x11-utils x11-apps \
+            libwayland-dev wayland-protocols libxkbcommon-dev sway grim wtype \
             clang libclang-rt-14-dev \
             man-db desktop-file-utils
 

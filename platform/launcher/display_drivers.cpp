@@ -2,6 +2,9 @@
 
 #include "platform/display/headless/headless_display.h"
 #include "platform/display/x11/x11_display.h"
+#ifdef ORV_HAVE_WAYLAND
+#include "platform/display/wayland/wayland_display.h"
+#endif
 #include "platform/kernel/faults.h"
 
 #include <unistd.h>
@@ -79,6 +82,53 @@ std::string X11ScreenName(const LauncherOptions& o) {
     return screen;
 }
 
+#ifdef ORV_HAVE_WAYLAND
+// The compositor's socket: --display-name, else WAYLAND_DISPLAY.
+const char* WaylandName(const LauncherOptions& o) {
+    return o.displayName.empty() ? std::getenv("WAYLAND_DISPLAY") : o.displayName.c_str();
+}
+
+bool WaylandAvailable(const LauncherOptions& o, std::string* why) {
+    // A window to be hosted in is an X window (a screen-saver daemon's, the root).
+    const char* hostWindow = std::getenv("XSCREENSAVER_WINDOW");
+    const bool hosted = o.windowIdGiven || o.root || (hostWindow && *hostWindow && !o.preview);
+    const char* name = WaylandName(o);
+    if (name && *name && !hosted)
+        return true;
+    *why = hosted ? "a run hosted in a window needs the X11 display"
+                  : "no Wayland compositor found (WAYLAND_DISPLAY is not set)";
+    return false;
+}
+
+std::unique_ptr<Display> CreateWayland(const LauncherOptions& o, std::string* error) {
+    if (!o.present.empty()) {
+        *error = "--present applies to the X11 display only";
+        return nullptr;
+    }
+    WaylandOptions w;
+    w.output = o.output;
+    w.preview = o.preview;
+    w.previewWidth = o.previewWidth;
+    w.previewHeight = o.previewHeight;
+    w.previewTitle = o.previewTitle;
+    w.pixelSize = o.pixelSize;
+    w.scale = o.scale;
+    w.faults = ShouldFail;
+    return CreateWaylandDisplay(WaylandName(o), w, error);
+}
+
+// A preview is a screen of its own, as on X11.
+std::string WaylandScreenName(const LauncherOptions& o) {
+    const char* name = WaylandName(o);
+    std::string screen = name ? name : "";
+    if (!o.output.empty())
+        screen += "/" + o.output;
+    if (o.preview)
+        screen += "/preview-" + std::to_string((long)getpid());
+    return screen;
+}
+#endif
+
 bool HeadlessAvailable(const LauncherOptions&, std::string*) {
     return true;
 }
@@ -113,6 +163,10 @@ std::string HeadlessScreenName(const LauncherOptions& o) {
 }
 
 constexpr DisplayDriver kDrivers[] = {
+#ifdef ORV_HAVE_WAYLAND
+    {"wayland", "the Wayland desktop named by --display-name or WAYLAND_DISPLAY", false,
+     WaylandAvailable, CreateWayland, WaylandScreenName},
+#endif
     {"x11", "the X11 desktop named by --display-name or DISPLAY", false, X11Available, CreateX11,
      X11ScreenName},
     {"headless", "the virtual screen, only when asked for: virtual time, a scripted user", true,

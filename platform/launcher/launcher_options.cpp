@@ -214,6 +214,10 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
                 return false;
             }
             o->preview = true;
+        } else if (name == "--output") {
+            if (!needValue("NAME"))
+                return false;
+            o->output = value;
         } else if (name == "--pixel-size") {
             if (!needValue("N"))
                 return false;
@@ -297,7 +301,8 @@ std::string LauncherUsage(const char* program) {
     return "Usage: " + p +
            " [HOST OPTIONS] [--] [MODULE COMMAND LINE...]\n"
            R"(
-Runs the module on the X11 desktop named by DISPLAY, or on a virtual screen with --headless.
+Runs the module on the Wayland desktop named by WAYLAND_DISPLAY, else on the X11 desktop
+named by DISPLAY, or on a virtual screen with --headless.
 Host options come first; the remaining arguments, joined by single blanks, are the module's
 command line (for the saver: /s to run it, /c to configure it).
 
@@ -337,7 +342,9 @@ Host options:
   --root               X11 hosted mode in the root window
   --preview WxH        X11 hosted mode in an ordinary window of that size, titled with the
                        module's description; closing it ends the run with exit code 0
-  --pixel-size N       X11 only: each of the module's pixels is shown as N x N real ones (1 to
+  --output NAME        Wayland only: the output the module's screen is (default: the first);
+                       while the saver runs every other output is covered in black
+  --pixel-size N       X11 and Wayland: each of the module's pixels is shown as N x N real ones (1 to
                        64, default 1), and the module's screen is the real one divided by N:
                        the period's grain size on a large screen
   --scale N            X11 only: each window other than the saver's (dialogs, message boxes,

@@ -24,6 +24,7 @@ struct LauncherOptions {
     uint32_t maxTime = 0;
     std::string displayName;
     std::string present; // X11 presentation mode
+    std::string output;  // Wayland: the output the module's screen is; empty: the first
     // Hosted on X11: the program's screen is an X window given by id (--window-id, or
     // XSCREENSAVER_WINDOW when no display option says otherwise), the root window, or a
     // preview window of that size.
