@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The saver on a headless Wayland compositor (sway): its overlay surface covers the output,
+# the sand falls, a key ends it with exit code 0; over a native window (the desktop) the sand
+# falls on a picture of that window.
+set -u
+orvfal=$1
+probe=$2
+width=1920
+height=1080
+work=$(mktemp -d /tmp/orvfal-sway-XXXXXX)
+sway_pid=
+saver_pid=
+window_pid=
+cleanup() {
+  [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
+  [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null
+  [ -n "$sway_pid" ] && kill "$sway_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- orvfal output:"; cat "$work/orvfal.log" 2>/dev/null
+  exit 1
+}
+
+. "$(dirname "$0")/sway_lib.sh"
+start_sway "$width" "$height"
+
+shot() { grim -t ppm "$work/$1.ppm" || fail "grim failed"; }
+lit() { "$probe" lit "$work/$1.ppm" "${@:2}"; }
+count() { "$probe" count "$work/$1.ppm" "${@:2}"; }
+
+# Runs the saver with these settings until its picture shows; then a key ends it.
+run_saver() {
+  mkdir -p "$work/windows"
+  printf '[ScreenSaver.Orv Grainfall]\n%s\n' "$1" >"$work/windows/control.ini"
+  "$orvfal" --windows-dir "$work/windows" /s >"$work/orvfal.log" 2>&1 &
+  saver_pid=$!
+  sleep 2
+  kill -0 "$saver_pid" 2>/dev/null || fail "orvfal ended without input"
+}
+
+end_saver() {
+  wtype -s 100 x
+  for _ in $(seq 100); do kill -0 "$saver_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$saver_pid" 2>/dev/null && fail "the key did not end the saver"
+  wait "$saver_pid"
+  local status=$?
+  saver_pid=
+  [ "$status" = 0 ] || fail "exit code $status after a key, not 0"
+}
+
+# On the empty desktop, erasing it: black with sand in every quarter of the output.
+run_saver $'Density1=25\nSpeed1=5\nDensity2=25\nDensity3=25\nDensity4=25\nEraseBackground=1'
+shot a
+sleep 0.5
+shot b
+cmp -s "$work/a.ppm" "$work/b.ppm" && fail "the picture does not change: no sand falls"
+for quarter in "0 0" "$((width / 2)) 0" "0 $((height / 2))" "$((width / 2)) $((height / 2))"; do
+  n=$(lit b $quarter $((width / 2)) $((height / 2)))
+  [ "$n" -gt 50 ] || fail "only $n grains in the quarter at $quarter: the saver does not cover it"
+done
+n=$(count b 000000)
+[ "$n" -gt $((width * height / 2)) ] || fail "only $n black pixels: the desktop was not erased"
+end_saver
+echo "ok: the output covered, sand falling, a key ends it with exit code 0"
+
+# Over a native window: the captured desktop stays under the sand.
+"$probe" window 336699 >"$work/window.log" 2>&1 &
+window_pid=$!
+for _ in $(seq 50); do shot desk; [ "$(count desk 336699)" -gt $((width * height / 2)) ] && break; sleep 0.1; done
+[ "$(count desk 336699)" -gt $((width * height / 2)) ] || fail "the native window does not show"
+run_saver $'Density1=25\nSpeed1=5\nEraseBackground=0'
+shot c
+sleep 0.5
+shot d
+cmp -s "$work/c.ppm" "$work/d.ppm" && fail "the picture over the desktop does not change"
+n=$(count d 336699)
+[ "$n" -gt $((width * height / 2)) ] || fail "only $n pixels of the desktop under the sand"
+[ "$(lit d)" -gt "$n" ] || fail "no sand over the desktop"
+grep -q "screencopy\|black" "$work/orvfal.log" && fail "the desktop was not captured"
+end_saver
+echo "ok: the captured desktop under the sand"
