@@ -122,6 +122,8 @@ void OnXdgConfigure(void* data, xdg_surface* s, uint32_t serial) {
     wl_surface_attach(p->surface, Filled(p, p->width, p->height), 0, 0);
     wl_surface_damage_buffer(p->surface, 0, 0, INT32_MAX, INT32_MAX);
     wl_surface_commit(p->surface);
+    std::printf("shown\n");
+    std::fflush(stdout);
 }
 const xdg_surface_listener kXdgSurface = {OnXdgConfigure};
 
@@ -139,10 +141,7 @@ void OnKeymap(void* data, wl_keyboard*, uint32_t, int fd, uint32_t size) {
     }
     munmap(text, size);
 }
-void OnEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {
-    std::printf("focus\n");
-    std::fflush(stdout);
-}
+void OnEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
 void OnLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
 void OnKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
     auto* p = static_cast<Probe*>(data);
@@ -157,9 +156,22 @@ void OnModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, ui
 void OnRepeat(void*, wl_keyboard*, int32_t, int32_t) {}
 const wl_keyboard_listener kKeyboard = {OnKeymap, OnEnter, OnLeave, OnKey, OnModifiers, OnRepeat};
 
+// Keyboards come and go with the virtual keyboards that type (there is no other).
+wl_keyboard* gKeyboard = nullptr;
+void OnCapabilities(void* data, wl_seat* seat, uint32_t caps) {
+    if ((caps & WL_SEAT_CAPABILITY_KEYBOARD) && !gKeyboard) {
+        gKeyboard = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(gKeyboard, &kKeyboard, data);
+    } else if (!(caps & WL_SEAT_CAPABILITY_KEYBOARD) && gKeyboard) {
+        wl_keyboard_release(gKeyboard);
+        gKeyboard = nullptr;
+    }
+}
+void OnSeatName(void*, wl_seat*, const char*) {}
+const wl_seat_listener kSeat = {OnCapabilities, OnSeatName};
+
 int Window(Probe* p, wl_display* dpy) {
-    wl_keyboard* keyboard = wl_seat_get_keyboard(p->seat);
-    wl_keyboard_add_listener(keyboard, &kKeyboard, p);
+    wl_seat_add_listener(p->seat, &kSeat, p);
     p->surface = wl_compositor_create_surface(p->compositor);
     p->xdgSurface = xdg_wm_base_get_xdg_surface(p->wmBase, p->surface);
     xdg_surface_add_listener(p->xdgSurface, &kXdgSurface, p);

@@ -145,7 +145,7 @@ bool WaylandDisplay::Init(std::string* error) {
         }
     }
     if (seat_)
-        SeatCapabilities(0); // listens for the seat's capabilities
+        ListenToSeat();
     if (!Roundtrip() || !Roundtrip()) {
         *error = "the Wayland compositor closed the connection";
         return false;

@@ -105,6 +105,7 @@ class WaylandDisplay : public Display {
     void ToplevelClose(Surface* s);
     void Ping(uint32_t serial);
     // Input (wayland_input.cpp).
+    void ListenToSeat();
     void SeatCapabilities(uint32_t caps);
     void PointerEnter(uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
     void PointerLeave(wl_surface* surface);

@@ -74,11 +74,12 @@ const wl_seat_listener kSeatListener = {OnSeatCapabilities, OnSeatName};
 
 } // namespace
 
+void WaylandDisplay::ListenToSeat() {
+    wl_seat_add_listener(seat_, &kSeatListener, this);
+}
+
 void WaylandDisplay::SeatCapabilities(uint32_t caps) {
-    if (caps == 0 && !pointer_ && !keyboard_) {
-        wl_seat_add_listener(seat_, &kSeatListener, this); // called once, from Init
-        return;
-    }
+    // Devices come and go (a virtual keyboard exists only while its client types).
     if ((caps & WL_SEAT_CAPABILITY_POINTER) && !pointer_) {
         pointer_ = wl_seat_get_pointer(seat_);
         wl_pointer_add_listener(pointer_, &kPointerListener, this);
