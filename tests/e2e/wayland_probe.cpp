@@ -1,8 +1,9 @@
 // The Wayland tests' own client, for what a user does beside the program:
 //   wayland_probe window RRGGBB   an ordinary window filled with that colour, which prints
 //                                 "key NAME" for every key it receives until it is killed
-//   wayland_probe move X Y        the pointer to (X, Y) of the first output
-//   wayland_probe click           a press and release of the left button
+//   wayland_probe pointer         a pointer driven by lines on standard input: "move X Y" (on
+//                                 the first output), "click" (the left button); it answers
+//                                 each with "done"
 //   wayland_probe encode TEXT     TEXT as control.ini stores a password
 //   wayland_probe count FILE.ppm RRGGBB [X Y W H]   pixels of that colour (in the rectangle)
 //   wayland_probe lit FILE.ppm [X Y W H]            pixels that are not black
@@ -254,26 +255,37 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wayland_probe: no virtual pointer or no output\n");
         return 2;
     }
-    zwlr_virtual_pointer_v1* ptr =
-        zwlr_virtual_pointer_manager_v1_create_virtual_pointer(p.pointers, p.seat);
-    if (argc >= 4 && std::strcmp(argv[1], "move") == 0) {
-        zwlr_virtual_pointer_v1_motion_absolute(ptr, 0, std::atoi(argv[2]), std::atoi(argv[3]),
-                                                p.outputWidth, p.outputHeight);
-        zwlr_virtual_pointer_v1_frame(ptr);
-    } else if (argc >= 2 && std::strcmp(argv[1], "click") == 0) {
-        zwlr_virtual_pointer_v1_button(ptr, 0, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
-        zwlr_virtual_pointer_v1_frame(ptr);
-        wl_display_roundtrip(dpy);
-        usleep(50000);
-        zwlr_virtual_pointer_v1_button(ptr, 1, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
-        zwlr_virtual_pointer_v1_frame(ptr);
-    } else {
-        std::fprintf(stderr,
-                     "usage: wayland_probe window RRGGBB | move X Y | click | encode TEXT\n");
+    if (argc < 2 || std::strcmp(argv[1], "pointer") != 0) {
+        std::fprintf(stderr, "usage: wayland_probe window RRGGBB | pointer | encode TEXT | "
+                             "count FILE RRGGBB [X Y W H] | lit FILE [X Y W H]\n");
         return 2;
     }
+    // One pointer for the whole run: a device that came and went for each command would make
+    // the seat's pointer come and go with it.
+    zwlr_virtual_pointer_v1* ptr =
+        zwlr_virtual_pointer_manager_v1_create_virtual_pointer(p.pointers, p.seat);
     wl_display_roundtrip(dpy);
-    usleep(100000); // the compositor has handled it before the device goes
+    char line[128];
+    uint32_t t = 0;
+    while (std::fgets(line, sizeof line, stdin)) {
+        int x = 0, y = 0;
+        if (std::sscanf(line, "move %d %d", &x, &y) == 2) {
+            zwlr_virtual_pointer_v1_motion_absolute(ptr, t += 10, x, y, p.outputWidth,
+                                                    p.outputHeight);
+            zwlr_virtual_pointer_v1_frame(ptr);
+        } else if (std::strncmp(line, "click", 5) == 0) {
+            zwlr_virtual_pointer_v1_button(ptr, t += 10, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
+            zwlr_virtual_pointer_v1_frame(ptr);
+            wl_display_roundtrip(dpy);
+            usleep(50000);
+            zwlr_virtual_pointer_v1_button(ptr, t += 10, BTN_LEFT,
+                                           WL_POINTER_BUTTON_STATE_RELEASED);
+            zwlr_virtual_pointer_v1_frame(ptr);
+        }
+        wl_display_roundtrip(dpy);
+        std::printf("done\n");
+        std::fflush(stdout);
+    }
     zwlr_virtual_pointer_v1_destroy(ptr);
     wl_display_roundtrip(dpy);
     return 0;
