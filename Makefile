@@ -12,7 +12,7 @@ PACKAGES := build-essential cmake pkg-config libgtest-dev libbenchmark-dev \
             libfreetype-dev libfontconfig-dev fonts-dejavu-core \
             libpng-dev libx11-dev libxext-dev libxtst-dev xvfb xauth xdotool x11-utils x11-apps \
             libwayland-dev wayland-protocols libxkbcommon-dev sway grim wtype \
-            clang libclang-rt-14-dev \
+            jq clang libclang-rt-14-dev \
             man-db desktop-file-utils
 
 .PHONY: all deps build program test asan test-asan fuzz bench run configure install package \

@@ -11,7 +11,9 @@ work=$(mktemp -d /tmp/orvfal-sway-XXXXXX)
 sway_pid=
 saver_pid=
 window_pid=
+pointer_pid=
 cleanup() {
+  [ -n "$pointer_pid" ] && kill "$pointer_pid" 2>/dev/null
   [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
   [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null
   [ -n "$sway_pid" ] && kill "$sway_pid" 2>/dev/null
@@ -65,6 +67,32 @@ n=$(count b 000000)
 [ "$n" -gt $((width * height / 2)) ] || fail "only $n black pixels: the desktop was not erased"
 end_saver
 echo "ok: the output covered, sand falling, a key ends it with exit code 0"
+
+# The pointer: a move of a pixel or two is no user, one of more ends the saver.
+mkfifo "$work/pointer.in" "$work/pointer.out"
+"$probe" pointer <"$work/pointer.in" >"$work/pointer.out" &
+pointer_pid=$!
+exec 5>"$work/pointer.in" 6<"$work/pointer.out"
+pointer() {
+  echo "$*" >&5
+  local answer=
+  read -r -t 5 answer <&6
+  [ "$answer" = done ] || fail "the virtual pointer does not answer"
+}
+pointer move 600 400
+run_saver $'Density1=25\nSpeed1=5\nEraseBackground=1'
+pointer move 601 400
+pointer move 602 401
+sleep 0.5
+kill -0 "$saver_pid" 2>/dev/null || fail "a move of two pixels ended the saver"
+pointer move 640 420
+for _ in $(seq 50); do kill -0 "$saver_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$saver_pid" 2>/dev/null && fail "a move of 40 pixels did not end the saver"
+wait "$saver_pid"
+status=$?
+saver_pid=
+[ "$status" = 0 ] || fail "exit code $status after the pointer moved, not 0"
+echo "ok: two pixels of movement keep the saver, forty end it with exit code 0"
 
 # Over a native window: the captured desktop stays under the sand.
 "$probe" window 336699 >"$work/window.log" 2>&1 &
