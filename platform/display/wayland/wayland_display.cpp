@@ -97,6 +97,12 @@ void WaylandDisplay::Global(wl_registry* registry, uint32_t name, const char* in
             bind(&zxdg_decoration_manager_v1_interface, 1));
     } else if (i == wp_viewporter_interface.name) {
         viewporter_ = static_cast<wp_viewporter*>(bind(&wp_viewporter_interface, 1));
+    } else if (i == ext_session_lock_manager_v1_interface.name) {
+        sessionLocks_ = static_cast<ext_session_lock_manager_v1*>(
+            bind(&ext_session_lock_manager_v1_interface, 1));
+    } else if (i == wp_fractional_scale_manager_v1_interface.name) {
+        fractionalScales_ = static_cast<wp_fractional_scale_manager_v1*>(
+            bind(&wp_fractional_scale_manager_v1_interface, 1));
     } else if (i == zxdg_output_manager_v1_interface.name) {
         xdgOutputs_ =
             static_cast<zxdg_output_manager_v1*>(bind(&zxdg_output_manager_v1_interface, 2));
@@ -163,26 +169,50 @@ bool WaylandDisplay::Init(std::string* error) {
                          : "the Wayland compositor has no output \"" + options_.output + "\"";
             return false;
         }
+        // The output's own pixels (not its scaled size): the saver draws each of them.
         const int pixel = std::max(options_.pixelSize, 1);
-        width_ = std::max(output_->modeWidth / output_->scale / pixel, 1);
-        height_ = std::max(output_->modeHeight / output_->scale / pixel, 1);
+        width_ = std::max(output_->modeWidth / pixel, 1);
+        height_ = std::max(output_->modeHeight / pixel, 1);
     }
     if (!screen_.Make(shm_, static_cast<size_t>(width_) * height_ * 4)) {
         *error = "cannot make shared memory for the screen";
         return false;
+    }
+    // The arrow shown over the program's windows: the cursor theme's, else the library's own.
+    const int cursorSize = 24 * (output_ ? output_->scale : 1);
+    cursorTheme_ = wl_cursor_theme_load(nullptr, cursorSize, shm_);
+    if (cursorTheme_) {
+        wl_cursor* arrow = wl_cursor_theme_get_cursor(cursorTheme_, "left_ptr");
+        if (!arrow)
+            arrow = wl_cursor_theme_get_cursor(cursorTheme_, "default");
+        if (arrow && arrow->image_count > 0) {
+            arrow_ = arrow->images[0];
+            cursorSurface_ = wl_compositor_create_surface(compositor_);
+            wl_surface_set_buffer_scale(cursorSurface_, output_ ? output_->scale : 1);
+            wl_surface_attach(cursorSurface_, wl_cursor_image_get_buffer(arrow_), 0, 0);
+            wl_surface_commit(cursorSurface_);
+        }
     }
     if (options_.preview) {
         if (!wmBase_) {
             *error = "the Wayland compositor offers no xdg_wm_base for the preview window";
             return false;
         }
-        Surface* s = NewToplevel(0, width_, height_, options_.previewTitle, nullptr);
-        SetScreenView(s, {0, 0, width_, height_});
+        Surface* s = NewToplevel(0, {0, 0, width_, height_}, options_.previewTitle, nullptr);
+        (void)s;
     }
     return Roundtrip();
 }
 
 WaylandDisplay::~WaylandDisplay() {
+    if (!dead_ && lockState_.Holding()) {
+        // A locked session is given back only once the compositor has granted it.
+        const uint32_t until = Now() + 2000;
+        while (lockState_.phase() == SessionLockState::Phase::Pending && !dead_ &&
+               static_cast<int32_t>(until - Now()) > 0)
+            Roundtrip();
+        Act(lockState_.Want(false));
+    }
     while (!surfaces_.empty())
         DestroySurface(surfaces_.back());
     windows_.clear();
@@ -192,6 +222,10 @@ WaylandDisplay::~WaylandDisplay() {
         wl_buffer_destroy(captureBuffer_);
     captureArea_.Free();
     screen_.Free();
+    if (cursorSurface_)
+        wl_surface_destroy(cursorSurface_);
+    if (cursorTheme_)
+        wl_cursor_theme_destroy(cursorTheme_);
     for (Output* o : outputs_) {
         if (o->xdgOutput)
             zxdg_output_v1_destroy(o->xdgOutput);

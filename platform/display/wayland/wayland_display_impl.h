@@ -7,6 +7,9 @@
 #include "platform/display/wayland/damage_tiles.h"
 #include "platform/display/wayland/wayland_display.h"
 
+#include "ext-session-lock-v1-client-protocol.h"
+#include "fractional-scale-v1-client-protocol.h"
+#include "platform/display/wayland/session_lock_state.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-input-inhibitor-unstable-v1-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -15,6 +18,7 @@
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 #include <wayland-client.h>
+#include <wayland-cursor.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <deque>
@@ -71,10 +75,13 @@ class WaylandDisplay : public Display {
         uint16_t id = 0; // the program's window; 0 for a cover
         wl_surface* surface = nullptr;
         zwlr_layer_surface_v1* layer = nullptr;
+        ext_session_lock_surface_v1* lockSurface = nullptr;
         xdg_surface* xdgSurface = nullptr;
         xdg_toplevel* toplevel = nullptr;
         zxdg_toplevel_decoration_v1* decoration = nullptr;
         wp_viewport* viewport = nullptr;
+        wp_fractional_scale_v1* fractional = nullptr;
+        int scale120 = 0; // the scale the compositor prefers for it, in 120ths; 0: unknown
         wl_buffer* buffer = nullptr;
         // The area of the program's screen its buffer shows.
         DamageRect shows = {0, 0, 0, 0};
@@ -101,9 +108,12 @@ class WaylandDisplay : public Display {
     // Connection-level events.
     void LayerConfigure(Surface* s, uint32_t serial, uint32_t width, uint32_t height);
     void LayerClosed(Surface* s);
+    void LockSurfaceConfigure(Surface* s, uint32_t serial, uint32_t width, uint32_t height);
+    void SessionLocked();
+    void SessionLockFinished();
     void XdgConfigure(Surface* s, uint32_t serial);
     void ToplevelClose(Surface* s);
-    void Ping(uint32_t serial);
+    void PreferredScale(Surface* s, uint32_t scale120);
     // Input (wayland_input.cpp).
     void ListenToSeat();
     void SeatCapabilities(uint32_t caps);
@@ -146,11 +156,15 @@ class WaylandDisplay : public Display {
 
     // Surfaces (wayland_surfaces.cpp).
     Surface* NewLayerSurface(Output* output, uint16_t id, bool exclusiveKeyboard);
-    Surface* NewToplevel(uint16_t id, int width, int height, const std::string& title,
+    Surface* NewToplevel(uint16_t id, const DamageRect& area, const std::string& title,
                          Surface* parent);
     void DestroySurface(Surface* s);
     bool SetScreenView(Surface* s, const DamageRect& area);
     void CommitWhole(Surface* s);
+    // A toplevel's size on the output: its pixels magnified (WaylandOptions::scale, else the
+    // output's whole scale) and shown through the viewport, or else as they are.
+    void SizeToplevel(Surface* s);
+    void ShowPointer();
     void ShowCovers(bool shown);
     HostWindow* Find(uint16_t id);
     HostWindow* FindSurface(wl_surface* surface);
@@ -158,6 +172,8 @@ class WaylandDisplay : public Display {
     // The program's screen position that (sx, sy) on surface `s` shows.
     void ToProgram(const Surface* s, double sx, double sy, int* x, int* y) const;
     void UpdateLock();
+    void Act(SessionLockState::Action action);
+    Surface* NewLockSurface(Output* output, bool black);
     void CopyIntoPool(const FrameBuffer& screen, const std::vector<DamageRect>& rects);
 
     // Input (wayland_input.cpp).
@@ -178,9 +194,16 @@ class WaylandDisplay : public Display {
     uint32_t layerShellVersion_ = 0;
     zxdg_decoration_manager_v1* decorations_ = nullptr;
     wp_viewporter* viewporter_ = nullptr;
+    wp_fractional_scale_manager_v1* fractionalScales_ = nullptr;
+    wl_cursor_theme* cursorTheme_ = nullptr;
+    wl_cursor_image* arrow_ = nullptr;
+    wl_surface* cursorSurface_ = nullptr;
     zxdg_output_manager_v1* xdgOutputs_ = nullptr;
     zwlr_input_inhibit_manager_v1* inhibitManager_ = nullptr;
     zwlr_input_inhibitor_v1* inhibitor_ = nullptr;
+    ext_session_lock_manager_v1* sessionLocks_ = nullptr;
+    ext_session_lock_v1* lock_ = nullptr;
+    SessionLockState lockState_;
     zwlr_screencopy_manager_v1* screencopy_ = nullptr;
     std::vector<Output*> outputs_;
     TerminateSignals signals_;

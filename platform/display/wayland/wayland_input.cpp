@@ -103,13 +103,27 @@ void WaylandDisplay::PointerEnter(uint32_t serial, wl_surface* surface, wl_fixed
                                   wl_fixed_t y) {
     pointerSerial_ = serial;
     pointerSurface_ = surface;
-    if (pointerHidden_)
-        wl_pointer_set_cursor(pointer_, serial, nullptr, 0, 0);
+    ShowPointer();
     // Entering is no motion (as on X11): the pointer's place is noted, not reported.
     for (Surface* s : surfaces_) {
         if (s->surface == surface && !s->black && !options_.preview)
             ToProgram(s, wl_fixed_to_double(x), wl_fixed_to_double(y), &pointerX_, &pointerY_);
     }
+}
+
+void WaylandDisplay::ShowPointer() {
+    // Over the program's surfaces the pointer is the program's to show: hidden, or an arrow.
+    if (!pointer_ || !pointerSurface_ || dead_)
+        return;
+    if (pointerHidden_ || !arrow_) {
+        wl_pointer_set_cursor(pointer_, pointerSerial_, nullptr, 0, 0);
+    } else {
+        const int scale = output_ ? output_->scale : 1;
+        wl_pointer_set_cursor(pointer_, pointerSerial_, cursorSurface_,
+                              static_cast<int32_t>(arrow_->hotspot_x) / scale,
+                              static_cast<int32_t>(arrow_->hotspot_y) / scale);
+    }
+    Sent(1);
 }
 
 void WaylandDisplay::PointerLeave(wl_surface* surface) {

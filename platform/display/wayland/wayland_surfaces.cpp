@@ -37,6 +37,27 @@ void OnToplevelClose(void* data, xdg_toplevel*) {
 }
 void OnToplevelBounds(void*, xdg_toplevel*, int32_t, int32_t) {}
 void OnToplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
+void OnPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale120) {
+    auto* s = static_cast<Surface*>(data);
+    s->display->PreferredScale(s, scale120);
+}
+const wp_fractional_scale_v1_listener kFractionalListener = {OnPreferredScale};
+
+void OnLockSurfaceConfigure(void* data, ext_session_lock_surface_v1*, uint32_t serial,
+                            uint32_t width, uint32_t height) {
+    auto* s = static_cast<Surface*>(data);
+    s->display->LockSurfaceConfigure(s, serial, width, height);
+}
+const ext_session_lock_surface_v1_listener kLockSurfaceListener = {OnLockSurfaceConfigure};
+
+void OnLocked(void* data, ext_session_lock_v1*) {
+    static_cast<WaylandDisplay*>(data)->SessionLocked();
+}
+void OnLockFinished(void* data, ext_session_lock_v1*) {
+    static_cast<WaylandDisplay*>(data)->SessionLockFinished();
+}
+const ext_session_lock_v1_listener kLockListener = {OnLocked, OnLockFinished};
+
 const xdg_toplevel_listener kToplevelListener = {OnToplevelConfigure, OnToplevelClose,
                                                  OnToplevelBounds, OnToplevelCapabilities};
 
@@ -116,7 +137,7 @@ Surface* WaylandDisplay::NewLayerSurface(Output* output, uint16_t id, bool exclu
     return s;
 }
 
-Surface* WaylandDisplay::NewToplevel(uint16_t id, int width, int height, const std::string& title,
+Surface* WaylandDisplay::NewToplevel(uint16_t id, const DamageRect& area, const std::string& title,
                                      Surface* parent) {
     auto* s = new Surface;
     s->display = this;
@@ -130,26 +151,67 @@ Surface* WaylandDisplay::NewToplevel(uint16_t id, int width, int height, const s
     xdg_toplevel_set_app_id(s->toplevel, "orvfal");
     if (parent && parent->toplevel)
         xdg_toplevel_set_parent(s->toplevel, parent->toplevel);
-    // A fixed size: the window is as large as the program made it (and a compositor that tiles
-    // floats such windows).
-    xdg_toplevel_set_min_size(s->toplevel, width, height);
-    xdg_toplevel_set_max_size(s->toplevel, width, height);
     if (decorations_) {
         s->decoration =
             zxdg_decoration_manager_v1_get_toplevel_decoration(decorations_, s->toplevel);
         zxdg_toplevel_decoration_v1_set_mode(s->decoration,
                                              ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
     }
-    s->surfaceWidth = width;
-    s->surfaceHeight = height;
+    if (viewporter_)
+        s->viewport = wp_viewporter_get_viewport(viewporter_, s->surface);
+    if (fractionalScales_ && viewporter_) {
+        s->fractional =
+            wp_fractional_scale_manager_v1_get_fractional_scale(fractionalScales_, s->surface);
+        wp_fractional_scale_v1_add_listener(s->fractional, &kFractionalListener, s);
+    }
+    SetScreenView(s, area);
+    SizeToplevel(s);
     wl_surface_commit(s->surface);
     surfaces_.push_back(s);
-    Sent(12);
+    Sent(14);
     return s;
+}
+
+void WaylandDisplay::SizeToplevel(Surface* s) {
+    const int w = s->shows.right - s->shows.left, h = s->shows.bottom - s->shows.top;
+    // The output's scale in 120ths: the surface's preferred fractional one, else the output's.
+    const int outputScale120 = 120 * (output_ ? output_->scale : 1);
+    const int scale120 = s->scale120 > 0 && s->viewport ? s->scale120 : outputScale120;
+    // Whole magnifications only, as on X11: each of the program's pixels is zoom x zoom
+    // real ones; at 1.5 the dialogs stay at 1, at 2 and up they double.
+    const int zoom = options_.scale > 0 ? options_.scale : std::max(1, (scale120 + 6) / 120);
+    if (s->viewport && (zoom * 120 != scale120 || options_.scale > 0)) {
+        s->surfaceWidth = std::max(1, (w * zoom * 120 + scale120 / 2) / scale120);
+        s->surfaceHeight = std::max(1, (h * zoom * 120 + scale120 / 2) / scale120);
+        wp_viewport_set_destination(s->viewport, s->surfaceWidth, s->surfaceHeight);
+    } else {
+        // One of the program's pixels to one of the surface's: the compositor magnifies the
+        // surface by the output's scale.
+        s->surfaceWidth = w;
+        s->surfaceHeight = h;
+        if (s->viewport)
+            wp_viewport_set_destination(s->viewport, -1, -1);
+    }
+    // A fixed size: the window is as large as the program made it (and a compositor that
+    // tiles floats such windows).
+    xdg_toplevel_set_min_size(s->toplevel, s->surfaceWidth, s->surfaceHeight);
+    xdg_toplevel_set_max_size(s->toplevel, s->surfaceWidth, s->surfaceHeight);
+    Sent(3);
+}
+
+void WaylandDisplay::PreferredScale(Surface* s, uint32_t scale120) {
+    if (s->scale120 == static_cast<int>(scale120))
+        return;
+    s->scale120 = static_cast<int>(scale120);
+    SizeToplevel(s);
+    if (s->committed)
+        CommitWhole(s);
 }
 
 void WaylandDisplay::DestroySurface(Surface* s) {
     if (!dead_) {
+        if (s->fractional)
+            wp_fractional_scale_v1_destroy(s->fractional);
         if (s->viewport)
             wp_viewport_destroy(s->viewport);
         if (s->decoration)
@@ -160,6 +222,8 @@ void WaylandDisplay::DestroySurface(Surface* s) {
             xdg_surface_destroy(s->xdgSurface);
         if (s->layer)
             zwlr_layer_surface_v1_destroy(s->layer);
+        if (s->lockSurface)
+            ext_session_lock_surface_v1_destroy(s->lockSurface);
         if (s->buffer)
             wl_buffer_destroy(s->buffer);
         wl_surface_destroy(s->surface);
@@ -194,9 +258,14 @@ void WaylandDisplay::CommitWhole(Surface* s) {
     if (!s->configured || dead_)
         return;
     wl_surface_attach(s->surface, s->buffer, 0, 0);
-    if (s->viewport && s->layer) {
-        // A layer surface covers its output whatever size the screen has (larger pixels).
-        wp_viewport_set_destination(s->viewport, s->surfaceWidth, s->surfaceHeight);
+    if ((s->layer || s->lockSurface) && !s->black) {
+        // A layer surface covers its output whatever size the screen has (the output's own
+        // pixels, or larger ones).
+        const int w = s->shows.right - s->shows.left;
+        if (s->viewport)
+            wp_viewport_set_destination(s->viewport, s->surfaceWidth, s->surfaceHeight);
+        else if (s->surfaceWidth > 0 && w % s->surfaceWidth == 0)
+            wl_surface_set_buffer_scale(s->surface, w / s->surfaceWidth);
     }
     wl_surface_damage_buffer(s->surface, 0, 0, INT32_MAX, INT32_MAX);
     wl_surface_commit(s->surface);
@@ -205,7 +274,8 @@ void WaylandDisplay::CommitWhole(Surface* s) {
 }
 
 void WaylandDisplay::LayerConfigure(Surface* s, uint32_t serial, uint32_t width, uint32_t height) {
-    zwlr_layer_surface_v1_ack_configure(s->layer, serial);
+    if (s->layer)
+        zwlr_layer_surface_v1_ack_configure(s->layer, serial);
     s->surfaceWidth = static_cast<int>(width);
     s->surfaceHeight = static_cast<int>(height);
     s->configured = true;
@@ -220,6 +290,12 @@ void WaylandDisplay::LayerConfigure(Surface* s, uint32_t serial, uint32_t width,
                 wl_shm_pool_create_buffer(s->own.pool, 0, w, h, w * 4, WL_SHM_FORMAT_XRGB8888);
     }
     CommitWhole(s);
+}
+
+void WaylandDisplay::LockSurfaceConfigure(Surface* s, uint32_t serial, uint32_t width,
+                                          uint32_t height) {
+    ext_session_lock_surface_v1_ack_configure(s->lockSurface, serial);
+    LayerConfigure(s, 0, width, height); // sized and shown as a layer surface is
 }
 
 void WaylandDisplay::LayerClosed(Surface* s) {
@@ -305,9 +381,8 @@ void WaylandDisplay::ShowHostWindow(uint16_t id) {
         ShowCovers(true);
     } else {
         HostWindow* owner = Find(d.owner);
-        w->surface = NewToplevel(id, d.width, d.height, d.title,
+        w->surface = NewToplevel(id, {d.x, d.y, d.x + d.width, d.y + d.height}, d.title,
                                  owner && owner->surface ? owner->surface : nullptr);
-        SetScreenView(w->surface, {d.x, d.y, d.x + d.width, d.y + d.height});
     }
     UpdateLock();
     Flush();
@@ -334,10 +409,9 @@ void WaylandDisplay::MoveHostWindow(uint16_t id, const DamageRect& was) {
     const HostWindowDesc& d = Entry(id);
     Surface* s = w->surface;
     const bool resized = d.width != was.right - was.left || d.height != was.bottom - was.top;
+    const bool viewChanged = SetScreenView(s, {d.x, d.y, d.x + d.width, d.y + d.height});
     if (resized && s->toplevel) {
-        xdg_toplevel_set_min_size(s->toplevel, d.width, d.height);
-        xdg_toplevel_set_max_size(s->toplevel, d.width, d.height);
-        Sent(2);
+        SizeToplevel(s);
     } else if (!resized && buttonsDown_ && pointerSurface_ == s->surface && s->toplevel && seat_) {
         // A drag moving the window: the compositor places windows, so it takes the drag over.
         // It also takes the button's release, which the program is told of now.
@@ -352,7 +426,7 @@ void WaylandDisplay::MoveHostWindow(uint16_t id, const DamageRect& was) {
         Push(up);
         Sent(1);
     }
-    if (SetScreenView(s, {d.x, d.y, d.x + d.width, d.y + d.height}))
+    if (viewChanged)
         CommitWhole(s);
     Flush();
 }
@@ -449,6 +523,14 @@ bool WaylandDisplay::GrabInput(uint16_t id) {
 void WaylandDisplay::UpdateLock() {
     const HostWindow* w = grabFor_ ? Find(grabFor_) : nullptr;
     const bool wanted = w && w->shown && w->kind == Kind::Saver && !dead_;
+    // The session lock first: while it holds, the compositor shows nothing but its surfaces
+    // (the saver's picture on the program's output, black on the others) and gives input to
+    // nobody else, its own key bindings included.
+    if (sessionLocks_ && !lockState_.Refused()) {
+        Act(lockState_.Want(wanted));
+        if (!lockState_.Refused())
+            return;
+    }
     if (wanted && !inhibitor_) {
         if (inhibitManager_) {
             inhibitor_ = zwlr_input_inhibit_manager_v1_get_inhibitor(inhibitManager_);
@@ -466,12 +548,72 @@ void WaylandDisplay::UpdateLock() {
     }
 }
 
+Surface* WaylandDisplay::NewLockSurface(Output* output, bool black) {
+    auto* s = new Surface;
+    s->display = this;
+    s->black = black;
+    s->surface = wl_compositor_create_surface(compositor_);
+    s->lockSurface = ext_session_lock_v1_get_lock_surface(lock_, s->surface, output->output);
+    ext_session_lock_surface_v1_add_listener(s->lockSurface, &kLockSurfaceListener, s);
+    if (viewporter_)
+        s->viewport = wp_viewporter_get_viewport(viewporter_, s->surface);
+    if (!black)
+        SetScreenView(s, {0, 0, width_, height_});
+    surfaces_.push_back(s);
+    Sent(5);
+    return s;
+}
+
+void WaylandDisplay::Act(SessionLockState::Action action) {
+    using Action = SessionLockState::Action;
+    auto dropSurfaces = [&] {
+        std::vector<Surface*> locks;
+        for (Surface* s : surfaces_)
+            if (s->lockSurface)
+                locks.push_back(s);
+        for (Surface* s : locks)
+            DestroySurface(s);
+    };
+    switch (action) {
+    case Action::None: return;
+    case Action::Lock:
+        lock_ = ext_session_lock_manager_v1_lock(sessionLocks_);
+        ext_session_lock_v1_add_listener(lock_, &kLockListener, this);
+        for (Output* o : outputs_)
+            NewLockSurface(o, o != output_);
+        Sent(1);
+        return;
+    case Action::UnlockAndDestroy:
+        ext_session_lock_v1_unlock_and_destroy(lock_);
+        lock_ = nullptr;
+        dropSurfaces();
+        Sent(1);
+        Roundtrip(); // the compositor has unlocked before anything else happens
+        return;
+    case Action::Destroy:
+        ext_session_lock_v1_destroy(lock_);
+        lock_ = nullptr;
+        dropSurfaces();
+        Sent(1);
+        return;
+    }
+}
+
+void WaylandDisplay::SessionLocked() {
+    Act(lockState_.Locked());
+}
+
+void WaylandDisplay::SessionLockFinished() {
+    // Refused (another client holds the lock) or taken away: the input inhibitor, if any,
+    // serves from here on.
+    Act(lockState_.Finished());
+    UpdateLock();
+}
+
 void WaylandDisplay::SetPointerVisible(bool visible) {
     pointerHidden_ = !visible;
-    if (pointer_ && pointerSurface_ && pointerHidden_ && !dead_) {
-        wl_pointer_set_cursor(pointer_, pointerSerial_, nullptr, 0, 0);
-        Flush();
-    }
+    ShowPointer();
+    Flush();
 }
 
 } // namespace platform

@@ -1,4 +1,5 @@
 // The launcher's command line.
+#include "platform/launcher/display_drivers.h"
 #include "platform/launcher/launcher_options.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ TEST(LauncherOptionsTest, HostOptionsThenTheModulesCommandLine) {
 TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
-        const char* error;
+        std::string error;
     } cases[] = {
         {{"--bogus"}, "unknown option --bogus (see --help)"},
         {{"--headless", "--size", "0x10"},
@@ -62,7 +63,8 @@ TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
          "--max-time: expected milliseconds from 1 to 4294967295, not \"0\""},
         {{"--script", "s.txt"}, "--script needs --headless"},
         {{"--headless=yes"}, "--headless takes no value"},
-        {{"--display", "vga"}, "--display: no display \"vga\" in this build (x11, headless)"},
+        {{"--display", "vga"},
+         "--display: no display \"vga\" in this build (" + platform::DisplayDriverNames() + ")"},
         {{"--headless", "--display", "x11"}, "--headless and --display x11 contradict each other"},
         {{"--display", "x11", "--size", "8x8"}, "--size needs --headless"},
         {{"--window-id", "0"},

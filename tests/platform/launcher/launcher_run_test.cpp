@@ -105,9 +105,7 @@ TEST_F(LauncherRunTest, FailuresBeforeTheRunExitTwoWithOneLine) {
         std::string args, env, says;
     } cases[] = {
         {"--bogus", "", "orvfal: unknown option --bogus (see --help)\n"},
-        {"/s", "env -u DISPLAY",
-         "orvfal: no display found (DISPLAY is not set); run with --headless for the virtual "
-         "screen\n"},
+        {"/s", "env -u DISPLAY -u WAYLAND_DISPLAY", ""},
         {"--display x11 /s", "env -u DISPLAY",
          "orvfal: no display found (DISPLAY is not set); run with --headless for the virtual "
          "screen\n"},
@@ -211,7 +209,8 @@ TEST_F(LauncherRunTest, HelpAndVersion) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("--max-time MS"), std::string::npos);
     EXPECT_NE(r.out.find("3 when the host ended the run"), std::string::npos);
-    EXPECT_NE(r.out.find("Displays built in:\n  x11 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Displays built in:\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n  x11 "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\n  headless "), std::string::npos) << r.out;
     r = Run("--version");
     EXPECT_EQ(r.exitCode, 0);
