@@ -98,6 +98,19 @@ run_pid=$!
 dialog=$(window_at "Orv Grainfall")
 [ -n "$dialog" ] || fail "the configuration dialog did not come up again"
 sleep 0.3
+# A drag on the caption moves the dialog: the compositor's move, as it places windows.
+read -r dx dy <<<"$dialog"
+pointer move $((dx + 150)) $((dy + 8))
+pointer press
+for step in 10 20 40 60 80 100; do pointer move $((dx + 150 + step)) $((dy + 8 + step)); sleep 0.05; done
+pointer release
+sleep 0.3
+moved=$(window_at "Orv Grainfall")
+[ "$moved" != "$dialog" ] || fail "a drag on the caption did not move the dialog (still at $dialog)"
+read -r mx my <<<"$moved"
+[ $((mx - dx)) -gt 50 ] && [ $((my - dy)) -gt 50 ] || fail "the dialog moved from $dialog to $moved, not with the drag"
+dialog=$moved
+echo "ok: a drag on the caption moves the dialog"
 click_in "$dialog" 44 73    # 1st Sand's Density field: the focus, its number selected
 wtype -s 100 4
 sleep 0.2

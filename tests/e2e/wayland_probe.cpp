@@ -2,7 +2,8 @@
 //   wayland_probe window RRGGBB   an ordinary window filled with that colour, which prints
 //                                 "key NAME" for every key it receives until it is killed
 //   wayland_probe pointer         a pointer driven by lines on standard input: "move X Y" (on
-//                                 the first output), "click" (the left button); it answers
+//                                 the first output), "click", "press", "release" (the left
+//                                 button); it answers
 //                                 each with "done"
 //   wayland_probe encode TEXT     TEXT as control.ini stores a password
 //   wayland_probe count FILE.ppm RRGGBB [X Y W H]   pixels of that colour (in the rectangle)
@@ -272,6 +273,11 @@ int main(int argc, char** argv) {
         if (std::sscanf(line, "move %d %d", &x, &y) == 2) {
             zwlr_virtual_pointer_v1_motion_absolute(ptr, t += 10, x, y, p.outputWidth,
                                                     p.outputHeight);
+            zwlr_virtual_pointer_v1_frame(ptr);
+        } else if (std::strncmp(line, "press", 5) == 0 || std::strncmp(line, "release", 7) == 0) {
+            zwlr_virtual_pointer_v1_button(ptr, t += 10, BTN_LEFT,
+                                           line[0] == 'p' ? WL_POINTER_BUTTON_STATE_PRESSED
+                                                          : WL_POINTER_BUTTON_STATE_RELEASED);
             zwlr_virtual_pointer_v1_frame(ptr);
         } else if (std::strncmp(line, "click", 5) == 0) {
             zwlr_virtual_pointer_v1_button(ptr, t += 10, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
