@@ -6,17 +6,6 @@
 namespace platform {
 namespace {
 
-bool ParseSize(const std::string& text, int* w, int* h) {
-    size_t x = text.find('x');
-    uint64_t a, b;
-    if (x == std::string::npos || !ParseDecimal(text.substr(0, x), 8192, &a) ||
-        !ParseDecimal(text.substr(x + 1), 8192, &b) || a == 0 || b == 0)
-        return false;
-    *w = (int)a;
-    *h = (int)b;
-    return true;
-}
-
 // "API" or "API:N" (N >= 1) -> "API:N" for the fault table.
 bool ParseFault(const std::string& text, std::string* spec) {
     size_t colon = text.find(':');
@@ -31,40 +20,135 @@ bool ParseFault(const std::string& text, std::string* spec) {
     return true;
 }
 
-// "  x11        the X11 desktop ..." a line each.
-std::string DisplayList() {
+// The launcher's own options, whatever the display.
+constexpr LauncherOption kOptions[] = {
+    {"--display", "NAME",
+     "the display to run on, from the list below (default: the first one\navailable here)",
+     [](LauncherOptions& o, const std::string& v, std::string* error) {
+         if (!FindDisplayDriver(v)) {
+             *error = "no display \"" + v + "\" in this build (" + DisplayDriverNames() + ")";
+             return false;
+         }
+         o.display = v;
+         return true;
+     }},
+    {"--headless", nullptr, "the same as --display headless",
+     [](LauncherOptions& o, const std::string&, std::string*) { return o.headless = true; }},
+    {"--clock-start", "MS",
+     "what GetTickCount returns at the start (headless default 0; on X11 the\nhost's clock "
+     "unless given)",
+     [](LauncherOptions& o, const std::string& v, std::string* error) {
+         uint64_t n = 0;
+         if (!ParseDecimal(v, 0xFFFFFFFFu, &n))
+             return RefuseValue(error, "milliseconds from 0 to 4294967295", v);
+         o.clockStart = (uint32_t)n;
+         return o.clockStartGiven = true;
+     }},
+    {"--fail", "API[:N]",
+     "the Nth call of API fails (default the first); may be repeated.\nAPIs: GlobalAlloc, "
+     "SetTimer, GetDC, CreateCompatibleDC,\nCreateCompatibleBitmap, SelectObject, "
+     "CreateSolidBrush, RegisterClass,\nCreateWindowEx, MakeProcInstance, "
+     "RegisterWindowMessage, and the other\nplatform calls that check for faults (a name that "
+     "is none of them is\nrefused with the list of them all)",
+     [](LauncherOptions& o, const std::string& v, std::string* error) {
+         std::string spec;
+         if (!ParseFault(v, &spec))
+             return RefuseValue(error, "API or API:N with N 1 or more, such as SetTimer:2", v);
+         o.faults.push_back(spec);
+         return true;
+     }},
+    {"--windows-dir", "DIR", "the Windows directory, where control.ini lives",
+     [](LauncherOptions& o, const std::string& v, std::string* error) {
+         if (v.empty()) {
+             *error = "the folder name is empty";
+             return false;
+         }
+         o.windowsDir = v;
+         return o.windowsDirGiven = true;
+     }},
+    {"--display-name", "NAME",
+     "the display's name: on X11 the X display to open (default $DISPLAY);\nheadless runs see "
+     "each other as previous instances only when they give\nthe same name (by default every "
+     "headless run is a display of its own)",
+     [](LauncherOptions& o, const std::string& v, std::string* error) {
+         if (v.empty()) {
+             *error = "the name is empty";
+             return false;
+         }
+         o.displayName = v;
+         return true;
+     }},
+    {"--show-dialog", "ID",
+     "instead of running the module, show its dialog template ID (a number\nor a name) with a "
+     "default dialog procedure: OK and Cancel end it, OK\nprinting what its edits hold (\"edit "
+     "107: text\"); the run then ends\nwith 0 (2 when there is no such template or it cannot "
+     "be made)",
+     [](LauncherOptions& o, const std::string& v, std::string* error) {
+         if (v.empty()) {
+             *error = "the template's number or name is empty";
+             return false;
+         }
+         o.showDialog = v;
+         return true;
+     }},
+    {"--network", nullptr,
+     "the support library reports a network, so the configuration dialog\noffers \"Network "
+     "Password\" (the platform has no network logon of its own)",
+     [](LauncherOptions& o, const std::string&, std::string*) { return o.network = true; }},
+    {"--help", nullptr, "this text",
+     [](LauncherOptions& o, const std::string&, std::string*) { return o.help = true; }},
+    {"--version", nullptr, "the module's name and version, and its description",
+     [](LauncherOptions& o, const std::string&, std::string*) { return o.version = true; }},
+};
+
+// The row of the option called `name`, the launcher's or a display driver's.
+const LauncherOption* FindOption(const std::string& name) {
+    for (const LauncherOption& option : kOptions)
+        if (name == option.name)
+            return &option;
+    for (const DisplayDriver& d : DisplayDrivers())
+        for (const LauncherOption& option : d.options)
+            if (name == option.name)
+                return &option;
+    return nullptr;
+}
+
+// "  HEAD                 text", the text's further lines below its first.
+std::string Row(const std::string& head, const std::string& text) {
+    const std::string indent(23, ' ');
+    std::string out = "  " + head + std::string(head.size() < 20 ? 21 - head.size() : 2, ' ');
+    for (char c : text)
+        out += c == '\n' ? "\n" + indent : std::string(1, c);
+    return out + "\n";
+}
+
+std::string OptionRows(std::span<const LauncherOption> options) {
     std::string out;
-    for (const DisplayDriver& d : DisplayDrivers()) {
-        std::string name = d.name;
-        out += "  " + name + std::string(name.size() < 21 ? 21 - name.size() : 1, ' ') +
-               d.description + "\n";
-    }
+    for (const LauncherOption& o : options)
+        out += Row(std::string(o.name) + (o.argument ? std::string(" ") + o.argument : ""), o.help);
     return out;
 }
 
 } // namespace
 
-bool ParseWindowId(const std::string& text, unsigned long* id) {
-    uint64_t v = 0;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        if (text.size() > 10)
-            return false;
-        for (char c : text.substr(2)) {
-            int digit = c >= '0' && c <= '9'   ? c - '0'
-                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                               : -1;
-            if (digit < 0)
-                return false;
-            v = v * 16 + (uint64_t)digit;
-        }
-    } else if (!ParseDecimal(text, 0xFFFFFFFFu, &v)) {
+std::span<const LauncherOption> LauncherOwnOptions() {
+    return kOptions;
+}
+
+bool ParseSizeOption(const std::string& text, int* w, int* h) {
+    size_t x = text.find('x');
+    uint64_t a, b;
+    if (x == std::string::npos || !ParseDecimal(text.substr(0, x), 8192, &a) ||
+        !ParseDecimal(text.substr(x + 1), 8192, &b) || a == 0 || b == 0)
         return false;
-    }
-    if (v == 0)
-        return false;
-    *id = (unsigned long)v;
+    *w = (int)a;
+    *h = (int)b;
     return true;
+}
+
+bool RefuseValue(std::string* error, const std::string& expected, const std::string& value) {
+    *error = "expected " + expected + ", not \"" + value + "\"";
+    return false;
 }
 
 bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string* error) {
@@ -84,167 +168,25 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
             value = arg.substr(eq + 1);
             inlineValue = true;
         }
-        auto flag = [&](bool* target) {
-            if (inlineValue) {
-                *error = name + " takes no value";
-                return false;
-            }
-            *target = true;
-            return true;
-        };
-        auto needValue = [&](const char* what) {
-            if (inlineValue)
-                return true;
+        const LauncherOption* option = FindOption(name);
+        if (!option) {
+            *error = "unknown option " + name + " (see --help)";
+            return false;
+        }
+        if (!option->argument && inlineValue) {
+            *error = name + " takes no value";
+            return false;
+        }
+        if (option->argument && !inlineValue) {
             if (i + 1 >= argc) {
-                *error = name + " needs a value: " + what;
+                *error = name + " needs a value: " + option->argument;
                 return false;
             }
             value = argv[++i];
-            return true;
-        };
-        uint64_t n = 0;
-        if (name == "--help") {
-            if (!flag(&o->help))
-                return false;
-        } else if (name == "--version") {
-            if (!flag(&o->version))
-                return false;
-        } else if (name == "--headless") {
-            if (!flag(&o->headless))
-                return false;
-        } else if (name == "--display") {
-            if (!needValue("NAME"))
-                return false;
-            if (!FindDisplayDriver(value)) {
-                *error = "--display: no display \"" + value + "\" in this build (" +
-                         DisplayDriverNames() + ")";
-                return false;
-            }
-            o->display = value;
-        } else if (name == "--network") {
-            if (!flag(&o->network))
-                return false;
-        } else if (name == "--size") {
-            if (!needValue("WxH"))
-                return false;
-            if (!ParseSize(value, &o->width, &o->height)) {
-                *error = "--size: expected WxH between 1x1 and 8192x8192, such as 640x480, not \"" +
-                         value + "\"";
-                return false;
-            }
-            o->sizeGiven = true;
-        } else if (name == "--clock-start") {
-            if (!needValue("MS"))
-                return false;
-            if (!ParseDecimal(value, 0xFFFFFFFFu, &n)) {
-                *error = "--clock-start: expected milliseconds from 0 to 4294967295, not \"" +
-                         value + "\"";
-                return false;
-            }
-            o->clockStart = (uint32_t)n;
-            o->clockStartGiven = true;
-        } else if (name == "--desktop") {
-            if (!needValue("FILE.png"))
-                return false;
-            o->desktopPng = value;
-        } else if (name == "--script") {
-            if (!needValue("FILE"))
-                return false;
-            o->scriptFile = value;
-        } else if (name == "--fail") {
-            if (!needValue("API[:N]"))
-                return false;
-            std::string spec;
-            if (!ParseFault(value, &spec)) {
-                *error = "--fail: expected API or API:N with N 1 or more, such as SetTimer:2, "
-                         "not \"" +
-                         value + "\"";
-                return false;
-            }
-            o->faults.push_back(spec);
-        } else if (name == "--windows-dir") {
-            if (!needValue("DIR"))
-                return false;
-            if (value.empty()) {
-                *error = "--windows-dir: the folder name is empty";
-                return false;
-            }
-            o->windowsDir = value;
-            o->windowsDirGiven = true;
-        } else if (name == "--max-time") {
-            if (!needValue("MS"))
-                return false;
-            if (!ParseDecimal(value, 0xFFFFFFFFu, &n) || n == 0) {
-                *error =
-                    "--max-time: expected milliseconds from 1 to 4294967295, not \"" + value + "\"";
-                return false;
-            }
-            o->maxTime = (uint32_t)n;
-        } else if (name == "--display-name") {
-            if (!needValue("NAME"))
-                return false;
-            if (value.empty()) {
-                *error = "--display-name: the name is empty";
-                return false;
-            }
-            o->displayName = value;
-        } else if (name == "--present") {
-            if (!needValue("MODE"))
-                return false;
-            o->present = value;
-        } else if (name == "--window-id") {
-            if (!needValue("ID"))
-                return false;
-            if (!ParseWindowId(value, &o->windowId)) {
-                *error = "--window-id: expected an X window id, decimal or 0x hexadecimal, not \"" +
-                         value + "\"";
-                return false;
-            }
-            o->windowIdGiven = true;
-        } else if (name == "--root") {
-            if (!flag(&o->root))
-                return false;
-        } else if (name == "--preview") {
-            if (!needValue("WxH"))
-                return false;
-            if (!ParseSize(value, &o->previewWidth, &o->previewHeight)) {
-                *error = "--preview: expected WxH between 1x1 and 8192x8192, such as 320x240, "
-                         "not \"" +
-                         value + "\"";
-                return false;
-            }
-            o->preview = true;
-        } else if (name == "--output") {
-            if (!needValue("NAME"))
-                return false;
-            o->output = value;
-        } else if (name == "--pixel-size") {
-            if (!needValue("N"))
-                return false;
-            if (!ParseDecimal(value, 64, &n) || n == 0) {
-                *error =
-                    "--pixel-size: expected a whole number from 1 to 64, not \"" + value + "\"";
-                return false;
-            }
-            o->pixelSize = (int)n;
-        } else if (name == "--scale") {
-            if (!needValue("N"))
-                return false;
-            if (!ParseDecimal(value, 8, &n) || n == 0) {
-                *error = "--scale: expected a whole number from 1 to 8, not \"" + value + "\"";
-                return false;
-            }
-            o->scale = (int)n;
-        } else if (name == "--show-dialog") {
-            if (!needValue("ID"))
-                return false;
-            if (value.empty()) {
-                *error = "--show-dialog: the template's number or name is empty";
-                return false;
-            }
-            o->showDialog = value;
-        } else {
-            *error = "unknown option " + name + " (see --help)";
+        }
+        std::string why;
+        if (!option->set(*o, value, &why)) {
+            *error = name + ": " + why;
             return false;
         }
     }
@@ -262,42 +204,23 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
     if (o->headless)
         o->display = "headless";
     o->headless = o->display == "headless";
-    const int hostOptions = (o->windowIdGiven ? 1 : 0) + (o->root ? 1 : 0) + (o->preview ? 1 : 0);
-    if (hostOptions > 1) {
-        *error = "--window-id, --root and --preview contradict each other";
-        return false;
-    }
-    if (o->pixelSize != 1 && o->headless) {
-        *error = "--pixel-size needs the X11 display";
-        return false;
-    }
-    if (o->scale > 1 && o->headless) {
-        *error = "--scale needs the X11 display";
-        return false;
-    }
-    if (hostOptions == 1 && o->headless) {
-        *error = std::string(o->windowIdGiven ? "--window-id"
-                             : o->root        ? "--root"
-                                              : "--preview") +
-                 " needs the X11 display";
-        return false;
-    }
-    if (!o->headless) {
-        const char* headlessOnly = !o->scriptFile.empty()   ? "--script"
-                                   : !o->desktopPng.empty() ? "--desktop"
-                                   : o->maxTime != 0        ? "--max-time"
-                                   : o->sizeGiven           ? "--size"
-                                                            : nullptr;
-        if (headlessOnly && !o->help && !o->version) {
-            *error = std::string(headlessOnly) + " needs --headless";
+    // Each driver refuses the options of its own that cannot work together, or that would go
+    // unused with the display the run asks for.
+    for (const DisplayDriver& d : DisplayDrivers())
+        if (d.checkOptions && !d.checkOptions(*o, error))
             return false;
-        }
-    }
     return true;
 }
 
 std::string LauncherUsage(const char* program) {
     std::string p = program ? program : "orvfal";
+    std::string displays, driverOptions;
+    for (const DisplayDriver& d : DisplayDrivers()) {
+        displays += Row(d.name, d.description);
+        if (!d.options.empty())
+            driverOptions +=
+                "\nOptions of the " + std::string(d.name) + " display:\n" + OptionRows(d.options);
+    }
     return "Usage: " + p +
            " [HOST OPTIONS] [--] [MODULE COMMAND LINE...]\n"
            R"(
@@ -307,61 +230,8 @@ Host options come first; the remaining arguments, joined by single blanks, are t
 command line (for the saver: /s to run it, /c to configure it).
 
 Host options:
-  --display NAME       the display to run on, from the list below (default: the first one
-                       available here)
-  --headless           the same as --display headless
-  --size WxH           the virtual screen's size (default 640x480)
-  --clock-start MS     what GetTickCount returns at the start (headless default 0; on X11 the
-                       host's clock unless given)
-  --desktop FILE.png   the virtual desktop's picture (default: a plain picture of its own);
-                       placed at the top left, cut to the screen
-  --script FILE        the scripted user, see below
-  --fail API[:N]       the Nth call of API fails (default the first); may be repeated.
-                       APIs: GlobalAlloc, SetTimer, GetDC, CreateCompatibleDC,
-                       CreateCompatibleBitmap, SelectObject, CreateSolidBrush, RegisterClass,
-                       CreateWindowEx, MakeProcInstance, RegisterWindowMessage, and the other
-                       platform calls that check for faults (a name that is none of them is
-                       refused with the list of them all)
-  --windows-dir DIR    the Windows directory, where control.ini lives
-  --max-time MS        a headless run ends at this virtual time at the latest
-  --display-name NAME  the display's name: on X11 the X display to open (default $DISPLAY);
-                       headless runs see each other as previous instances only when they give
-                       the same name (by default every headless run is a display of its own)
-  --present MODE       X11 only: how the screen is sent: points (the default, also called
-                       changed) or whole frames
-  --window-id ID       X11 hosted mode: the module's screen is the X window ID (decimal or 0x
-                       hexadecimal), which the screen-saver program that made it owns: its
-                       size is the screen's, followed when it changes (the screen is shown
-                       stretched); nothing is grabbed, the pointer is left alone, no input
-                       reaches the module (so no password is asked for); the host ends the run
-                       by a signal (exit code 3), and so does the window's destruction. Every
-                       window of the module, a dialog too, is drawn in that window.
-                       Without --window-id, --root or --preview, an X11 run is hosted in the
-                       window that the environment variable XSCREENSAVER_WINDOW names (as
-                       screen-saver daemons set it for their savers), when it is set
-  --root               X11 hosted mode in the root window
-  --preview WxH        X11 hosted mode in an ordinary window of that size, titled with the
-                       module's description; closing it ends the run with exit code 0
-  --output NAME        Wayland only: the output the module's screen is (default: the first);
-                       while the saver runs every other output is covered in black
-  --pixel-size N       X11 and Wayland: each of the module's pixels is shown as N x N real ones (1 to
-                       64, default 1), and the module's screen is the real one divided by N:
-                       the period's grain size on a large screen
-  --scale N            X11 only: each window other than the saver's (dialogs, message boxes,
-                       menus, help) is shown magnified N times about its centre (1 to 8), not
-                       hosted; by default 2 or more when the X server's resolution (Xft.dpi,
-                       else the screen's millimetres) is 192 dpi or more, 1 otherwise
-  --show-dialog ID     instead of running the module, show its dialog template ID (a number
-                       or a name) with a default dialog procedure: OK and Cancel end it, OK
-                       printing what its edits hold ("edit 107: text"); the run then ends
-                       with 0 (2 when there is no such template or it cannot be made)
-  --network            the support library reports a network, so the configuration dialog
-                       offers "Network Password" (the platform has no network logon of its own)
-  --help               this text
-  --version            the module's name and version, and its description
-
-Displays built in:
-)" + DisplayList() +
+)" + OptionRows(kOptions) +
+           "\nDisplays built in:\n" + displays + driverOptions +
            R"(
 Script: one action a line, times in virtual milliseconds from the start, never going back;
 actions at one time run in order; a line starting with # is a comment, and so is the rest of

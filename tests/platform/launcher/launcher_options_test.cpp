@@ -1,9 +1,14 @@
 // The launcher's command line.
 #include "platform/launcher/display_drivers.h"
+#include "platform/launcher/headless_driver.h"
 #include "platform/launcher/launcher_options.h"
+#ifdef ORV_DISPLAY_X11
+#include "platform/launcher/x11_driver.h"
+#endif
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -25,14 +30,15 @@ TEST(LauncherOptionsTest, HostOptionsThenTheModulesCommandLine) {
                        "--network",  "/s",      "--not-ours",     "x"},
                       &o, &error))
         << error;
+    const platform::HeadlessSettings h = platform::HeadlessSettingsOf(o);
     EXPECT_TRUE(o.headless);
-    EXPECT_EQ(o.width, 800);
-    EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(h.width, 800);
+    EXPECT_EQ(h.height, 600);
     EXPECT_EQ(o.clockStart, 42u);
-    EXPECT_EQ(o.scriptFile, "s.txt");
+    EXPECT_EQ(h.scriptFile, "s.txt");
     EXPECT_EQ(o.faults, (std::vector<std::string>{"SetTimer:1", "GetDC:3"}));
     EXPECT_EQ(o.windowsDir, "/tmp/w");
-    EXPECT_EQ(o.maxTime, 9000u);
+    EXPECT_EQ(h.maxTime, 9000u);
     EXPECT_EQ(o.displayName, "desk");
     EXPECT_TRUE(o.network);
     EXPECT_EQ(o.commandLine, "/s --not-ours x");
@@ -63,6 +69,7 @@ TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
          "--max-time: expected milliseconds from 1 to 4294967295, not \"0\""},
         {{"--script", "s.txt"}, "--script needs --headless"},
         {{"--headless=yes"}, "--headless takes no value"},
+#ifdef ORV_DISPLAY_X11
         {{"--display", "vga"},
          "--display: no display \"vga\" in this build (" + platform::DisplayDriverNames() + ")"},
         {{"--headless", "--display", "x11"}, "--headless and --display x11 contradict each other"},
@@ -88,6 +95,23 @@ TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
         {{"--scale", "2x"}, "--scale: expected a whole number from 1 to 8, not \"2x\""},
         {{"--scale"}, "--scale needs a value: N"},
         {{"--headless", "--scale", "2"}, "--scale needs the X11 display"},
+        {{"--present", "all"}, "--present: expected changed, points or whole, not \"all\""},
+        {{"--display", "headless", "--present", "whole"},
+         "--present applies to the X11 display only"},
+#else
+        {{"--display", "vga"},
+         "--display: no display \"vga\" in this build (" + platform::DisplayDriverNames() + ")"},
+        {{"--display", "x11"},
+         "--display: no display \"x11\" in this build (" + platform::DisplayDriverNames() + ")"},
+#ifndef ORV_DISPLAY_WAYLAND
+        {{"--scale", "2"}, "unknown option --scale (see --help)"},
+#endif
+#endif
+#ifdef ORV_DISPLAY_WAYLAND
+        {{"--output", ""}, "--output: expected an output's name, not \"\""},
+        {{"--headless", "--output", "DP-1"}, "--output needs the Wayland display"},
+        {{"--display", "wayland", "--window-id", "5"}, "--window-id needs the X11 display"},
+#endif
     };
     for (const Case& c : cases) {
         platform::LauncherOptions o;
@@ -95,6 +119,27 @@ TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
         EXPECT_FALSE(Parse(c.args, &o, &error));
         EXPECT_EQ(error, c.error);
     }
+}
+
+// The tables of options: no name is in two of them (the parser would take the first), and
+// --help shows each option with its argument.
+TEST(LauncherOptionsTest, EveryOptionOnceAndInTheHelp) {
+    std::vector<const platform::LauncherOption*> all;
+    std::vector<std::string> names;
+    for (const platform::LauncherOption& option : platform::LauncherOwnOptions())
+        all.push_back(&option);
+    for (const platform::DisplayDriver& d : platform::DisplayDrivers())
+        for (const platform::LauncherOption& option : d.options)
+            all.push_back(&option);
+    const std::string usage = platform::LauncherUsage("orvfal");
+    for (const platform::LauncherOption* option : all) {
+        std::string head = std::string("\n  ") + option->name +
+                           (option->argument ? std::string(" ") + option->argument : "") + " ";
+        EXPECT_NE(usage.find(head), std::string::npos) << head;
+        names.push_back(option->name);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
 }
 
 // --display names the driver; --headless is the same as --display headless.
@@ -105,7 +150,9 @@ TEST(LauncherOptionsTest, DisplayChoice) {
         bool headless;
     } cases[] = {
         {{}, "", false},
+#ifdef ORV_DISPLAY_X11
         {{"--display", "x11"}, "x11", false},
+#endif
         {{"--display=headless", "--size", "8x8"}, "headless", true},
         {{"--headless"}, "headless", true},
         {{"--headless", "--display", "headless"}, "headless", true},
@@ -119,24 +166,26 @@ TEST(LauncherOptionsTest, DisplayChoice) {
     }
 }
 
+#ifdef ORV_DISPLAY_X11
 // Where an X11 run is hosted: an X window id in decimal or hexadecimal, the root window, or a
 // preview of a given size.
 TEST(LauncherOptionsTest, HostedModes) {
     platform::LauncherOptions byId, byHex, root, preview;
     std::string error;
     ASSERT_TRUE(Parse({"--window-id", "4194305", "/s"}, &byId, &error)) << error;
-    EXPECT_TRUE(byId.windowIdGiven);
-    EXPECT_EQ(byId.windowId, 4194305ul);
+    using platform::X11Host;
+    using platform::X11SettingsOf;
+    EXPECT_EQ(X11SettingsOf(byId).display.host, X11Host::Window);
+    EXPECT_EQ(X11SettingsOf(byId).display.window, 4194305ul);
     EXPECT_EQ(byId.commandLine, "/s");
     ASSERT_TRUE(Parse({"--window-id=0x40000A"}, &byHex, &error)) << error;
-    EXPECT_EQ(byHex.windowId, 0x40000Aul);
+    EXPECT_EQ(X11SettingsOf(byHex).display.window, 0x40000Aul);
     ASSERT_TRUE(Parse({"--root"}, &root, &error)) << error;
-    EXPECT_TRUE(root.root);
-    EXPECT_FALSE(root.windowIdGiven);
+    EXPECT_EQ(X11SettingsOf(root).display.host, X11Host::Root);
     ASSERT_TRUE(Parse({"--display", "x11", "--preview", "320x200"}, &preview, &error)) << error;
-    EXPECT_TRUE(preview.preview);
-    EXPECT_EQ(preview.previewWidth, 320);
-    EXPECT_EQ(preview.previewHeight, 200);
+    EXPECT_EQ(X11SettingsOf(preview).display.host, X11Host::Preview);
+    EXPECT_EQ(X11SettingsOf(preview).display.previewWidth, 320);
+    EXPECT_EQ(X11SettingsOf(preview).display.previewHeight, 200);
 }
 
 // --scale: 0 (from the X server's resolution) unless given; 1 changes nothing, so headless
@@ -151,8 +200,9 @@ TEST(LauncherOptionsTest, ScaleFactor) {
         platform::LauncherOptions o;
         std::string error;
         ASSERT_TRUE(Parse(c.args, &o, &error)) << error;
-        EXPECT_EQ(o.scale, c.scale);
+        EXPECT_EQ(platform::X11SettingsOf(o).display.scale, c.scale);
     }
 }
+#endif
 
 } // namespace
