@@ -56,7 +56,8 @@ bool SetWholeNumber(const std::string& v, uint64_t max, int* into, std::string* 
 constexpr LauncherOption kOptions[] = {
     {"--output", "NAME",
      "the output the module's screen is (default: the first); while the\nsaver runs every "
-     "other output is covered in black",
+     "other output is covered in black.\n--preview, --pixel-size and --scale (below) serve "
+     "this display too",
      [](LauncherOptions& o, const std::string& v, std::string* error) {
          if (v.empty())
              return RefuseValue(error, "an output's name", v);
