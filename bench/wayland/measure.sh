@@ -7,7 +7,7 @@
 # same time.
 #
 #   bench/wayland/measure.sh [--build DIR] [--seconds S] [--repeat N]
-set -euo pipefail
+set -uo pipefail # (sway_lib.sh polls with commands that fail until ready)
 
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$here/../../build"
