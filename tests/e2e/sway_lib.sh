@@ -1,7 +1,8 @@
 # Sourced by the Wayland scripts: a private headless sway of its own for the calling test.
 #
 # start_sway WIDTH HEIGHT starts sway headless (no GPU, the pixman renderer, no input devices)
-# as the unprivileged user 65534, in a runtime folder of its own, and sets sway_pid,
+# as the unprivileged user 65534 (as root; otherwise as the caller), in a runtime folder of its
+# own, and sets sway_pid,
 # XDG_RUNTIME_DIR and WAYLAND_DISPLAY for the socket it made. It expects $work (the test's
 # scratch folder) and a fail function. Without sway the test fails under CI and is skipped
 # (exit 77) elsewhere.
@@ -17,9 +18,12 @@ require_sway() {
 
 start_sway() {
   require_sway
-  local runtime="$work/runtime"
-  mkdir -p "$runtime" && chown 65534:65534 "$runtime" && chmod 0700 "$runtime" ||
-    fail "cannot make the runtime folder"
+  local runtime="$work/runtime" as=()
+  mkdir -p "$runtime" && chmod 0700 "$runtime" || fail "cannot make the runtime folder"
+  if [ "$(id -u)" = 0 ]; then
+    chown 65534:65534 "$runtime" || fail "cannot hand the runtime folder to user 65534"
+    as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  fi
   chmod 0755 "$work"
   cat >"$work/sway.config" <<CONFIG
 xwayland disable
@@ -29,8 +33,7 @@ CONFIG
   chmod 0644 "$work/sway.config"
   env -i PATH="$PATH" XDG_RUNTIME_DIR="$runtime" HOME="$runtime" \
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-    setpriv --reuid=65534 --regid=65534 --clear-groups \
-    sway -c "$work/sway.config" >"$work/sway.log" 2>&1 &
+    "${as[@]}" sway -c "$work/sway.config" >"$work/sway.log" 2>&1 &
   sway_pid=$!
   export XDG_RUNTIME_DIR="$runtime"
   local socket=

@@ -68,8 +68,12 @@ enter=$(wait_face above)
 alive "at the first key of a protected saver"
 wtype -s 100 grit
 wtype -s 100 -k Return
-sleep 1
-incorrect=$(face)
+incorrect=$enter
+for _ in $(seq 50); do
+  incorrect=$(face)
+  [ "$incorrect" != "$enter" ] && break
+  sleep 0.1
+done
 [ "$incorrect" -gt 5000 ] && [ "$incorrect" != "$enter" ] ||
   fail "no Incorrect Password dialog after a wrong password ($incorrect grey pixels, $enter before)"
 alive "on a wrong password"

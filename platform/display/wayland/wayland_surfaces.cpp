@@ -517,7 +517,7 @@ bool WaylandDisplay::GrabInput(uint16_t id) {
     grabFor_ = id;
     UpdateLock();
     Flush();
-    return inhibitor_ != nullptr;
+    return inhibitor_ != nullptr || lockState_.Holding();
 }
 
 void WaylandDisplay::UpdateLock() {
