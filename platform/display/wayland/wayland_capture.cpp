@@ -58,9 +58,8 @@ void WaylandDisplay::CaptureDesktop(FrameBuffer& into, const DamageRect& area) {
         desktopTaken_ = true;
         desktop_.assign(static_cast<size_t>(width_) * height_, 0);
         if (!screencopy_ || !output_) {
-            if (!options_.preview)
-                Say("Wayland: the compositor offers no screencopy (zwlr_screencopy_manager_v1); "
-                    "the desktop starts black");
+            // Said when the saver shows: a run that never shows it has other news.
+            desktopMissing_ = !options_.preview;
         } else {
             zwlr_screencopy_frame_v1* frame =
                 zwlr_screencopy_manager_v1_capture_output(screencopy_, 0, output_->output);

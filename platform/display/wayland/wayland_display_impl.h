@@ -244,6 +244,7 @@ class WaylandDisplay : public Display {
     // Desktop capture.
     std::vector<uint32_t> desktop_;
     bool desktopTaken_ = false;
+    bool desktopMissing_ = false; // taken without screencopy, not yet said
     ShmArea captureArea_;
     wl_buffer* captureBuffer_ = nullptr;
     int captureWidth_ = 0, captureHeight_ = 0, captureStride_ = 0;

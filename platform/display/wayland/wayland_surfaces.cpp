@@ -340,12 +340,15 @@ bool WaylandDisplay::CreateHostWindow(uint16_t id) {
         w.kind = Kind::InPicture; // the preview window shows the whole screen
     } else if (d.fullScreen) {
         if (!layerShell_) {
+            // The window stands, shown nowhere, and the run ends at the program's next wait
+            // as a run the host ended (a window that failed would end it as an ordinary one).
             Say("Wayland: the compositor offers no layer-shell (zwlr_layer_shell_v1), so the "
                 "saver cannot cover the screen; the run ends");
             dead_ = true;
-            return false;
+            w.kind = Kind::InPicture;
+        } else {
+            w.kind = Kind::Saver;
         }
-        w.kind = Kind::Saver;
     } else if (saverUp || (owner && owner->kind == Kind::InPicture) || !wmBase_) {
         w.kind = Kind::InPicture; // drawn into the saver's picture
     } else {
@@ -376,6 +379,11 @@ void WaylandDisplay::ShowHostWindow(uint16_t id) {
         return;
     }
     if (w->kind == Kind::Saver) {
+        if (desktopMissing_) {
+            desktopMissing_ = false;
+            Say("Wayland: the compositor offers no screencopy (zwlr_screencopy_manager_v1); "
+                "the desktop starts black");
+        }
         w->surface = NewLayerSurface(output_, id, true);
         SetScreenView(w->surface, {0, 0, width_, height_});
         ShowCovers(true);
