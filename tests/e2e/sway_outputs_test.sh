@@ -8,7 +8,9 @@ probe=$2
 work=$(mktemp -d /tmp/orvfal-sway-XXXXXX)
 sway_pid=
 run_pid=
+pointer_pid=
 cleanup() {
+  [ -n "$pointer_pid" ] && kill "$pointer_pid" 2>/dev/null
   [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null
   [ -n "$sway_pid" ] && kill "$sway_pid" 2>/dev/null
   rm -rf "$work"
@@ -34,6 +36,17 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 sleep 0.5
+# The pointer: one virtual device for the whole test, driven through a pair of pipes.
+mkfifo "$work/pointer.in" "$work/pointer.out"
+"$probe" pointer <"$work/pointer.in" >"$work/pointer.out" &
+pointer_pid=$!
+exec 5>"$work/pointer.in" 6<"$work/pointer.out"
+pointer() {
+  echo "$*" >&5
+  local answer=
+  read -r -t 5 answer <&6
+  [ "$answer" = done ] || fail "the virtual pointer does not answer"
+}
 mkdir -p "$work/windows"
 printf '[ScreenSaver.Orv Grainfall]\nDensity1=25\nSpeed1=5\nDensity2=25\nDensity3=25\nDensity4=25\nEraseBackground=1\n' \
   >"$work/windows/control.ini"
@@ -74,9 +87,16 @@ for chosen in HEADLESS-1 HEADLESS-2; do
     covered HEADLESS-2 1280 720
     black HEADLESS-1 $((1920 * 1080))
   fi
-  wtype -s 100 x
-  ended 0 "a key on the saver over $chosen"
-  echo "ok: the saver covers $chosen, the other output is black, a key ends it"
+  if [ "$chosen" = HEADLESS-1 ]; then
+    wtype -s 100 x
+    ended 0 "a key on the saver over $chosen"
+    echo "ok: the saver covers $chosen, the other output is black, a key ends it"
+  else
+    # The pointer moving over the other output's black cover is the user too.
+    for at in "100 100" "200 150" "300 200" "400 250"; do pointer move $at; sleep 0.2; done
+    ended 0 "the pointer moving over the black output"
+    echo "ok: the saver covers $chosen, the other output is black, the pointer over it ends it"
+  fi
 done
 
 "$orvfal" --windows-dir "$work/windows" --output nowhere /s >"$work/orvfal.log" 2>&1 &
