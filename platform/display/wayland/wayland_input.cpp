@@ -1,16 +1,12 @@
 // Input: the seat's pointer and keyboard (keymaps through xkbcommon, the compositor's repeat
 // rate) become the display's InputEvents, with the X11 display's virtual keys and characters.
 #include "platform/display/wayland/wayland_display_impl.h"
-#include "platform/display/x11/x11_keys.h"
-
-#include <win16/user.h>
+#include "platform/display/wayland/xkb_keys.h"
 
 #include <cstring>
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
 #include <unistd.h>
-
-#include <xkbcommon/xkbcommon-keysyms.h>
 
 namespace platform {
 namespace {
@@ -265,36 +261,14 @@ void WaylandDisplay::KeyboardKey(uint32_t, uint32_t time, uint32_t key, uint32_t
 }
 
 void WaylandDisplay::PushKey(uint32_t code, bool press, uint32_t time) {
-    // The code names the key, not what it types with the current modifiers ("1" also with
-    // Shift held), except on the keypad, where Num Lock decides between digits and movement.
-    const xkb_keysym_t typed = xkb_state_key_get_one_sym(xkbState_, code);
-    const xkb_keysym_t* syms = nullptr;
-    const xkb_layout_index_t layout = xkb_state_key_get_layout(xkbState_, code);
-    const int count = xkb_keymap_key_get_syms_by_level(keymap_, code, layout, 0, &syms);
-    const xkb_keysym_t base = count > 0 ? syms[0] : XKB_KEY_NoSymbol;
-    uint16_t vk = 0;
-    if (typed >= XKB_KEY_KP_Space && typed <= XKB_KEY_KP_9)
-        vk = KeysymToVirtualKey(typed);
-    if (vk == 0)
-        vk = KeysymToVirtualKey(base);
-    if (vk == 0)
-        vk = KeysymToVirtualKey(typed);
-
+    const KeyMeaning m = MeaningOf(xkbState_, code, press);
     InputEvent event;
     event.kind = press ? InputKind::KeyDown : InputKind::KeyUp;
-    event.vk = vk;
-    if (press) {
-        // The character in Latin-1, as the X11 display reports it; control characters too.
-        const uint32_t cp = xkb_state_key_get_utf32(xkbState_, code);
-        event.ch = cp > 0 && cp < 256 ? static_cast<char>(cp) : 0;
-    }
-    event.alt =
-        xkb_state_mod_name_is_active(xkbState_, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0 ||
-        (press && vk == VK_MENU);
-    event.shift =
-        xkb_state_mod_name_is_active(xkbState_, XKB_MOD_NAME_SHIFT, XKB_STATE_MODS_EFFECTIVE) > 0;
-    event.control =
-        xkb_state_mod_name_is_active(xkbState_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0;
+    event.vk = m.vk;
+    event.ch = m.ch;
+    event.alt = m.alt;
+    event.shift = m.shift;
+    event.control = m.control;
     event.x = pointerX_;
     event.y = pointerY_;
     event.time = time;
