@@ -50,7 +50,7 @@ window_pid=$!
 for _ in $(seq 50); do grep -q shown "$work/window.log" && break; sleep 0.1; done
 grep -q shown "$work/window.log" || fail "the native window does not show"
 wtype -s 100 a
-for _ in $(seq 20); do grep -q "key a" "$work/window.log" && break; sleep 0.1; done
+for _ in $(seq 50); do grep -q "key a" "$work/window.log" && break; sleep 0.1; done
 grep -q "key a" "$work/window.log" || fail "the native window does not hear keys before the saver"
 
 mkdir -p "$work/windows"
@@ -58,7 +58,13 @@ printf '[ScreenSaver.Orv Grainfall]\nDensity1=25\nSpeed1=5\nColor1=65280\nEraseB
   "$("$probe" encode grain)" >"$work/windows/control.ini"
 "$orvfal" --windows-dir "$work/windows" /s >"$work/orvfal.log" 2>&1 &
 saver_pid=$!
-sleep 1.5
+# Up once the native window is covered (the saver erases the desktop).
+for _ in $(seq 100); do
+  shot up
+  [ "$("$probe" count "$work/up.ppm" 336699)" -lt $((width * height / 2)) ] && break
+  sleep 0.1
+done
+sleep 0.5
 alive "without input"
 : >"$work/window.log"
 

@@ -213,6 +213,19 @@ WaylandDisplay::~WaylandDisplay() {
             Roundtrip();
         Act(lockState_.Want(false));
     }
+    // No event may reach the display from here on: the last roundtrip below still reads what
+    // the compositor sent meanwhile (a key's release, a seat's change).
+    ReleaseInputDevices();
+    if (seat_) {
+        if (wl_seat_get_version(seat_) >= WL_SEAT_RELEASE_SINCE_VERSION)
+            wl_seat_release(seat_);
+        else
+            wl_seat_destroy(seat_);
+    }
+    seat_ = nullptr;
+    if (registry_)
+        wl_registry_destroy(registry_);
+    registry_ = nullptr;
     while (!surfaces_.empty())
         DestroySurface(surfaces_.back());
     windows_.clear();

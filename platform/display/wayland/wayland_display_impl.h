@@ -178,6 +178,9 @@ class WaylandDisplay : public Display {
 
     // Input (wayland_input.cpp).
     void PushKey(uint32_t keycode, bool press, uint32_t time);
+    void ReleasePointer();
+    void ReleaseKeyboard();
+    void ReleaseInputDevices(); // no input event reaches the display after this
     void RepeatWhenDue();
     void CheckActivation();
 

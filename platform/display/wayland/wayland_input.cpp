@@ -80,19 +80,41 @@ void WaylandDisplay::SeatCapabilities(uint32_t caps) {
         pointer_ = wl_seat_get_pointer(seat_);
         wl_pointer_add_listener(pointer_, &kPointerListener, this);
     } else if (!(caps & WL_SEAT_CAPABILITY_POINTER) && pointer_) {
-        wl_pointer_release(pointer_);
-        pointer_ = nullptr;
-        pointerSurface_ = nullptr;
+        ReleasePointer();
     }
     if ((caps & WL_SEAT_CAPABILITY_KEYBOARD) && !keyboard_) {
         keyboard_ = wl_seat_get_keyboard(seat_);
         wl_keyboard_add_listener(keyboard_, &kKeyboardListener, this);
     } else if (!(caps & WL_SEAT_CAPABILITY_KEYBOARD) && keyboard_) {
-        wl_keyboard_release(keyboard_);
-        keyboard_ = nullptr;
-        keyboardSurface_ = nullptr;
-        repeatKey_ = 0;
+        ReleaseKeyboard();
     }
+}
+
+void WaylandDisplay::ReleasePointer() {
+    if (wl_pointer_get_version(pointer_) >= WL_POINTER_RELEASE_SINCE_VERSION)
+        wl_pointer_release(pointer_);
+    else
+        wl_pointer_destroy(pointer_);
+    pointer_ = nullptr;
+    pointerSurface_ = nullptr;
+    buttonsDown_ = 0;
+}
+
+void WaylandDisplay::ReleaseKeyboard() {
+    if (wl_keyboard_get_version(keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
+        wl_keyboard_release(keyboard_);
+    else
+        wl_keyboard_destroy(keyboard_);
+    keyboard_ = nullptr;
+    keyboardSurface_ = nullptr;
+    repeatKey_ = 0;
+}
+
+void WaylandDisplay::ReleaseInputDevices() {
+    if (pointer_)
+        ReleasePointer();
+    if (keyboard_)
+        ReleaseKeyboard();
 }
 
 void WaylandDisplay::PointerEnter(uint32_t serial, wl_surface* surface, wl_fixed_t x,
