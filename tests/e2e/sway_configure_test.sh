@@ -70,8 +70,20 @@ click_in() { # click_in "X Y" x y: the window at X Y, at x y inside it
   pointer click
   sleep 0.3
 }
+# drawn "X Y": the dialog at X Y shows its grey face.
+drawn() {
+  local wx wy n=0
+  read -r wx wy <<<"$1"
+  for _ in $(seq 100); do
+    grim -t ppm "$work/shot.ppm"
+    n=$("$probe" count "$work/shot.ppm" c0c0c0 "$wx" "$wy" 317 433)
+    [ "$n" -gt 40000 ] && return 0
+    sleep 0.1
+  done
+  fail "the dialog at $1 is not drawn ($n grey pixels)"
+}
 finish() { # finish CODE: the run ends with exit code CODE
-  for _ in $(seq 100); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 200); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$run_pid" 2>/dev/null && fail "the dialog did not end"
   wait "$run_pid"
   local status=$?
@@ -97,7 +109,7 @@ echo "ok: the dialog is a toplevel, Escape ends it with exit code 1"
 run_pid=$!
 dialog=$(window_at "Orv Grainfall")
 [ -n "$dialog" ] || fail "the configuration dialog did not come up again"
-sleep 0.3
+drawn "$dialog"
 # A drag on the caption moves the dialog: the compositor's move, as it places windows.
 read -r dx dy <<<"$dialog"
 pointer move $((dx + 150)) $((dy + 8))
@@ -110,6 +122,7 @@ moved=$(window_at "Orv Grainfall")
 read -r mx my <<<"$moved"
 [ $((mx - dx)) -gt 50 ] && [ $((my - dy)) -gt 50 ] || fail "the dialog moved from $dialog to $moved, not with the drag"
 dialog=$moved
+drawn "$dialog"
 echo "ok: a drag on the caption moves the dialog"
 click_in "$dialog" 44 73    # 1st Sand's Density field: the focus, its number selected
 wtype -s 100 4

@@ -58,16 +58,23 @@ ended() { # ended CODE WHAT
   run_pid=
   [ "$status" = "$1" ] || fail "exit code $status after $2, not $1"
 }
-# covered OUTPUT WIDTH HEIGHT: sand in every quarter of that output's picture.
+# covered OUTPUT WIDTH HEIGHT: erased, with sand in every quarter of that output's picture
+# (within 10 s).
 covered() {
-  grim -t ppm -o "$1" "$work/$1.ppm" || fail "no picture of $1"
-  local quarter n
-  for quarter in "0 0" "$(($2 / 2)) 0" "0 $(($3 / 2))" "$(($2 / 2)) $(($3 / 2))"; do
-    n=$("$probe" lit "$work/$1.ppm" $quarter $(($2 / 2)) $(($3 / 2)))
-    [ "$n" -gt 30 ] || fail "$1: only $n grains in the quarter at $quarter"
+  local quarter n why=
+  for _ in $(seq 50); do
+    grim -t ppm -o "$1" "$work/$1.ppm" || fail "no picture of $1"
+    why=
+    n=$("$probe" count "$work/$1.ppm" 000000)
+    [ "$n" -gt $(($2 * $3 / 2)) ] || why="$1 is not erased"
+    for quarter in "0 0" "$(($2 / 2)) 0" "0 $(($3 / 2))" "$(($2 / 2)) $(($3 / 2))"; do
+      n=$("$probe" lit "$work/$1.ppm" $quarter $(($2 / 2)) $(($3 / 2)))
+      [ "$n" -gt 30 ] || why="$1: only $n grains in the quarter at $quarter"
+    done
+    [ -z "$why" ] && return 0
+    sleep 0.2
   done
-  n=$("$probe" count "$work/$1.ppm" 000000)
-  [ "$n" -gt $(($2 * $3 / 2)) ] || fail "$1 is not erased"
+  fail "$why"
 }
 black() { # black OUTPUT PIXELS
   grim -t ppm -o "$1" "$work/$1.ppm" || fail "no picture of $1"
@@ -79,7 +86,6 @@ black() { # black OUTPUT PIXELS
 for chosen in HEADLESS-1 HEADLESS-2; do
   "$orvfal" --windows-dir "$work/windows" --output "$chosen" /s >"$work/orvfal.log" 2>&1 &
   run_pid=$!
-  sleep 2
   if [ "$chosen" = HEADLESS-1 ]; then
     covered HEADLESS-1 1920 1080
     black HEADLESS-2 $((1280 * 720))

@@ -50,11 +50,15 @@ done
 [ -n "$rect" ] || fail "no preview window"
 read -r x y w h <<<"$rect"
 [ "$w" = 320 ] && [ "$h" = 240 ] || fail "the preview is ${w}x${h}, not 320x240"
-sleep 1.5
-grim -t ppm "$work/a.ppm"
+n=0
+for _ in $(seq 50); do
+  grim -t ppm "$work/a.ppm"
+  n=$("$probe" lit "$work/a.ppm" "$x" "$y" "$w" "$h")
+  [ "$n" -gt 20 ] && break
+  sleep 0.2
+done
 sleep 0.5
 grim -t ppm "$work/b.ppm"
-n=$("$probe" lit "$work/b.ppm" "$x" "$y" "$w" "$h")
 [ "$n" -gt 20 ] || fail "no sand in the preview ($n lit pixels)"
 cmp -s "$work/a.ppm" "$work/b.ppm" && fail "the preview's sand does not move"
 swaymsg '[title="^Orv Grainfall$"] kill' >/dev/null

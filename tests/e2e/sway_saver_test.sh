@@ -33,13 +33,20 @@ shot() { grim -t ppm "$work/$1.ppm" || fail "grim failed"; }
 lit() { "$probe" lit "$work/$1.ppm" "${@:2}"; }
 count() { "$probe" count "$work/$1.ppm" "${@:2}"; }
 
-# Runs the saver with these settings until its picture shows; then a key ends it.
+# Runs the saver with these settings until its picture shows (the output's picture changes
+# from what it was before); then a key ends it.
 run_saver() {
   mkdir -p "$work/windows"
   printf '[ScreenSaver.Orv Grainfall]\n%s\n' "$1" >"$work/windows/control.ini"
+  shot before
   "$orvfal" --windows-dir "$work/windows" /s >"$work/orvfal.log" 2>&1 &
   saver_pid=$!
-  sleep 2
+  for _ in $(seq 100); do
+    shot now
+    cmp -s "$work/before.ppm" "$work/now.ppm" || break
+    sleep 0.1
+  done
+  sleep 1.5 # the sand spreads
   kill -0 "$saver_pid" 2>/dev/null || fail "orvfal ended without input"
 }
 

@@ -245,6 +245,22 @@ WaylandDisplay::~WaylandDisplay() {
         wl_output_destroy(o->output);
         delete o;
     }
+    // The globals bound, each a proxy of the client library's.
+    auto drop = [](void* proxy) {
+        if (proxy)
+            wl_proxy_destroy(static_cast<wl_proxy*>(proxy));
+    };
+    drop(sessionLocks_);
+    drop(screencopy_);
+    drop(inhibitManager_);
+    drop(xdgOutputs_);
+    drop(fractionalScales_);
+    drop(viewporter_);
+    drop(decorations_);
+    drop(layerShell_);
+    drop(wmBase_);
+    drop(shm_);
+    drop(compositor_);
     if (xkbState_)
         xkb_state_unref(xkbState_);
     if (keymap_)

@@ -228,6 +228,13 @@ void WaylandDisplay::DestroySurface(Surface* s) {
             wl_buffer_destroy(s->buffer);
         wl_surface_destroy(s->surface);
         Sent(7);
+    } else {
+        // No compositor to tell: the client library's own objects only.
+        for (void* proxy : {(void*)s->fractional, (void*)s->viewport, (void*)s->decoration,
+                            (void*)s->toplevel, (void*)s->xdgSurface, (void*)s->layer,
+                            (void*)s->lockSurface, (void*)s->buffer, (void*)s->surface})
+            if (proxy)
+                wl_proxy_destroy(static_cast<wl_proxy*>(proxy));
     }
     if (pointerSurface_ == s->surface)
         pointerSurface_ = nullptr;
