@@ -9,7 +9,7 @@ target_include_directories(orv_win16_headers INTERFACE ${PROJECT_SOURCE_DIR}/pla
 # headers, so a program file that includes one of those fails to build.
 set(ORV_PROGRAM_INCLUDE ${PROJECT_BINARY_DIR}/program_include)
 file(MAKE_DIRECTORY ${ORV_PROGRAM_INCLUDE})
-foreach(dir shell sand settings password support resources)
+foreach(dir common shell sand saver settings password resources)
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${ORV_PROGRAM_INCLUDE}/${dir} SYMBOLIC)
 endforeach()
 add_library(orv_program_headers INTERFACE)
@@ -53,7 +53,9 @@ function(orv_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  # Every test may make a platform of its own (platform/session/platform.h).
-  target_link_libraries(${name} PRIVATE ${T_LIBS} orv_session GTest::gtest GTest::gtest_main)
+  # Every test may make a platform of its own (platform/session/platform.h), or a headless
+  # session (harness/headless_session.h).
+  target_link_libraries(${name} PRIVATE ${T_LIBS} orv_session orv_harness GTest::gtest
+                        GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()

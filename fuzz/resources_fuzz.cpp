@@ -2,8 +2,8 @@
 // made of the same bytes must each parse or fail with a diagnostic, never crash.
 #include "fuzz/fuzz_target.h"
 #include "platform/kernel/resources_ico.h"
-#include "platform/rc/def_parser.h"
-#include "platform/rc/rc_parser.h"
+#include "tools/rc/def_parser.h"
+#include "tools/rc/rc_parser.h"
 
 #include <string>
 

@@ -5,8 +5,8 @@
 #include "password/encoding.h"
 #include "password/password_dialogs.h"
 #include "resources/resource_ids.h"
-#include "settings/app_instance.h"
-#include "settings/shared_texts.h"
+#include "common/app_instance.h"
+#include "common/shared_texts.h"
 
 char storedPassword[PASSWORD_ROOM];
 BOOL passwordHelpShown;

@@ -4,7 +4,7 @@
 #include "password/encoding.h"
 #include "password/password_dialogs.h"
 #include "resources/resource_ids.h"
-#include "settings/shared_texts.h"
+#include "common/shared_texts.h"
 
 BOOL incorrectPasswordOpen;
 

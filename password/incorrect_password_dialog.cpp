@@ -2,7 +2,7 @@
 // dialog after a wrong entry. It keeps the activation until a command ends it.
 #include "password/password_dialogs.h"
 #include "resources/resource_ids.h"
-#include "settings/shared_texts.h"
+#include "common/shared_texts.h"
 
 BOOL incorrectPasswordEnding;
 

@@ -7,7 +7,7 @@
 
 #include <win16.h>
 
-// @1 The full-screen saver window (sand/window/saver_window_proc.cpp).
+// @1 The full-screen saver window (saver/saver_window_proc.cpp).
 LRESULT CALLBACK SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // @6 The F1 help hook (shell/help_hook.cpp). lParam points at the MSG being filtered.

@@ -3,14 +3,14 @@
 // into SaverSettings at once.
 #include "settings/configure_dialog.h"
 
+#include "common/app_instance.h"
+#include "common/shared_texts.h"
 #include "password/password_dialogs.h"
 #include "resources/resource_ids.h"
-#include "settings/app_instance.h"
 #include "settings/pattern_names.h"
 #include "settings/saver_settings.h"
 #include "settings/settings_store.h"
-#include "settings/shared_texts.h"
-#include "support/support.h"
+#include <tovrik2.h>
 
 COLORREF CustomColors[CUSTOM_COLOR_COUNT];
 

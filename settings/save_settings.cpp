@@ -3,13 +3,13 @@
 // SaverSettings, then the fourteen settings keys.
 #include "settings/configure_dialog.h"
 
+#include "common/app_instance.h"
+#include "common/shared_texts.h"
 #include "resources/resource_ids.h"
-#include "settings/app_instance.h"
 #include "settings/pattern_names.h"
 #include "settings/saver_settings.h"
 #include "settings/settings_store.h"
-#include "settings/shared_texts.h"
-#include "support/support.h"
+#include <tovrik2.h>
 
 #define MATCH_NAME_ROOM 40 // a display name compared with the list's entry
 #define ENTRY_TEXT_ROOM 80 // the pattern list's selected entry

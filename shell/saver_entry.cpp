@@ -1,14 +1,13 @@
 // SaverEntry: set-up, mode dispatch on the command line, and the undoing of the set-up.
 #include "shell/saver_entry.h"
 
+#include "common/app_instance.h"
 #include "resources/resource_ids.h"
-#include "settings/app_instance.h"
 #include "shell/command_line.h"
 #include "shell/help_hook.h"
 #include "shell/pen_registration.h"
 #include "shell/shell_state.h"
 
-HWND SaverWindow;
 FARPROC HelpHookThunk;
 HOOKPROC NextHelpHook;
 

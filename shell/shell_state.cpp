@@ -1,7 +1,7 @@
 // The one reset of the shell's process-wide state, for tests.
 #include "shell/shell_state.h"
 
-#include "shell/input_rules.h"
+#include "saver/input_rules.h"
 #include "shell/pen_registration.h"
 
 void ResetShellState(void) {

@@ -1,15 +1,13 @@
-// Process-wide values of the saver shell. AppInstance, SectionName and HelpMessage live with
-// the settings store (settings/app_instance.h), since the dialogs read them too; these are the
-// shell's own. All zero at start.
+// Process-wide values of the saver shell. AppInstance, SectionName and HelpMessage are shared by
+// every part of the program (common/app_instance.h); these are the shell's own. All zero at
+// start.
 #pragma once
 
-#include "settings/app_instance.h"
+#include "common/app_instance.h"
+#include "saver/input_rules.h" // SaverWindow
 
 #include <win16.h>
 
-// The full-screen saver window from the moment CreateWindowEx returned; none in configuration
-// mode. Never cleared when the window goes.
-extern HWND SaverWindow;
 // The installed F1 hook's callable instance, and what SetWindowsHook returned for it.
 extern FARPROC HelpHookThunk;
 extern HOOKPROC NextHelpHook;

@@ -6,7 +6,7 @@
 // reads as microseconds.
 //
 //     cmake --build build --target bench_controls && build/bench/controls/bench_controls
-#include "platform/launcher/headless_session.h"
+#include "harness/headless_session.h"
 #include "platform/user/window_system.h"
 
 #include <benchmark/benchmark.h>

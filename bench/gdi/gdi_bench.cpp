@@ -32,7 +32,7 @@ void SetPixelTick(benchmark::State& state, const std::vector<platform::DamageRec
     for (auto _ : state) {
         for (const BenchPoint& p : points)
             benchmark::DoNotOptimize(SetPixel(dc, p.x, p.y, colour));
-        platform::ScreenDamage().Clear();
+        platform::ClearScreenDamage();
     }
     state.SetItemsProcessed(state.iterations() * kPixelsPerTick);
 }
@@ -55,7 +55,7 @@ void BM_RestorePixelPatBlt(benchmark::State& state) {
     for (auto _ : state) {
         for (const BenchPoint& p : points)
             benchmark::DoNotOptimize(PatBlt(dc, p.x, p.y, 1, 1, BLACKNESS));
-        platform::ScreenDamage().Clear();
+        platform::ClearScreenDamage();
     }
     state.SetItemsProcessed(state.iterations() * kPixelsPerTick);
 }
@@ -81,7 +81,7 @@ void BM_RestorePixelBitBlt(benchmark::State& state) {
     for (auto _ : state) {
         for (const BenchPoint& p : points)
             benchmark::DoNotOptimize(BitBlt(s.window, p.x, p.y, 1, 1, s.memory, p.x, p.y, SRCCOPY));
-        platform::ScreenDamage().Clear();
+        platform::ClearScreenDamage();
     }
     state.SetItemsProcessed(state.iterations() * kPixelsPerTick);
 }
@@ -92,7 +92,7 @@ void BM_FullScreenBitBltToWindow(benchmark::State& state) {
     Snapshot s = MakeSnapshot();
     for (auto _ : state) {
         benchmark::DoNotOptimize(BitBlt(s.window, 0, 0, kWidth, kHeight, s.memory, 0, 0, SRCCOPY));
-        platform::ScreenDamage().Clear();
+        platform::ClearScreenDamage();
     }
     state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
 }
@@ -112,7 +112,7 @@ void BM_FullScreenPatBlt(benchmark::State& state) {
     HDC dc = FreshScreen({{0, 0, kWidth, kHeight}});
     for (auto _ : state) {
         benchmark::DoNotOptimize(PatBlt(dc, 0, 0, kWidth, kHeight, BLACKNESS));
-        platform::ScreenDamage().Clear();
+        platform::ClearScreenDamage();
     }
     state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
 }

@@ -32,7 +32,7 @@ void BM_TextOutDialogLabel(benchmark::State& state) {
     DialogText t;
     for (auto _ : state) {
         benchmark::DoNotOptimize(TextOut(t.dc, 8, 8, "Narrow Sources", 14));
-        platform::ScreenDamage().Clear();
+        platform::ClearScreenDamage();
     }
 }
 BENCHMARK(BM_TextOutDialogLabel)->Unit(benchmark::kMicrosecond);
@@ -42,7 +42,7 @@ void BM_DrawTextWrappedParagraph(benchmark::State& state) {
     for (auto _ : state) {
         RECT r{8, 30, 248, 130};
         benchmark::DoNotOptimize(DrawText(t.dc, kParagraph, -1, &r, DT_WORDBREAK));
-        platform::ScreenDamage().Clear();
+        platform::ClearScreenDamage();
     }
 }
 BENCHMARK(BM_DrawTextWrappedParagraph)->Unit(benchmark::kMicrosecond);
@@ -53,7 +53,7 @@ void BM_DrawTextMnemonicLabel(benchmark::State& state) {
         RECT r{8, 150, 108, 165};
         benchmark::DoNotOptimize(
             DrawText(t.dc, "Set &Password...", -1, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER));
-        platform::ScreenDamage().Clear();
+        platform::ClearScreenDamage();
     }
 }
 BENCHMARK(BM_DrawTextMnemonicLabel)->Unit(benchmark::kMicrosecond);

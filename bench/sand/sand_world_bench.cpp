@@ -7,7 +7,7 @@
 // (sand/tagged_cells.h), so a grain at speed 10 moves 40 bytes a tick down its column.
 #include "platform/kernel/faults.h"
 #include "platform/session/platform.h"
-#include "sand/image_surface.h"
+#include "harness/image_surface.h"
 #include "sand/sand_world.h"
 #include "sand/saver_random.h"
 

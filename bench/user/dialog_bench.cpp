@@ -8,8 +8,8 @@
 //     cmake --build build --target bench_dialogs && build/bench/user/bench_dialogs
 #include "platform/gdi/gdi_internal.h"
 #include "platform/kernel/resources.h"
-#include "platform/launcher/headless_session.h"
-#include "platform/tovrik2/tovrik2.h"
+#include "harness/headless_session.h"
+#include "platform/tovrik2/stand_in.h"
 #include "platform/user/dialogs/dialog_internal.h"
 #include "platform/user/window_system.h"
 #include "resources/orvfal_resources.h"

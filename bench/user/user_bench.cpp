@@ -7,7 +7,7 @@
 //
 //     cmake --build build --target bench_user && build/bench/user/bench_user
 #include "platform/gdi/gdi_internal.h"
-#include "platform/launcher/headless_session.h"
+#include "harness/headless_session.h"
 
 #include "bench/scattered_points.h"
 
@@ -97,7 +97,7 @@ void SetPixelOnWindowDC(benchmark::State& state) {
     for (auto _ : state) {
         for (const BenchPoint& p : points)
             benchmark::DoNotOptimize(SetPixel(dc, p.x, p.y, colour));
-        platform::ScreenDamage().Clear();
+        platform::ClearScreenDamage();
     }
     ReleaseDC(w, dc);
     SetTimeCounters(state, kPixelsPerTick);
@@ -115,7 +115,7 @@ void GetDCSetPixelReleaseDC(benchmark::State& state) {
         for (const BenchPoint& p : points)
             benchmark::DoNotOptimize(SetPixel(dc, p.x, p.y, colour));
         ReleaseDC(w, dc);
-        platform::ScreenDamage().Clear();
+        platform::ClearScreenDamage();
     }
     SetTimeCounters(state, kPixelsPerTick);
 }

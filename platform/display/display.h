@@ -91,6 +91,28 @@ struct Damage {
     }
 };
 
+// Walks `damage` in the order above, the one way a driver shows it:
+//   visit.Points(colour, points): each non-empty group, every under group before any over one;
+//   visit.Rewritten(points): the rewritten points, if any, each in the colour the frame has now;
+//   visit.Area(rect): each area, from the frame as it is now.
+template <class Visitor> void ForEachChange(const Damage& damage, Visitor&& visit) {
+    for (PointLayer layer : {PointLayer::Under, PointLayer::Over})
+        for (size_t g = 0; g < damage.groupCount; ++g) {
+            const ColourPoints& group = damage.groups[g];
+            if (group.layer == layer && !group.points.empty())
+                visit.Points(group.colour, group.points);
+        }
+    if (!damage.rewritten.empty())
+        visit.Rewritten(damage.rewritten);
+    for (const DamageRect& r : damage.rects)
+        visit.Area(r);
+}
+
+// Pixel p of `frame` (p on it).
+inline uint32_t PixelAt(const FrameBuffer& frame, Point16 p) {
+    return frame.pixels[(size_t)p.y * (size_t)frame.stride + (size_t)p.x];
+}
+
 // Asks whether this call of a backend's fault point (named as in --fail) must fail. Whoever
 // makes a backend hands it in with the backend's options (the launcher passes the platform's
 // fault injection), so that a backend depends on nothing above it. Empty: nothing fails.
@@ -208,9 +230,9 @@ class Display {
     // none. It stays valid until the next call or the display's end; its server may read it at
     // any time, so it may show a pixel before the Present that names it, never after.
     virtual uint32_t* LendFrame(int /*width*/, int /*height*/) { return nullptr; }
-    // True when the screen would be shown more cheaply from a frame the display lent: lately
-    // every Present has sent large areas of it as images. (Scattered pixels alone are written
-    // faster in the program's own memory, on large pages.) Asked before each Present.
+    // True when the screen would be shown more cheaply from a frame the display lent (lately
+    // every Present has sent large areas of it as images). The Screen asks before each
+    // Present and moves its frame there.
     virtual bool WantsFrameLent() { return false; }
 
     // Shows what `damage` names of `screen`; the backend may keep `screen` to repaint exposures.

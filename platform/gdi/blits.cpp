@@ -2,7 +2,7 @@
 #include "platform/gdi/dc_state.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/raster_ops.h"
-#include "platform/gdi/screen_state.h"
+#include "platform/gdi/screen.h"
 #include "win16/gdi.h"
 
 #include <algorithm>
@@ -99,8 +99,9 @@ namespace {
 
 // Everything but the one-pixel black or white fill on the screen; out of line, so that the
 // sand's restores do not pay for the registers it needs.
-[[gnu::noinline]] BOOL PatBltArea(DeviceContextObject* dc, int16_t nLeftRect, int16_t nTopRect,
-                                  int16_t nwidth, int16_t nheight, uint8_t t) {
+[[gnu::noinline]] BOOL PatBltArea(HDC hdc, int16_t nLeftRect, int16_t nTopRect, int16_t nwidth,
+                                  int16_t nheight, uint8_t t) {
+    DeviceContextObject* dc = Lookup<DeviceContextObject>(hdc);
     if (RopUsesSource(t))
         return FALSE;
     uint32_t pattern = 0;
@@ -110,10 +111,9 @@ namespace {
     if (nwidth == 1 && nheight == 1 && dc->screen && t == 0xF0) {
         int x = nLeftRect + dc->originX, y = nTopRect + dc->originY;
         if (InClip(*dc, x, y))
-            FillScreenPixel(x, y, pattern & kWhitePixel);
+            CurrentScreen().Fill(x, y, pattern & kWhitePixel);
         return TRUE;
     }
-    FlushPendingPixels();
     DamageRect r = DeviceRect(*dc, nLeftRect, nTopRect, nwidth, nheight);
     ForEachClipPiece(*dc, r, [&](const DamageRect& piece) {
         int n = piece.right - piece.left;
@@ -128,7 +128,7 @@ namespace {
 
 BOOL WINAPI PatBlt(HDC hdc, int16_t nLeftRect, int16_t nTopRect, int16_t nwidth, int16_t nheight,
                    DWORD fdwRop) {
-    DeviceContextObject* dc = Peek<DeviceContextObject>(hdc);
+    DeviceContextObject* dc = LookupUnflushed<DeviceContextObject>(hdc);
     if (dc == nullptr)
         return FALSE;
     const uint8_t t = RopIndex(fdwRop);
@@ -137,10 +137,10 @@ BOOL WINAPI PatBlt(HDC hdc, int16_t nLeftRect, int16_t nTopRect, int16_t nwidth,
     if (nwidth == 1 && nheight == 1 && dc->screen && (t == 0x00 || t == 0xFF)) {
         int x = nLeftRect + dc->originX, y = nTopRect + dc->originY;
         if (InClip(*dc, x, y))
-            FillScreenPixel(x, y, t == 0x00 ? 0u : kWhitePixel);
+            CurrentScreen().Fill(x, y, t == 0x00 ? 0u : kWhitePixel);
         return TRUE;
     }
-    return PatBltArea(dc, nLeftRect, nTopRect, nwidth, nheight, t);
+    return PatBltArea(hdc, nLeftRect, nTopRect, nwidth, nheight, t);
 }
 
 // The source is read from its whole surface, whatever its clip: a window DC copies what the
@@ -148,13 +148,13 @@ BOOL WINAPI PatBlt(HDC hdc, int16_t nLeftRect, int16_t nTopRect, int16_t nwidth,
 // the destination is left as it was.
 BOOL WINAPI BitBlt(HDC hdcDest, int16_t nXDest, int16_t nYDest, int16_t nWidth, int16_t nHeight,
                    HDC hdcSrc, int16_t nXSrc, int16_t nYSrc, DWORD dwRop) {
-    DeviceContextObject* dst = Peek<DeviceContextObject>(hdcDest);
+    DeviceContextObject* dst = LookupUnflushed<DeviceContextObject>(hdcDest);
     if (dst == nullptr)
         return FALSE;
     uint8_t t = RopIndex(dwRop);
     if (!RopUsesSource(t))
         return PatBlt(hdcDest, nXDest, nYDest, nWidth, nHeight, dwRop);
-    DeviceContextObject* src = Peek<DeviceContextObject>(hdcSrc);
+    DeviceContextObject* src = LookupUnflushed<DeviceContextObject>(hdcSrc);
     if (src == nullptr)
         return FALSE;
     if (nWidth <= 0 || nHeight <= 0)
@@ -164,10 +164,12 @@ BOOL WINAPI BitBlt(HDC hdcDest, int16_t nXDest, int16_t nYDest, int16_t nWidth, 
         int x = nXDest + dst->originX, y = nYDest + dst->originY;
         int sx = nXSrc + src->originX, sy = nYSrc + src->originY;
         if (sx >= 0 && sy >= 0 && sx < src->width && sy < src->height && InClip(*dst, x, y))
-            CopyScreenPixel(x, y, src->bitmap, sx, sy);
+            CurrentScreen().Copy(x, y, src->bitmap, sx, sy);
         return TRUE;
     }
-    FlushPendingPixels();
+    // The rest reads and writes the surfaces themselves: looked up again, the queue written.
+    dst = Lookup<DeviceContextObject>(hdcDest);
+    src = Lookup<DeviceContextObject>(hdcSrc);
     uint32_t pattern = 0;
     if (RopUsesPattern(t) && !DcPattern(*dst, &pattern))
         return TRUE;

@@ -2,7 +2,7 @@
 // program; their colours, modes and capabilities.
 #include "platform/gdi/dc_state.h"
 #include "platform/gdi/gdi_internal.h"
-#include "platform/gdi/screen_state.h"
+#include "platform/gdi/screen.h"
 #include "platform/kernel/faults.h"
 #include "win16/gdi.h"
 
@@ -118,8 +118,8 @@ int16_t WINAPI GetDeviceCaps(HDC hdc, int16_t iCapability) {
     if (Lookup<DeviceContextObject>(hdc) == nullptr)
         return 0;
     switch (iCapability) {
-    case HORZRES: return (int16_t)Screen().frame.width;
-    case VERTRES: return (int16_t)Screen().frame.height;
+    case HORZRES: return (int16_t)CurrentScreen().Width();
+    case VERTRES: return (int16_t)CurrentScreen().Height();
     case BITSPIXEL: return 32;
     case PLANES: return 1;
     case NUMCOLORS: return -1; // more than a palette's worth

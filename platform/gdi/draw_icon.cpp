@@ -4,7 +4,7 @@
 #include "platform/gdi/dc_state.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/raster_ops.h"
-#include "platform/gdi/screen_state.h"
+#include "platform/gdi/screen.h"
 #include "platform/kernel/resources.h"
 #include "win16/gdi.h"
 

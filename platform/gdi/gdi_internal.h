@@ -15,14 +15,12 @@
 namespace platform {
 
 // ---------------------------------------------------------------------------------------------
-// The screen
+// The current platform's screen (the Screen of screen.h, which writes its queued pixels before
+// any of these reads it)
 
 // Allocates the screen's frame buffer (0x00RRGGBB, stride == width), all black, with no damage.
 // Calling it again replaces the old screen; screen DCs keep their handles and geometry.
 void InitScreen(int width, int height);
-// Moves the screen, its pixels and its damage, into `lent`: width x height pixels of the
-// display's own that it shows areas of with no copy (null: the screen stays where it is).
-void MoveScreenInto(uint32_t* lent);
 // Gives up a frame the display lent (the screen becomes empty) before the display can go.
 void ReturnLentScreen();
 
@@ -30,10 +28,14 @@ FrameBuffer& ScreenFrame();
 
 // What changed since the last present (see Damage for what it holds and how it is shown).
 // Once the points exceed a quarter of the screen they are replaced by one full-screen rect.
-Damage& ScreenDamage();
+const Damage& ScreenDamage();
 
 // Forgets the damage once it has been presented, keeping its storage.
 void ClearScreenDamage();
+
+// Shows what changed on `display` and forgets it; the frame moves into memory the display
+// lends first when the display asks for that.
+void PresentScreenTo(Display& display);
 
 // ---------------------------------------------------------------------------------------------
 // Device contexts on the screen, for GetDC/BeginPaint/GetWindowDC

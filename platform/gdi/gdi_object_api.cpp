@@ -1,6 +1,6 @@
 // Stock objects, brushes and pens, and the rules of selecting and deleting objects.
 #include "platform/gdi/gdi_objects.h"
-#include "platform/gdi/screen_state.h"
+#include "platform/gdi/screen.h"
 #include "platform/kernel/faults.h"
 #include "win16/gdi.h"
 
@@ -116,7 +116,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ hgdiobj) {
     // Stock objects stay; saying FALSE tells a caller its delete did nothing.
     if (object->stock || IsSelected(*object))
         return FALSE;
-    FlushPendingPixels(); // a queued copy may read the bitmap
+    CurrentScreen().BitmapChanging(); // a queued copy may read the bitmap
     RemoveObject(hgdiobj);
     return TRUE;
 }

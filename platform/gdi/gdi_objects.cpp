@@ -2,7 +2,7 @@
 #include "platform/gdi/gdi_objects.h"
 
 #include "platform/gdi/gdi_internal.h"
-#include "platform/gdi/screen_state.h"
+#include "platform/gdi/screen.h"
 #include "platform/gdi/text/font_objects.h"
 #include "win16/gdi.h"
 
@@ -86,9 +86,9 @@ void RemoveObject(WORD handle) {
         Table().slots[slot].reset();
 }
 
-std::vector<DeviceContextObject*> AllScreenDCs() {
+std::vector<DeviceContextObject*> AllScreenDCs(GdiTable& t) {
     std::vector<DeviceContextObject*> out;
-    for (auto& object : Table().slots) {
+    for (auto& object : t.slots) {
         if (object && object->kind == ObjectKind::DeviceContext) {
             auto* dc = static_cast<DeviceContextObject*>(object.get());
             if (dc->screen)

@@ -128,31 +128,37 @@ inline GdiTable& Table() {
     return *table;
 }
 
-[[gnu::always_inline]] inline GdiObject* LookupObject(WORD handle) {
-    GdiTable& t = Table();
+[[gnu::always_inline]] inline GdiObject* LookupObject(GdiTable& t, WORD handle) {
     unsigned slot = (unsigned)(WORD)(handle - kFirstHandle);
     if (slot >= t.slots.size())
         return nullptr;
     return t.slots[slot].get();
 }
 
-// The object of `handle` if it is a T, without writing the queue of single screen pixels: for
-// the single-pixel paths, which keep the queue's order themselves.
-template <class T> [[gnu::always_inline]] inline T* Peek(WORD handle) {
-    GdiObject* object = LookupObject(handle);
+[[gnu::always_inline]] inline GdiObject* LookupObject(WORD handle) {
+    return LookupObject(Table(), handle);
+}
+
+// The object of `handle` in `t` if it is a T, leaving the pixels queued for the screen queued:
+// only for the single-pixel paths, which queue pixels themselves, and the queue's own pass.
+template <class T> [[gnu::always_inline]] inline T* LookupUnflushed(GdiTable& t, WORD handle) {
+    GdiObject* object = LookupObject(t, handle);
     if (object == nullptr || object->kind != T::kKind)
         return nullptr;
     return static_cast<T*>(object);
 }
+template <class T> [[gnu::always_inline]] inline T* LookupUnflushed(WORD handle) {
+    return LookupUnflushed<T>(Table(), handle);
+}
 
-// Writes the queued screen pixels (screen_state.h) if there are any.
-void FlushPendingPixels();
+// Writes the pixels queued for the current screen (screen.h), if there are any.
+void WriteQueuedScreenPixels();
 
-// The object of `handle` if it is a T. Writes the queue first, so that whatever the caller does
-// next sees, and draws over, surfaces that are up to date.
+// The object of `handle` if it is a T. Writes the screen's queue first, so that whatever the
+// caller does next sees, and draws over, surfaces that are up to date.
 template <class T> T* Lookup(WORD handle) {
-    FlushPendingPixels();
-    return Peek<T>(handle);
+    WriteQueuedScreenPixels();
+    return LookupUnflushed<T>(handle);
 }
 
 // Makes the stock objects if they are not there yet; every call that creates or selects
@@ -165,7 +171,7 @@ WORD AddObject(std::unique_ptr<GdiObject> object);
 // Frees the slot of `handle` (no checks: callers decide whether it may go).
 void RemoveObject(WORD handle);
 
-// Screen DCs, for rebinding when the screen changes.
-std::vector<DeviceContextObject*> AllScreenDCs();
+// The screen DCs of `t`, for rebinding when the screen changes.
+std::vector<DeviceContextObject*> AllScreenDCs(GdiTable& t);
 
 } // namespace platform

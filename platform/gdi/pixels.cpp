@@ -3,7 +3,7 @@
 #include "platform/gdi/dc_state.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/raster_ops.h"
-#include "platform/gdi/screen_state.h"
+#include "platform/gdi/screen.h"
 #include "win16/gdi.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ namespace {
 // SetPixel on a memory DC; out of line, so that the screen's path stays small.
 [[gnu::noinline]] COLORREF SetBitmapPixel(DeviceContextObject& dc, int x, int y, COLORREF clrref) {
     uint32_t pixel = DevicePixel(dc, clrref);
-    FlushPendingPixels(); // the bitmap may be the source of a queued copy
+    CurrentScreen().BitmapChanging(); // the bitmap may be the source of a queued copy
     dc.pixels[(size_t)y * dc.stride + x] = pixel;
     return PixelToColorRef(pixel);
 }
@@ -41,7 +41,7 @@ namespace {
 } // namespace
 
 COLORREF WINAPI SetPixel(HDC hdc, int16_t nXPos, int16_t nYPos, COLORREF clrref) {
-    DeviceContextObject* dc = Peek<DeviceContextObject>(hdc);
+    DeviceContextObject* dc = LookupUnflushed<DeviceContextObject>(hdc);
     if (dc == nullptr)
         return CLR_INVALID;
     int x = nXPos + dc->originX;
@@ -51,7 +51,7 @@ COLORREF WINAPI SetPixel(HDC hdc, int16_t nXPos, int16_t nYPos, COLORREF clrref)
     if (!dc->screen)
         return SetBitmapPixel(*dc, x, y, clrref);
     // The screen holds every colour as it is: the colour set is the one asked for.
-    PlotScreenPixel(x, y, ColorRefToPixel(clrref & 0x00FFFFFF));
+    CurrentScreen().Plot(x, y, ColorRefToPixel(clrref & 0x00FFFFFF));
     return clrref & 0x00FFFFFF;
 }
 

@@ -1,7 +1,9 @@
-// The screen's frame buffer and damage, and the window system's direct access to its pixels.
+// The screen's frame, its areas and its damage, the memory a display lends it, and what the
+// window system reaches of it.
+#include "platform/gdi/screen.h"
+
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/rect_math.h"
-#include "platform/gdi/screen_state.h"
 #include "platform/kernel/large_blocks.h"
 
 #include <algorithm>
@@ -14,118 +16,113 @@ namespace {
 // Past this many rects a list is cheaper to present as its bounding box.
 constexpr size_t kMaxDamageRects = 1024;
 
-DamageRect FullScreen() {
-    return DamageRect{0, 0, Screen().frame.width, Screen().frame.height};
-}
-
-bool CoversScreen(const DamageRect& r) {
-    return r.left <= 0 && r.top <= 0 && r.right >= Screen().frame.width &&
-           r.bottom >= Screen().frame.height;
+// Points a screen DC at `frame`.
+void BindToFrame(DeviceContextObject& dc, const FrameBuffer& frame) {
+    dc.pixels = frame.pixels;
+    dc.width = frame.width;
+    dc.height = frame.height;
+    dc.stride = frame.stride;
+    dc.mono = false;
+    SetClip(dc, dc.requestedClip);
 }
 
 } // namespace
 
-void InitScreen(int width, int height) {
-    ScreenState& s = Screen();
-    s.pendingCount = 0; // whatever was queued belonged to the old screen
+void Screen::Init(int width, int height) {
+    pendingCount_ = 0; // whatever was queued belonged to the old screen
     width = std::max(width, 0);
     height = std::max(height, 0);
     const size_t count = (size_t)width * height;
-    s.storage.assign(count, 0);
-    s.frame.pixels = s.storage.empty() ? nullptr : s.storage.data();
-    s.frame.width = width;
-    s.frame.height = height;
-    s.frame.stride = width;
-    s.lines.assign((count + kLinePixels * 32 - 1) / (kLinePixels * 32), 0); // LineState
-    ForgetColourGroups(s);
-    ClearScreenDamage();
-    s.pointLimit = count / 4;
-    for (DeviceContextObject* dc : AllScreenDCs())
-        BindSurface(*dc);
+    storage_.assign(count, 0);
+    frame_.pixels = storage_.empty() ? nullptr : storage_.data();
+    frame_.width = width;
+    frame_.height = height;
+    frame_.stride = width;
+    lines_.assign((count + kLinePixels * 32 - 1) / (kLinePixels * 32), 0); // LineState
+    ForgetColourGroups();
+    ClearChanges();
+    pointLimit_ = count / 4;
+    BindScreenDCs();
 }
 
-void MoveScreenInto(uint32_t* lent) {
-    FlushPendingPixels();
-    ScreenState& s = Screen();
-    if (lent == nullptr || s.frame.pixels == nullptr || s.frame.pixels == lent)
+void Screen::BindScreenDCs() {
+    for (DeviceContextObject* dc : AllScreenDCs(objects_))
+        BindToFrame(*dc, frame_);
+}
+
+void Screen::PresentTo(Display& display) {
+    WriteQueue();
+    if (damage_.Empty())
+        return;
+    if (display.WantsFrameLent())
+        MoveInto(display.LendFrame(frame_.width, frame_.height));
+    display.Present(frame_, damage_);
+    ClearChanges();
+}
+
+void Screen::MoveInto(uint32_t* lent) {
+    WriteQueue();
+    if (lent == nullptr || frame_.pixels == nullptr || frame_.pixels == lent)
         return;
     // A huge page at a time, each given back as soon as it is copied: the move never holds
     // two whole frames.
-    const size_t count = (size_t)s.frame.width * s.frame.height;
+    const size_t count = (size_t)frame_.width * frame_.height;
     constexpr size_t kChunk = kHugePageBytes / sizeof(uint32_t);
     for (size_t at = 0; at < count; at += kChunk) {
         const size_t n = std::min(kChunk, count - at);
-        std::copy_n(s.frame.pixels + at, n, lent + at);
-        DiscardLargeBlockPages(s.storage.data(), s.storage.capacity() * sizeof(uint32_t),
+        std::copy_n(frame_.pixels + at, n, lent + at);
+        DiscardLargeBlockPages(storage_.data(), storage_.capacity() * sizeof(uint32_t),
                                at * sizeof(uint32_t), n * sizeof(uint32_t));
     }
-    s.frame.pixels = lent;
-    PixelVector().swap(s.storage);
-    for (DeviceContextObject* dc : AllScreenDCs())
-        BindSurface(*dc);
+    frame_.pixels = lent;
+    PixelVector().swap(storage_);
+    BindScreenDCs();
 }
 
-void ReturnLentScreen() {
-    ScreenState& s = Screen();
-    if (s.frame.pixels != nullptr && s.storage.empty())
-        InitScreen(0, 0);
+void Screen::ReturnLentFrame() {
+    if (frame_.pixels != nullptr && storage_.empty())
+        Init(0, 0);
 }
 
-FrameBuffer& ScreenFrame() {
-    FlushPendingPixels();
-    return Screen().frame;
+void Screen::CollapsePoints() {
+    damage_.Clear();
+    damage_.rects.push_back(Whole());
+    wholeScreen_ = true;
 }
 
-Damage& ScreenDamage() {
-    FlushPendingPixels();
-    return Screen().damage;
-}
-
-void CollapsePointDamage() {
-    ScreenState& s = Screen();
-    Damage& d = s.damage;
-    d.Clear();
-    d.rects.push_back(FullScreen());
-    s.wholeScreen = true;
-}
-
-void MarkRect(const DamageRect& r) {
-    if (RectEmpty(r))
+void Screen::MarkRect(const DamageRect& r) {
+    if (RectEmpty(r) || wholeScreen_)
         return;
-    ScreenState& s = Screen();
-    Damage& d = s.damage;
-    if (s.wholeScreen)
-        return;
-    FlushPendingPixels();
+    WriteQueue();
     if (r.right - r.left == 1 && r.bottom - r.top == 1) {
         MarkPoint(r.left, r.top);
         return;
     }
-    if (CoversScreen(r)) {
-        CollapsePointDamage();
+    if (r.left <= 0 && r.top <= 0 && r.right >= frame_.width && r.bottom >= frame_.height) {
+        CollapsePoints();
         return;
     }
-    d.rects.push_back(r);
-    if (d.rects.size() > kMaxDamageRects) {
-        DamageRect box = d.rects.front();
-        for (const DamageRect& x : d.rects) {
+    std::vector<DamageRect>& rects = damage_.rects;
+    rects.push_back(r);
+    if (rects.size() > kMaxDamageRects) {
+        DamageRect box = rects.front();
+        for (const DamageRect& x : rects) {
             box.left = std::min(box.left, x.left);
             box.top = std::min(box.top, x.top);
             box.right = std::max(box.right, x.right);
             box.bottom = std::max(box.bottom, x.bottom);
         }
-        d.rects.assign(1, box);
+        rects.assign(1, box);
     }
 }
 
-std::vector<uint32_t> CopyScreenRect(const DamageRect& r) {
+std::vector<uint32_t> Screen::CopyRect(const DamageRect& r) {
     if (RectEmpty(r))
         return {};
-    FlushPendingPixels();
-    const FrameBuffer& f = Screen().frame;
+    const FrameBuffer& f = Frame();
     int w = r.right - r.left;
     std::vector<uint32_t> out((size_t)w * (r.bottom - r.top), 0);
-    DamageRect on = IntersectRects(r, FullScreen());
+    DamageRect on = IntersectRects(r, Whole());
     for (int y = on.top; y < on.bottom; ++y)
         std::memcpy(&out[(size_t)(y - r.top) * w + (on.left - r.left)],
                     &f.pixels[(size_t)y * f.stride + on.left],
@@ -133,13 +130,12 @@ std::vector<uint32_t> CopyScreenRect(const DamageRect& r) {
     return out;
 }
 
-void PasteScreenRect(const DamageRect& r, const std::vector<uint32_t>& pixels) {
+void Screen::PasteRect(const DamageRect& r, const std::vector<uint32_t>& pixels) {
     if (RectEmpty(r) || pixels.size() != (size_t)RectArea(r))
         return;
-    FlushPendingPixels();
-    FrameBuffer& f = Screen().frame;
+    FrameBuffer& f = Frame();
     int w = r.right - r.left;
-    DamageRect on = IntersectRects(r, FullScreen());
+    DamageRect on = IntersectRects(r, Whole());
     if (RectEmpty(on))
         return;
     for (int y = on.top; y < on.bottom; ++y)
@@ -149,21 +145,64 @@ void PasteScreenRect(const DamageRect& r, const std::vector<uint32_t>& pixels) {
     MarkRect(on);
 }
 
-void ScreenRectChanged(const DamageRect& r) {
-    FlushPendingPixels();
-    MarkRect(IntersectRects(r, FullScreen()));
-}
-
-void FillScreenRect(const DamageRect& r, uint32_t rgb) {
-    FlushPendingPixels();
-    FrameBuffer& f = Screen().frame;
-    DamageRect on = IntersectRects(r, FullScreen());
+void Screen::FillRect(const DamageRect& r, uint32_t rgb) {
+    FrameBuffer& f = Frame();
+    DamageRect on = IntersectRects(r, Whole());
     if (RectEmpty(on))
         return;
     for (int y = on.top; y < on.bottom; ++y)
         std::fill_n(&f.pixels[(size_t)y * f.stride + on.left], on.right - on.left, rgb);
     MarkRect(on);
 }
+
+// What the window system reaches of the current screen.
+
+void InitScreen(int width, int height) {
+    CurrentScreen().Init(width, height);
+}
+
+void ReturnLentScreen() {
+    CurrentScreen().ReturnLentFrame();
+}
+
+FrameBuffer& ScreenFrame() {
+    return CurrentScreen().Frame();
+}
+
+const Damage& ScreenDamage() {
+    return CurrentScreen().Changes();
+}
+
+void ClearScreenDamage() {
+    CurrentScreen().ClearChanges();
+}
+
+void PresentScreenTo(Display& display) {
+    CurrentScreen().PresentTo(display);
+}
+
+std::vector<uint32_t> CopyScreenRect(const DamageRect& r) {
+    return CurrentScreen().CopyRect(r);
+}
+
+void PasteScreenRect(const DamageRect& r, const std::vector<uint32_t>& pixels) {
+    CurrentScreen().PasteRect(r, pixels);
+}
+
+void ScreenRectChanged(const DamageRect& r) {
+    Screen& s = CurrentScreen();
+    s.MarkRect(IntersectRects(r, DamageRect{0, 0, s.Width(), s.Height()}));
+}
+
+void FillScreenRect(const DamageRect& r, uint32_t rgb) {
+    CurrentScreen().FillRect(r, rgb);
+}
+
+void WriteQueuedScreenPixels() {
+    CurrentScreen().Frame();
+}
+
+// Device contexts' surfaces.
 
 void SetClip(DeviceContextObject& dc, const std::vector<DamageRect>& rects) {
     dc.clip = NormalizeClip(rects, DamageRect{0, 0, dc.width, dc.height});
@@ -173,13 +212,7 @@ void SetClip(DeviceContextObject& dc, const std::vector<DamageRect>& rects) {
 
 void BindSurface(DeviceContextObject& dc) {
     if (dc.screen) {
-        const FrameBuffer& f = Screen().frame;
-        dc.pixels = f.pixels;
-        dc.width = f.width;
-        dc.height = f.height;
-        dc.stride = f.stride;
-        dc.mono = false;
-        SetClip(dc, dc.requestedClip);
+        BindToFrame(dc, CurrentScreen().Frame());
         return;
     }
     BitmapObject* bitmap = Lookup<BitmapObject>(dc.bitmap);

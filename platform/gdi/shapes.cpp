@@ -3,7 +3,7 @@
 // outline inwards.
 #include "platform/gdi/dc_state.h"
 #include "platform/gdi/gdi_internal.h"
-#include "platform/gdi/screen_state.h"
+#include "platform/gdi/screen.h"
 #include "win16/gdi.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The compiled form of a module's resources: plain constant data that the resource compiler
-// (platform/rc) emits from the module's .rc and .def files, and that the kernel serves through
+// (tools/rc) emits from the module's .rc and .def files, and that the kernel serves through
 // LoadString, LoadIcon, FindResource and FindDialogTemplate.
 //
 // Everything here is an aggregate of pointers to static data, so a compiled module is constant-

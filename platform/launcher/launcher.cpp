@@ -9,7 +9,7 @@
 #include "platform/launcher/display_drivers.h"
 #include "platform/launcher/launcher_options.h"
 #include "platform/session/platform.h"
-#include "platform/tovrik2/tovrik2.h"
+#include "platform/tovrik2/stand_in.h"
 #include "platform/user/window_system.h"
 
 #include <win16/user.h>

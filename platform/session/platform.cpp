@@ -1,7 +1,7 @@
 // Making and ending a platform; which one is current.
 #include "platform/session/platform.h"
 
-#include "platform/gdi/screen_state.h"
+#include "platform/gdi/screen.h"
 #include "platform/help/help_viewer.h"
 #include "platform/kernel/kernel_state.h"
 #include "platform/tovrik2/support_state.h"
@@ -11,11 +11,9 @@ namespace platform {
 
 Platform::Platform()
     : older_(newest_), kernel_(std::make_unique<KernelState>()),
-      gdiObjects_(std::make_unique<GdiTable>()), screen_(std::make_unique<ScreenState>()),
+      gdiObjects_(std::make_unique<GdiTable>()), screen_(std::make_unique<Screen>(*gdiObjects_)),
       user_(std::make_unique<user::State>()), helpViewer_(std::make_unique<help::Viewer>()),
       support_(std::make_unique<SupportState>()) {
-    if (current_)
-        SetAside(); // before the new screen is anybody's
     newest_ = this;
     MakeCurrent();
 }
@@ -27,11 +25,8 @@ Platform::~Platform() {
     *link = older_;
     Platform* next = current_ == this ? older_ : current_;
     // Current while its state goes, in case a piece of it calls back into the API.
-    if (current_ != this) {
-        if (current_)
-            SetAside();
+    if (current_ != this)
         SetCurrent(this);
-    }
     support_.reset();
     helpViewer_.reset();
     user_.reset();
@@ -42,22 +37,14 @@ Platform::~Platform() {
 }
 
 void Platform::MakeCurrent() {
-    if (current_ == this)
-        return;
-    if (current_)
-        SetAside();
-    SetCurrent(this);
+    if (current_ != this)
+        SetCurrent(this);
 }
 
 void Platform::SetCurrent(Platform* platform) {
     current_ = platform;
     currentGdiObjects_ = platform ? platform->gdiObjects_.get() : nullptr;
     currentScreen_ = platform ? platform->screen_.get() : nullptr;
-}
-
-void Platform::SetAside() {
-    // Its screen is as drawn when another platform looks at it.
-    FlushPendingPixels();
 }
 
 } // namespace platform

@@ -1,8 +1,8 @@
 // SupportAttach and SupportDetach: the library keeps the windows it serves.
 #include "platform/kernel/faults.h"
 #include "platform/tovrik2/attachments.h"
+#include "platform/tovrik2/stand_in.h"
 #include "platform/tovrik2/support_state.h"
-#include "platform/tovrik2/tovrik2.h"
 
 #include <algorithm>
 #include <map>

@@ -6,8 +6,8 @@
 // (the colour chooser, the password change), the library gives the keyboard focus back to the
 // control that started the command, so the user goes on where they left off.
 #include "platform/tovrik2/attachments.h"
+#include "platform/tovrik2/stand_in.h"
 #include "platform/tovrik2/support_state.h"
-#include "platform/tovrik2/tovrik2.h"
 
 #include <map>
 

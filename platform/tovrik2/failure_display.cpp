@@ -7,8 +7,8 @@
 // frame for a window paints the whole window black, so the display looks the same whatever
 // the screen showed before.
 #include "platform/tovrik2/attachments.h"
+#include "platform/tovrik2/stand_in.h"
 #include "platform/tovrik2/support_state.h"
-#include "platform/tovrik2/tovrik2.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -14,7 +14,7 @@
 //   range; leaving the field, or any other way of changing the value, shows the value again.
 // Each change the user makes is reported to the parent as WM_COMMAND with EN_CHANGE.
 #include "platform/tovrik2/spin_state.h"
-#include "platform/tovrik2/tovrik2.h"
+#include "platform/tovrik2/stand_in.h"
 #include "platform/user/user_state.h"
 
 #include <initializer_list>

@@ -55,17 +55,8 @@ bool TerminateRequested() {
 }
 
 void PresentScreen() {
-    State& s = S();
-    Damage& damage = ScreenDamage();
-    if (!s.display || damage.Empty())
-        return;
-    // Just before a Present, so that the display keeps no pointer to the memory replaced.
-    if (s.display->WantsFrameLent()) {
-        const FrameBuffer& f = ScreenFrame();
-        MoveScreenInto(s.display->LendFrame(f.width, f.height));
-    }
-    s.display->Present(ScreenFrame(), damage);
-    ClearScreenDamage();
+    if (Display* display = S().display)
+        PresentScreenTo(*display);
 }
 
 void TakeDisplayInput() {

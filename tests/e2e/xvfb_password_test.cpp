@@ -2,7 +2,7 @@
 // right one. The dialogs are drawn above the saver, the saver keeps its keyboard and pointer
 // grabs the whole time, and the pointer shows over the dialog.
 #include "password/encoding.h"
-#include "tests/platform/x11/program_on_xvfb.h"
+#include "tests/platform/display/x11/program_on_xvfb.h"
 
 #include <gtest/gtest.h>
 

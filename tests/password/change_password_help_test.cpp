@@ -7,8 +7,8 @@
 #include "platform/help/help_window.h"
 #include "platform/kernel/faults.h"
 #include "resources/resource_ids.h"
-#include "settings/app_instance.h"
-#include "settings/shared_texts.h"
+#include "common/app_instance.h"
+#include "common/shared_texts.h"
 #include "shell/help_hook.h"
 
 #include <filesystem>

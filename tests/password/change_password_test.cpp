@@ -5,7 +5,7 @@
 
 #include "password/password_dialogs.h"
 #include "resources/resource_ids.h"
-#include "settings/shared_texts.h"
+#include "common/shared_texts.h"
 
 #include <sstream>
 #include <vector>

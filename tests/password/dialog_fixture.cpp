@@ -7,9 +7,9 @@
 #include "platform/kernel/windows_directory.h"
 #include "resources/orvfal_resources.h"
 #include "resources/resource_ids.h"
-#include "settings/app_instance.h"
+#include "common/app_instance.h"
 #include "settings/settings_store.h"
-#include "settings/shared_texts.h"
+#include "common/shared_texts.h"
 
 #include <cstdlib>
 #include <map>

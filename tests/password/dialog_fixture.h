@@ -3,7 +3,7 @@
 // dialog at chosen moments of virtual time, from inside its modal loop.
 #pragma once
 
-#include "platform/launcher/headless_session.h"
+#include "harness/headless_session.h"
 
 #include <win16.h>
 

@@ -7,7 +7,7 @@
 #include "platform/kernel/faults.h"
 #include "platform/kernel/modules.h"
 #include "resources/resource_ids.h"
-#include "settings/shared_texts.h"
+#include "common/shared_texts.h"
 
 #include <vector>
 

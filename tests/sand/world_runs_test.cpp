@@ -1,6 +1,6 @@
 // Whole runs of the world: the same seed gives the same pixels, each pattern pours where its
 // rule says, and a tick allocates nothing.
-#include "sand/image_surface.h"
+#include "harness/image_surface.h"
 #include "tests/sand/sand_fixture.h"
 
 #include <functional>

@@ -2,16 +2,16 @@
 // support library's failure display, and destruction.
 #include "tests/shell/saver_test_platform.h"
 
+#include "common/app_instance.h"
 #include "platform/kernel/faults.h"
-#include "platform/tovrik2/tovrik2.h"
+#include "platform/tovrik2/stand_in.h"
 #include "sand/sand_world.h"
 #include "sand/saver_random.h"
-#include "sand/window/input_pending.h"
-#include "sand/window/saver_window_proc.h"
-#include "sand/window/window_surface.h"
-#include "settings/app_instance.h"
+#include "saver/input_pending.h"
+#include "saver/input_rules.h"
+#include "saver/saver_window_proc.h"
+#include "saver/window_surface.h"
 #include "settings/saver_settings.h"
-#include "shell/input_rules.h"
 #include "shell/saver_entry.h"
 #include "shell/shell_state.h"
 

@@ -1,7 +1,7 @@
 #include "tests/settings/configure_dialog_fixture.h"
 
 #include "platform/display/headless/key_names.h"
-#include "platform/tovrik2/tovrik2.h"
+#include "platform/tovrik2/stand_in.h"
 #include "platform/user/window_system.h"
 #include "settings/configure_dialog.h"
 #include "shell/saver_entry.h"

@@ -7,7 +7,7 @@
 #include "platform/help/help_window.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/modules.h"
-#include "platform/tovrik2/tovrik2.h"
+#include "platform/tovrik2/stand_in.h"
 #include "resources/resource_ids.h"
 #include "settings/configure_dialog.h"
 

@@ -8,9 +8,9 @@
 #include "platform/session/platform.h"
 #include "resources/orvfal_resources.h"
 #include "resources/resource_ids.h"
-#include "settings/app_instance.h"
+#include "common/app_instance.h"
 #include "settings/settings_store.h"
-#include "settings/shared_texts.h"
+#include "common/shared_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SaverEntry in-process: the set-up and its undoing in order, and the exit code of each mode.
 #include "tests/shell/saver_test_platform.h"
 
+#include "common/app_instance.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/modules.h"
-#include "settings/app_instance.h"
 #include "shell/saver_entry.h"
 #include "shell/shell_state.h"
 

@@ -83,26 +83,33 @@ void HeadlessDisplay::DestroyHostWindow(uint16_t id) {
 // pixels shows here as a wrong picture.
 void HeadlessDisplay::Present(const FrameBuffer& screen, const Damage& damage) {
     ++presents_;
-    const int width = options_.width, height = options_.height;
-    auto show = [&](const Point16& p, uint32_t pixel) {
-        if (p.x < width && p.y < height)
-            shown_[(size_t)p.y * (size_t)width + (size_t)p.x] = pixel;
+    struct Shower {
+        HeadlessDisplay& d;
+        const FrameBuffer& screen;
+        void Show(Point16 p, uint32_t pixel) {
+            if (p.x < d.options_.width && p.y < d.options_.height)
+                d.shown_[(size_t)p.y * (size_t)d.options_.width + (size_t)p.x] = pixel;
+        }
+        void Points(uint32_t colour, const std::vector<Point16>& points) {
+            for (Point16 p : points)
+                Show(p, colour);
+        }
+        void Rewritten(const std::vector<Point16>& points) {
+            for (Point16 p : points)
+                Show(p, PixelAt(screen, p));
+        }
+        void Area(DamageRect r) {
+            const int width = d.options_.width;
+            if (!ClipRect(&r, std::min(screen.width, width),
+                          std::min(screen.height, d.options_.height)))
+                return;
+            for (int y = r.top; y < r.bottom; ++y)
+                std::copy(screen.pixels + (size_t)y * (size_t)screen.stride + r.left,
+                          screen.pixels + (size_t)y * (size_t)screen.stride + r.right,
+                          &d.shown_[(size_t)y * (size_t)width + (size_t)r.left]);
+        }
     };
-    for (PointLayer layer : {PointLayer::Under, PointLayer::Over})
-        for (size_t g = 0; g < damage.groupCount; ++g)
-            if (damage.groups[g].layer == layer)
-                for (const Point16& p : damage.groups[g].points)
-                    show(p, damage.groups[g].colour);
-    for (const Point16& p : damage.rewritten)
-        show(p, screen.pixels[(size_t)p.y * (size_t)screen.stride + (size_t)p.x]);
-    for (DamageRect r : damage.rects) {
-        if (!ClipRect(&r, std::min(screen.width, width), std::min(screen.height, height)))
-            continue;
-        for (int y = r.top; y < r.bottom; ++y)
-            std::copy(screen.pixels + (size_t)y * (size_t)screen.stride + r.left,
-                      screen.pixels + (size_t)y * (size_t)screen.stride + r.right,
-                      &shown_[(size_t)y * (size_t)width + (size_t)r.left]);
-    }
+    ForEachChange(damage, Shower{*this, screen});
 }
 
 uint32_t HeadlessDisplay::Now() {

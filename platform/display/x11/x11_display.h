@@ -14,10 +14,9 @@
 //   is up, and stderr says once what is missing and once that all is taken.
 // - Activation: once one of the program's windows has had the X focus, the focus moving to a
 //   window of another client is Deactivated, and its coming back Activated.
-// - Present sends only the damage, in its order: the colour groups as points, one request per
-//   colour, rewritten points by their colours (or, in more than 256 colours, as the area
-//   around them), and rectangles as images. This measured cheapest for the program and the
-//   server (bench/x11/measure.sh).
+// - Present sends only the damage, walked in its order by ForEachChange: the colour groups as
+//   points, one request per colour, rewritten points by their colours (or, in more than 256
+//   colours, as the area around them), and rectangles as images.
 // - Hosted (X11Host other than Desktop): the program's whole screen is shown in one X window,
 //   the screen being that window's size at the start; the display makes no window for any
 //   program window (a dialog too is drawn where it is on that screen), grabs nothing, neither
@@ -63,7 +62,7 @@ enum class X11Host {
 };
 
 struct X11Options {
-    X11Present present = X11Present::Points; // measured cheapest
+    X11Present present = X11Present::Points;
     bool useShm = true; // false: never use MIT-SHM, even when the server has it
     // Room of the strip that images go through, in bytes (at least one row); smaller only in
     // tests, to send areas in many strips.

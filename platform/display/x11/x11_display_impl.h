@@ -153,8 +153,10 @@ class X11Display : public Display {
     // for.
     bool SortRewritten(const FrameBuffer& view, const Damage& damage);
     void SendRewritten(const Target& t);
-    // Everything in `damage`, in its order, to an unscaled target.
-    void SendChanges(const Target& t, const FrameBuffer& view, const Damage& damage);
+    // Everything in `damage`, in its order, to an unscaled target; the rewritten points as
+    // rewritten_ has them sorted, or else as rewrittenBox, one area.
+    void SendChanges(const Target& t, const FrameBuffer& view, const Damage& damage,
+                     const DamageRect& rewrittenBox);
     // The smallest rectangle holding every changed pixel of `damage` inside `within` (empty
     // when there is none); only the rewritten points' unless `groups`.
     static DamageRect PointBounds(const Damage& damage, const DamageRect& within, bool groups);

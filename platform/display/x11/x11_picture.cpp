@@ -389,19 +389,25 @@ void X11Display::SendRewritten(const Target& t) {
     }
 }
 
-void X11Display::SendChanges(const Target& t, const FrameBuffer& view, const Damage& damage) {
-    for (PointLayer layer : {PointLayer::Under, PointLayer::Over}) {
-        for (size_t g = 0; g < damage.groupCount; ++g) {
-            const ColourPoints& group = damage.groups[g];
-            if (group.layer != layer || group.points.empty())
-                continue;
-            XSetForeground(dpy_, gc_, format_.ToPixel(group.colour));
-            DrawPointList(t, group.points);
+void X11Display::SendChanges(const Target& t, const FrameBuffer& view, const Damage& damage,
+                             const DamageRect& rewrittenBox) {
+    struct Sender {
+        X11Display& d;
+        const Target& t;
+        const FrameBuffer& view;
+        const DamageRect& rewrittenBox;
+        void Points(uint32_t colour, const std::vector<Point16>& points) {
+            XSetForeground(d.dpy_, d.gc_, d.format_.ToPixel(colour));
+            d.DrawPointList(t, points);
         }
-    }
-    SendRewritten(t);
-    for (const DamageRect& r : damage.rects)
-        SendArea(t, r, view);
+        void Rewritten(const std::vector<Point16>&) {
+            d.SendRewritten(t);
+            if (!RectEmpty(rewrittenBox))
+                d.SendArea(t, rewrittenBox, view);
+        }
+        void Area(const DamageRect& r) { d.SendArea(t, r, view); }
+    };
+    ForEachChange(damage, Sender{*this, t, view, rewrittenBox});
 }
 
 DamageRect X11Display::PointBounds(const Damage& damage, const DamageRect& within, bool groups) {
@@ -511,9 +517,7 @@ void X11Display::Present(const FrameBuffer& screen, const Damage& damage) {
                 SendArea(t, box, view);
             return;
         }
-        SendChanges(t, view, damage);
-        if (rewrittenBox.left < rewrittenBox.right)
-            SendArea(t, rewrittenBox, view);
+        SendChanges(t, view, damage, rewrittenBox);
     };
     if (hosted_) {
         if (!hostGone_)

@@ -3,7 +3,7 @@
 
 #include "platform/gdi/dc_state.h"
 #include "platform/gdi/rect_math.h"
-#include "platform/gdi/screen_state.h"
+#include "platform/gdi/screen.h"
 
 #include <algorithm>
 #include <climits>

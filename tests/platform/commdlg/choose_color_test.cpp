@@ -6,7 +6,7 @@
 #include "platform/display/headless/png_files.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/kernel/faults.h"
-#include "platform/launcher/headless_session.h"
+#include "harness/headless_session.h"
 #include "platform/user/window_system.h"
 
 #include <gtest/gtest.h>

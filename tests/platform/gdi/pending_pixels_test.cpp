@@ -1,6 +1,7 @@
 // Single pixels drawn on the screen wait in a queue; every other call must find the screen as if
 // each had been written at once, in order.
 #include "gdi_fixture.h"
+#include "platform/gdi/screen.h"
 
 namespace platform {
 namespace {
@@ -70,18 +71,26 @@ TEST_F(GdiTest, OtherOperationsSeeAndCoverQueuedPixels) {
 // Shows `damage` over `shown` as a display must (see Damage): under groups, over groups,
 // rewritten points in the frame's colours, then areas.
 void ShowDamage(const Damage& damage, const FrameBuffer& frame, std::vector<uint32_t>& shown) {
-    auto at = [&](Point16 p) { return (size_t)p.y * frame.stride + p.x; };
-    for (PointLayer layer : {PointLayer::Under, PointLayer::Over})
-        for (size_t g = 0; g < damage.groupCount; ++g)
-            if (damage.groups[g].layer == layer)
-                for (Point16 p : damage.groups[g].points)
-                    shown[at(p)] = damage.groups[g].colour;
-    for (Point16 p : damage.rewritten)
-        shown[at(p)] = frame.pixels[at(p)];
-    for (const DamageRect& r : damage.rects)
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                shown[(size_t)y * frame.stride + x] = frame.pixels[(size_t)y * frame.stride + x];
+    struct Shower {
+        const FrameBuffer& frame;
+        std::vector<uint32_t>& shown;
+        size_t At(Point16 p) const { return (size_t)p.y * frame.stride + p.x; }
+        void Points(uint32_t colour, const std::vector<Point16>& points) {
+            for (Point16 p : points)
+                shown[At(p)] = colour;
+        }
+        void Rewritten(const std::vector<Point16>& points) {
+            for (Point16 p : points)
+                shown[At(p)] = PixelAt(frame, p);
+        }
+        void Area(const DamageRect& r) {
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    shown[(size_t)y * frame.stride + x] =
+                        frame.pixels[(size_t)y * frame.stride + x];
+        }
+    };
+    ForEachChange(damage, Shower{frame, shown});
 }
 
 size_t PointsIn(const Damage& damage) {
@@ -230,7 +239,7 @@ TEST_F(GdiTest, AScreenMovedIntoLentMemoryKeepsItsPixels) {
     SetPixel(window, 1000, 700, kRed); // still queued
     expected[(size_t)700 * w + 1000] = 0xC80000;
     std::vector<uint32_t> lent((size_t)w * h);
-    MoveScreenInto(lent.data());
+    CurrentScreen().MoveInto(lent.data());
     ASSERT_EQ(ScreenFrame().pixels, lent.data());
     EXPECT_TRUE(lent == expected);
     PatBlt(window, 0, 0, 1, 1, WHITENESS);

@@ -6,7 +6,7 @@
 #include "platform/help/help_source.h"
 #include "platform/help/help_window.h"
 #include "platform/kernel/windows_directory.h"
-#include "platform/launcher/headless_session.h"
+#include "harness/headless_session.h"
 #include "platform/user/window_system.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // clock; the one made current is the one the API works on; a new one starts from nothing.
 #include "platform/gdi/gdi_internal.h"
 #include "platform/kernel/faults.h"
-#include "platform/launcher/headless_session.h"
+#include "harness/headless_session.h"
 #include "platform/session/platform.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "platform/display/headless/headless_display.h"
 #include "platform/gdi/gdi_internal.h"
-#include "platform/launcher/headless_session.h"
+#include "harness/headless_session.h"
 #include "platform/user/window_system.h"
 
 #include <gtest/gtest.h>

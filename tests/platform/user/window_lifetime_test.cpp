@@ -3,7 +3,7 @@
 // of the window system reads a destroyed window's memory; the checks show that no message
 // reaches a window after its WM_NCDESTROY, that the focus, the activation, the capture and the
 // parent links never name a dead window, and that every window's end is told exactly once.
-#include "platform/launcher/headless_session.h"
+#include "harness/headless_session.h"
 #include "platform/user/window_system.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,0 @@
-// The process-wide values of settings/app_instance.h. The start-up code sets them.
-#include "settings/app_instance.h"
-
-HINSTANCE AppInstance;
-char SectionName[SECTION_NAME_ROOM];
-UINT HelpMessage;
