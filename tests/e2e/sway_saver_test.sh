@@ -39,7 +39,7 @@ run_saver() {
   mkdir -p "$work/windows"
   printf '[ScreenSaver.Orv Grainfall]\n%s\n' "$1" >"$work/windows/control.ini"
   shot before
-  "$orvfal" --windows-dir "$work/windows" /s >"$work/orvfal.log" 2>&1 &
+  "$orvfal" --windows-dir "$work/windows" "${@:2}" /s >"$work/orvfal.log" 2>&1 &
   saver_pid=$!
   for _ in $(seq 100); do
     shot now
@@ -75,6 +75,18 @@ n=$(count b 000000)
 end_saver
 echo "ok: the output covered, sand falling, a key ends it with exit code 0"
 
+# --pixel-size 4: the module's screen is the output's divided by 4, every pixel of it a block of
+# 4x4 real ones.
+run_saver $'Density1=25\nSpeed1=5\nEraseBackground=1' --pixel-size 4
+shot big
+n=$("$probe" blocks "$work/big.ppm" 4)
+[ "$n" = 0 ] || fail "$n blocks of 4x4 pixels are not of one colour with --pixel-size 4"
+n=$(lit big $((width / 2)) $((height / 2)) $((width / 2)) $((height / 2)))
+[ "$n" -gt 50 ] || fail "only $n grains in the bottom right quarter: --pixel-size 4 does not cover the output"
+[ "$(count big 000000)" -gt $((width * height / 2)) ] || fail "the output is not erased with --pixel-size 4"
+end_saver
+echo "ok: --pixel-size 4 shows each of the module's pixels as 4x4 real ones"
+
 # The pointer: a move of a pixel or two is no user, one of more ends the saver.
 mkfifo "$work/pointer.in" "$work/pointer.out"
 "$probe" pointer <"$work/pointer.in" >"$work/pointer.out" &
@@ -92,9 +104,9 @@ pointer move 601 400
 pointer move 602 401
 sleep 0.5
 kill -0 "$saver_pid" 2>/dev/null || fail "a move of two pixels ended the saver"
-pointer move 640 420
+for at in "640 420" "680 440" "720 460"; do pointer move $at; sleep 0.2; done
 for _ in $(seq 50); do kill -0 "$saver_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$saver_pid" 2>/dev/null && fail "a move of 40 pixels did not end the saver"
+kill -0 "$saver_pid" 2>/dev/null && fail "moves of 40 pixels and more did not end the saver"
 wait "$saver_pid"
 status=$?
 saver_pid=

@@ -8,6 +8,7 @@
 //   wayland_probe encode TEXT     TEXT as control.ini stores a password
 //   wayland_probe count FILE.ppm RRGGBB [X Y W H]   pixels of that colour (in the rectangle)
 //   wayland_probe lit FILE.ppm [X Y W H]            pixels that are not black
+//   wayland_probe blocks FILE.ppm N                 N x N blocks not all of one colour
 #include "password/encoding.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -225,6 +226,29 @@ int main(int argc, char** argv) {
             static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 16)));
         std::printf("%d\n", n);
         return n < 0 ? 2 : 0;
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "blocks") == 0) {
+        FILE* f = std::fopen(argv[2], "rb");
+        int w = 0, h = 0, max = 0;
+        if (!f || std::fscanf(f, "P6 %d %d %d", &w, &h, &max) != 3)
+            return 2;
+        std::fgetc(f);
+        std::vector<unsigned char> px(static_cast<size_t>(w) * h * 3);
+        if (std::fread(px.data(), 1, px.size(), f) != px.size())
+            return 2;
+        std::fclose(f);
+        const int n = std::atoi(argv[3]);
+        auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * w + x) * 3]; };
+        int mixed = 0;
+        for (int by = 0; by + n <= h; by += n)
+            for (int bx = 0; bx + n <= w; bx += n) {
+                bool same = true;
+                for (int k = 0; k < n * n && same; ++k)
+                    same = std::memcmp(at(bx + k % n, by + k / n), at(bx, by), 3) == 0;
+                mixed += same ? 0 : 1;
+            }
+        std::printf("%d\n", mixed);
+        return 0;
     }
     if (argc >= 3 && std::strcmp(argv[1], "lit") == 0) {
         int n = CountPixels(
