@@ -76,11 +76,13 @@ covered() {
   done
   fail "$why"
 }
-black() { # black OUTPUT PIXELS
+# black OUTPUT PIXELS: all black but for the pointer, which the compositor draws until the
+# pointer first moves over the cover (the cover hides it from then on).
+black() {
   grim -t ppm -o "$1" "$work/$1.ppm" || fail "no picture of $1"
   local n
   n=$("$probe" count "$work/$1.ppm" 000000)
-  [ "$n" = "$2" ] || fail "$1 has $n black pixels of $2: not covered in black"
+  [ "$n" -ge $(($2 - 64 * 64)) ] || fail "$1 has $n black pixels of $2: not covered in black"
 }
 
 for chosen in HEADLESS-1 HEADLESS-2; do

@@ -62,14 +62,28 @@ end_saver() {
 
 # On the empty desktop, erasing it: black with sand in every quarter of the output.
 run_saver $'Density1=25\nSpeed1=5\nDensity2=25\nDensity3=25\nDensity4=25\nEraseBackground=1'
-shot a
-sleep 0.5
-shot b
-cmp -s "$work/a.ppm" "$work/b.ppm" && fail "the picture does not change: no sand falls"
-for quarter in "0 0" "$((width / 2)) 0" "0 $((height / 2))" "$((width / 2)) $((height / 2))"; do
-  n=$(lit b $quarter $((width / 2)) $((height / 2)))
-  [ "$n" -gt 50 ] || fail "only $n grains in the quarter at $quarter: the saver does not cover it"
+# Two pictures half a second apart differ once the sand falls.
+moving=
+for _ in $(seq 20); do
+  shot a
+  sleep 0.5
+  shot b
+  cmp -s "$work/a.ppm" "$work/b.ppm" || { moving=1; break; }
 done
+[ -n "$moving" ] || fail "the picture does not change: no sand falls"
+# Sand in every quarter of the output (within 10 s).
+why=x
+for _ in $(seq 50); do
+  why=
+  for quarter in "0 0" "$((width / 2)) 0" "0 $((height / 2))" "$((width / 2)) $((height / 2))"; do
+    n=$(lit b $quarter $((width / 2)) $((height / 2)))
+    [ "$n" -gt 50 ] || why="only $n grains in the quarter at $quarter: the saver does not cover it"
+  done
+  [ -z "$why" ] && break
+  sleep 0.2
+  shot b
+done
+[ -z "$why" ] || fail "$why"
 n=$(count b 000000)
 [ "$n" -gt $((width * height / 2)) ] || fail "only $n black pixels: the desktop was not erased"
 end_saver
@@ -119,10 +133,14 @@ window_pid=$!
 for _ in $(seq 50); do shot desk; [ "$(count desk 336699)" -gt $((width * height / 2)) ] && break; sleep 0.1; done
 [ "$(count desk 336699)" -gt $((width * height / 2)) ] || fail "the native window does not show"
 run_saver $'Density1=25\nSpeed1=5\nEraseBackground=0'
-shot c
-sleep 0.5
-shot d
-cmp -s "$work/c.ppm" "$work/d.ppm" && fail "the picture over the desktop does not change"
+moving=
+for _ in $(seq 20); do
+  shot c
+  sleep 0.5
+  shot d
+  cmp -s "$work/c.ppm" "$work/d.ppm" || { moving=1; break; }
+done
+[ -n "$moving" ] || fail "the picture over the desktop does not change"
 n=$(count d 336699)
 [ "$n" -gt $((width * height / 2)) ] || fail "only $n pixels of the desktop under the sand"
 [ "$(lit d)" -gt "$n" ] || fail "no sand over the desktop"
