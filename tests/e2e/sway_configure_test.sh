@@ -133,10 +133,16 @@ chooser=$(window_at "Color")
 [ -n "$chooser" ] || fail "the colour chooser did not come up as a toplevel"
 wtype -s 100 -k Right -k space -k Return # the box beside the sand's colour, chosen and confirmed
 window_gone "Color" || fail "the colour chooser did not close"
+# Sand Patterns: the combo box's list is a popup of the dialog, where the program put it.
+click_in "$dialog" 271 346  # the list's arrow
+list=$(swaymsg -t get_tree | jq -r '.. | objects | select(.name? == "") | .id' | head -n1)
+[ -z "$list" ] || fail "the combo box's list is a window of its own, not a popup of the dialog"
+click_in "$dialog" 203 388  # Streams, on the list below the box
 click_in "$dialog" 269 44   # OK
 finish 1
 grep -qx 'Density1=4' "$ini" || fail "the typed density was not stored"
 grep -qx 'Density2=13' "$ini" || fail "the arrow's step was not stored"
+grep -qx 'Style=2' "$ini" || fail "the pattern picked from the combo box's list was not stored"
 colour=$(sed -n 's/^Color1=//p' "$ini")
 [ -n "$colour" ] && [ "$colour" != 0 ] || fail "the picked colour was not stored"
 echo "ok: clicks and keys in the toplevels, OK stores the settings"

@@ -78,6 +78,7 @@ class WaylandDisplay : public Display {
         ext_session_lock_surface_v1* lockSurface = nullptr;
         xdg_surface* xdgSurface = nullptr;
         xdg_toplevel* toplevel = nullptr;
+        xdg_popup* popup = nullptr;
         zxdg_toplevel_decoration_v1* decoration = nullptr;
         wp_viewport* viewport = nullptr;
         wp_fractional_scale_v1* fractional = nullptr;
@@ -133,7 +134,9 @@ class WaylandDisplay : public Display {
     void CaptureEnded(bool ready);
 
   private:
-    enum class Kind { Saver, Toplevel, InPicture };
+    // Popup: an untitled window owned by a toplevel (a combo box's list, a menu), placed
+    // where the program put it relative to its owner.
+    enum class Kind { Saver, Toplevel, Popup, InPicture };
     struct HostWindow {
         uint16_t id = 0;
         Kind kind = Kind::InPicture;
@@ -158,6 +161,7 @@ class WaylandDisplay : public Display {
     Surface* NewLayerSurface(Output* output, uint16_t id, bool exclusiveKeyboard);
     Surface* NewToplevel(uint16_t id, const DamageRect& area, const std::string& title,
                          Surface* parent);
+    Surface* NewPopup(uint16_t id, const DamageRect& area, Surface* parent);
     void DestroySurface(Surface* s);
     bool SetScreenView(Surface* s, const DamageRect& area);
     void CommitWhole(Surface* s);

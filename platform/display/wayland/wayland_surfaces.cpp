@@ -58,6 +58,11 @@ void OnLockFinished(void* data, ext_session_lock_v1*) {
 }
 const ext_session_lock_v1_listener kLockListener = {OnLocked, OnLockFinished};
 
+void OnPopupConfigure(void*, xdg_popup*, int32_t, int32_t, int32_t, int32_t) {}
+void OnPopupDone(void*, xdg_popup*) {} // the program closes its popups itself
+void OnPopupRepositioned(void*, xdg_popup*, uint32_t) {}
+const xdg_popup_listener kPopupListener = {OnPopupConfigure, OnPopupDone, OnPopupRepositioned};
+
 const xdg_toplevel_listener kToplevelListener = {OnToplevelConfigure, OnToplevelClose,
                                                  OnToplevelBounds, OnToplevelCapabilities};
 
@@ -172,6 +177,44 @@ Surface* WaylandDisplay::NewToplevel(uint16_t id, const DamageRect& area, const 
     return s;
 }
 
+Surface* WaylandDisplay::NewPopup(uint16_t id, const DamageRect& area, Surface* parent) {
+    auto* s = new Surface;
+    s->display = this;
+    s->id = id;
+    s->surface = wl_compositor_create_surface(compositor_);
+    s->xdgSurface = xdg_wm_base_get_xdg_surface(wmBase_, s->surface);
+    xdg_surface_add_listener(s->xdgSurface, &kXdgSurfaceListener, s);
+    if (viewporter_)
+        s->viewport = wp_viewporter_get_viewport(viewporter_, s->surface);
+    SetScreenView(s, area);
+    // In the parent's units: magnified as the parent is.
+    const int viewW = s->shows.right - s->shows.left, viewH = s->shows.bottom - s->shows.top;
+    const int parentW = std::max(parent->shows.right - parent->shows.left, 1);
+    const double f = s->viewport ? static_cast<double>(parent->surfaceWidth) / parentW : 1;
+    s->surfaceWidth = std::max(1, static_cast<int>(std::lround(viewW * f)));
+    s->surfaceHeight = std::max(1, static_cast<int>(std::lround(viewH * f)));
+    if (s->viewport && (s->surfaceWidth != viewW || s->surfaceHeight != viewH))
+        wp_viewport_set_destination(s->viewport, s->surfaceWidth, s->surfaceHeight);
+    // Anchored at a point inside the parent, the rest of the way as an offset.
+    const int x = static_cast<int>(std::lround((s->shows.left - parent->shows.left) * f));
+    const int y = static_cast<int>(std::lround((s->shows.top - parent->shows.top) * f));
+    const int ax = std::clamp(x, 0, std::max(parent->surfaceWidth - 1, 0));
+    const int ay = std::clamp(y, 0, std::max(parent->surfaceHeight - 1, 0));
+    xdg_positioner* positioner = xdg_wm_base_create_positioner(wmBase_);
+    xdg_positioner_set_size(positioner, s->surfaceWidth, s->surfaceHeight);
+    xdg_positioner_set_anchor_rect(positioner, ax, ay, 1, 1);
+    xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
+    xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
+    xdg_positioner_set_offset(positioner, x - ax, y - ay);
+    s->popup = xdg_surface_get_popup(s->xdgSurface, parent->xdgSurface, positioner);
+    xdg_popup_add_listener(s->popup, &kPopupListener, s);
+    xdg_positioner_destroy(positioner);
+    wl_surface_commit(s->surface);
+    surfaces_.push_back(s);
+    Sent(14);
+    return s;
+}
+
 void WaylandDisplay::SizeToplevel(Surface* s) {
     const int w = s->shows.right - s->shows.left, h = s->shows.bottom - s->shows.top;
     // The output's scale in 120ths: the surface's preferred fractional one, else the output's.
@@ -218,6 +261,8 @@ void WaylandDisplay::DestroySurface(Surface* s) {
             zxdg_toplevel_decoration_v1_destroy(s->decoration);
         if (s->toplevel)
             xdg_toplevel_destroy(s->toplevel);
+        if (s->popup)
+            xdg_popup_destroy(s->popup);
         if (s->xdgSurface)
             xdg_surface_destroy(s->xdgSurface);
         if (s->layer)
@@ -230,9 +275,10 @@ void WaylandDisplay::DestroySurface(Surface* s) {
         Sent(7);
     } else {
         // No compositor to tell: the client library's own objects only.
-        for (void* proxy : {(void*)s->fractional, (void*)s->viewport, (void*)s->decoration,
-                            (void*)s->toplevel, (void*)s->xdgSurface, (void*)s->layer,
-                            (void*)s->lockSurface, (void*)s->buffer, (void*)s->surface})
+        for (void* proxy :
+             {(void*)s->fractional, (void*)s->viewport, (void*)s->decoration, (void*)s->toplevel,
+              (void*)s->popup, (void*)s->xdgSurface, (void*)s->layer, (void*)s->lockSurface,
+              (void*)s->buffer, (void*)s->surface})
             if (proxy)
                 wl_proxy_destroy(static_cast<wl_proxy*>(proxy));
     }
@@ -358,6 +404,8 @@ bool WaylandDisplay::CreateHostWindow(uint16_t id) {
         }
     } else if (saverUp || (owner && owner->kind == Kind::InPicture) || !wmBase_) {
         w.kind = Kind::InPicture; // drawn into the saver's picture
+    } else if (owner && owner->kind == Kind::Toplevel && d.title.empty()) {
+        w.kind = Kind::Popup;
     } else {
         w.kind = Kind::Toplevel;
     }
@@ -396,8 +444,11 @@ void WaylandDisplay::ShowHostWindow(uint16_t id) {
         ShowCovers(true);
     } else {
         HostWindow* owner = Find(d.owner);
-        w->surface = NewToplevel(id, {d.x, d.y, d.x + d.width, d.y + d.height}, d.title,
-                                 owner && owner->surface ? owner->surface : nullptr);
+        Surface* parent =
+            owner && owner->surface && owner->surface->xdgSurface ? owner->surface : nullptr;
+        const DamageRect area = {d.x, d.y, d.x + d.width, d.y + d.height};
+        w->surface = w->kind == Kind::Popup && parent ? NewPopup(id, area, parent)
+                                                      : NewToplevel(id, area, d.title, parent);
     }
     UpdateLock();
     Flush();
