@@ -470,9 +470,21 @@ void WaylandDisplay::ShowCovers(bool shown) {
 
 void WaylandDisplay::MoveHostWindow(uint16_t id, const DamageRect& was) {
     HostWindow* w = Find(id);
-    if (!w || dead_ || !w->surface || w->kind != Kind::Toplevel)
+    if (!w || dead_ || !w->surface)
         return;
     const HostWindowDesc& d = Entry(id);
+    if (w->kind == Kind::Popup && w->surface->popup) {
+        // Placed once by its positioner: a popup that moves is made anew at its new place.
+        HostWindow* owner = Find(d.owner);
+        if (owner && owner->surface && owner->surface->xdgSurface) {
+            DestroySurface(w->surface);
+            w->surface = NewPopup(id, {d.x, d.y, d.x + d.width, d.y + d.height}, owner->surface);
+            Flush();
+        }
+        return;
+    }
+    if (w->kind != Kind::Toplevel)
+        return;
     Surface* s = w->surface;
     const bool resized = d.width != was.right - was.left || d.height != was.bottom - was.top;
     const bool viewChanged = SetScreenView(s, {d.x, d.y, d.x + d.width, d.y + d.height});
