@@ -7,16 +7,17 @@ JOBS       ?= $(shell nproc)
 # The project's own builds treat warnings as errors (ORV_WERROR); a plain cmake build does not.
 CMAKE_FLAGS ?= -DORV_WERROR=ON
 
-# Debian packages the build, the tests and the X11 display need.
+# Debian packages the build, the tests and the X11 and Wayland displays need.
 PACKAGES := build-essential cmake pkg-config libgtest-dev libbenchmark-dev \
             libfreetype-dev libfontconfig-dev fonts-dejavu-core \
-            libpng-dev libx11-dev libxext-dev libxtst-dev xvfb xauth xdotool x11-utils x11-apps \
-            libwayland-dev wayland-protocols libxkbcommon-dev sway grim wtype \
-            jq clang libclang-rt-14-dev \
-            man-db desktop-file-utils
+            libpng-dev libwebp-dev libx11-dev libxext-dev libxtst-dev xvfb xauth xdotool x11-utils x11-apps \
+            libwayland-dev wayland-protocols libxkbcommon-dev sway grim wtype jq \
+            clang libclang-rt-14-dev \
+            man-db desktop-file-utils \
+            xscreensaver xscreensaver-data xsecurelock lintian
 
 .PHONY: all deps build program test asan test-asan fuzz bench run configure install package \
-        clean format
+        pictures clean format
 
 all: build
 
@@ -62,17 +63,19 @@ fuzz: deps
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-# The program alone and what is installed with it (help file, manual page, icon): what make run
-# and make install need, without the tests. The prefix is where the help engine looks for its
-# data besides ../share/orvfal from the program's own folder.
+# The program alone and what is installed with it (help file, manual page, icon, changelog):
+# what make run and make install need, without the tests. The build knows no prefix (the
+# program finds its data from its own folder), so installing into any prefix builds nothing.
 PREFIX ?= /usr/local
 program: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-	cmake --build $(BUILD) -j $(JOBS) --target orvfal orv_help_file orv_man_page orv_icon_png
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) \
+	  --target orvfal orv_help_file orv_man_page orv_icon_png orv_changelog
 
-# The program, its help file, manual page and desktop entry under PREFIX (DESTDIR is honoured).
+# The program, stripped, with its help file, manual page, desktop entry and the hosts' entries
+# under PREFIX (DESTDIR is honoured).
 install: program
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # The Debian package, written into $(BUILD).
 package: program
@@ -84,6 +87,10 @@ run: program
 # The configuration dialog; NETWORK=1 lets the support library report a network.
 configure: program
 	@./scripts/run-configure $(BUILD) $(if $(NETWORK),--network)
+
+# The README's pictures in docs/pictures, from headless runs with the scripts beside them.
+pictures: program
+	./scripts/make-pictures $(BUILD)/orvfal
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

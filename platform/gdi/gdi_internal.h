@@ -34,8 +34,8 @@ const Damage& ScreenDamage();
 void ClearScreenDamage();
 
 // Shows what changed on `display` and forgets it; the frame moves into memory the display
-// lends first when the display asks for that.
-void PresentScreenTo(Display& display);
+// lends first when the display asks for that. Then `watcher`, if any, sees what was shown.
+void PresentScreenTo(Display& display, ScreenWatcher* watcher = nullptr);
 
 // ---------------------------------------------------------------------------------------------
 // Device contexts on the screen, for GetDC/BeginPaint/GetWindowDC

@@ -50,13 +50,15 @@ void Screen::BindScreenDCs() {
         BindToFrame(*dc, frame_);
 }
 
-void Screen::PresentTo(Display& display) {
+void Screen::PresentTo(Display& display, ScreenWatcher* watcher) {
     WriteQueue();
     if (damage_.Empty())
         return;
     if (display.WantsFrameLent())
         MoveInto(display.LendFrame(frame_.width, frame_.height));
     display.Present(frame_, damage_);
+    if (watcher)
+        watcher->Shown(frame_, &damage_, display.Now());
     ClearChanges();
 }
 
@@ -177,8 +179,8 @@ void ClearScreenDamage() {
     CurrentScreen().ClearChanges();
 }
 
-void PresentScreenTo(Display& display) {
-    CurrentScreen().PresentTo(display);
+void PresentScreenTo(Display& display, ScreenWatcher* watcher) {
+    CurrentScreen().PresentTo(display, watcher);
 }
 
 std::vector<uint32_t> CopyScreenRect(const DamageRect& r) {

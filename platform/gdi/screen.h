@@ -86,8 +86,8 @@ class Screen {
 
     // Shows what changed on `display` and forgets it. First, when the display asks for it,
     // the frame moves into memory the display lends, so that the display never keeps a
-    // pointer to memory the move replaced.
-    void PresentTo(Display& display);
+    // pointer to memory the move replaced. Then `watcher`, if any, sees what was shown.
+    void PresentTo(Display& display, ScreenWatcher* watcher = nullptr);
     // Moves the frame, its pixels and its damage, into `lent`: Width() x Height() pixels of
     // a display's own that it shows areas of with no copy (null: the frame stays where it is).
     void MoveInto(uint32_t* lent);

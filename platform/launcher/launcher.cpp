@@ -1,6 +1,7 @@
 // RunLauncher: from argv to a run of the module on a display.
 #include "platform/launcher/launcher.h"
 
+#include "platform/display/record/screen_recorder.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/tick.h"
@@ -55,8 +56,8 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
     if (o.version) {
         std::printf("%s%s%s\n", module.name ? module.name : "module", module.version ? " " : "",
                     module.version ? module.version : "");
-        if (module.description)
-            std::printf("%s\n", module.description);
+        if (module.description && *module.description)
+            std::printf("%s\n", ListedName(module).c_str());
         return 0;
     }
     // Everything from here on, the options given and the faults armed included, is the run's
@@ -75,6 +76,14 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
     if (!display)
         return Fail(error);
 
+    std::unique_ptr<ScreenRecorder> recorder;
+    if (!o.recordFile.empty()) {
+        recorder = ScreenRecorder::Open({o.recordFile, o.recordFps, o.recordScale, !o.headless},
+                                        display->ScreenWidth(), display->ScreenHeight(), &error);
+        if (!recorder)
+            return Fail(error);
+    }
+
     if (o.windowsDirGiven)
         SetWindowsDirectory(o.windowsDir);
 
@@ -84,6 +93,7 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
     SetTickSource(DisplayClock, display.get(), start);
 
     StartWindowSystem(display.get());
+    WatchScreen(recorder.get());
     // The support library comes up with the program: its spin class must exist before any
     // dialog names it.
     SetSupportNetworkAvailable(o.network);
@@ -108,6 +118,8 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
         module.bindResources(moduleHandle);
     }
 
+    if (o.commandLine.empty() && display->Hosted() && module.hostedCommandLine)
+        o.commandLine = module.hostedCommandLine;
     std::vector<char> commandLine(o.commandLine.begin(), o.commandLine.end());
     commandLine.push_back(0);
     int16_t code = 0;
@@ -123,6 +135,12 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
     // A preview the user closed ends as an ordinary run, with 0.
     const bool closed = display->ClosedByUser();
     const bool forced = TerminateRequested() && !closed;
+    // The recording ends with the screen as the run left it, before its windows are torn down.
+    if (recorder) {
+        WatchScreen(nullptr);
+        if (!recorder->Finish(display->Now(), &error))
+            std::fprintf(stderr, "orvfal: --record: %s\n", error.c_str());
+    }
     StopWindowSystem();
     display.reset();
     if (previewFailed)

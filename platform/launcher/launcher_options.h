@@ -42,6 +42,10 @@ struct LauncherOptions {
     std::string displayName;
     bool network = false;     // the support library reports a network, so a network password
     std::string showDialog;   // --show-dialog: the template to preview instead of the entry
+    std::string recordFile;   // --record: the screen as shown, an animated WebP; empty: none
+    int recordFps = 20;       // --record-fps
+    int recordScale = 1;      // --record-scale
+    bool recordTuned = false; // --record-fps or --record-scale given
     std::string previewTitle; // set by the launcher: the module's description
     std::string commandLine;
     // What each display driver's options set, by the driver's name (see DriverSettings).

@@ -29,6 +29,7 @@ void StartWindowSystem(Display* display) {
 
 void StopWindowSystem() {
     State& s = S();
+    s.watcher = nullptr;
     for (const WindowRef& top : HoldAll(s.topLevels))
         if (Window* w = top.Get())
             DestroyWindow(w->handle);
@@ -46,17 +47,24 @@ void StopWindowSystem() {
     s.display = nullptr;
 }
 
-Display* CurrentDisplay() {
-    return S().display;
-}
-
 bool TerminateRequested() {
     return S().terminateRequested;
 }
 
 void PresentScreen() {
-    if (Display* display = S().display)
-        PresentScreenTo(*display);
+    State& s = S();
+    if (s.display)
+        PresentScreenTo(*s.display, s.terminateRequested ? nullptr : s.watcher);
+}
+
+void WatchScreen(ScreenWatcher* watcher) {
+    State& s = S();
+    s.watcher = nullptr;
+    if (!s.display || !watcher)
+        return;
+    PresentScreen(); // what the watcher first sees is on the screen already
+    s.watcher = watcher;
+    s.watcher->Shown(ScreenFrame(), nullptr, s.display->Now());
 }
 
 void TakeDisplayInput() {

@@ -13,11 +13,14 @@ void StartWindowSystem(Display* display);
 // Destroys every window still there, releases the grab and shows the pointer.
 void StopWindowSystem();
 
-Display* CurrentDisplay();
-
 // True once the display asked the program to end (Terminate); the launcher then reports the
 // forced end.
 bool TerminateRequested();
+
+// From now on `watcher` sees the screen as shown: the whole of it at once, then every Present,
+// until the run's end begins (the display asks the program to end, or StopWindowSystem), so
+// that it never sees the windows torn down. Null: no watcher.
+void WatchScreen(ScreenWatcher* watcher);
 
 // Presents what changed on the screen now (the window system also does it before each wait).
 void PresentScreen();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The saver on a real X server (Xvfb): it covers the whole screen with one window, and a key
-# press sent through the server ends it with exit code 0.
+# press sent through the server ends it with exit code 0, leaving the animation that --record
+# made of it at real times.
 set -u
 orvfal=$1
 width=800
@@ -26,7 +27,7 @@ start_xvfb "$width" "$height"
 mkdir -p "$work/windows"
 printf '[ScreenSaver.Orv Grainfall]\nDensity1=25\nSpeed1=5\nEraseBackground=1\n' \
   >"$work/windows/control.ini"
-"$orvfal" --windows-dir "$work/windows" /s >"$work/orvfal.log" 2>&1 &
+"$orvfal" --windows-dir "$work/windows" --record "$work/run.webp" /s >"$work/orvfal.log" 2>&1 &
 saver_pid=$!
 
 full=0
@@ -46,4 +47,9 @@ wait "$saver_pid"
 status=$?
 saver_pid=
 [ "$status" = 0 ] || fail "exit code $status, not 0"
-echo "ok: full-screen window, ended by a key with exit code 0"
+# More than a second of sand: frames (ANMF chunks) of it, as many as the encoder kept up with
+# (a slow build under load encodes few).
+[ "$(head -c 4 "$work/run.webp")" = RIFF ] || fail "--record left no WebP file"
+frames=$(grep -oa ANMF "$work/run.webp" | wc -l)
+[ "$frames" -ge 3 ] || fail "the recording has $frames frames, not an animation of the run"
+echo "ok: full-screen window, ended by a key with exit code 0, recorded in $frames frames"

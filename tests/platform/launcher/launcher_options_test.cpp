@@ -50,6 +50,18 @@ TEST(LauncherOptionsTest, HostOptionsThenTheModulesCommandLine) {
     ASSERT_TRUE(Parse({}, &o3, &error));
     EXPECT_EQ(o3.commandLine, "");
     EXPECT_FALSE(o3.network);
+    EXPECT_EQ(o3.recordFile, "");
+    EXPECT_EQ(o3.recordFps, 20);
+    EXPECT_EQ(o3.recordScale, 1);
+
+    platform::LauncherOptions o4;
+    ASSERT_TRUE(
+        Parse({"--headless", "--record", "r.webp", "--record-fps=40", "--record-scale", "16", "/s"},
+              &o4, &error))
+        << error;
+    EXPECT_EQ(o4.recordFile, "r.webp");
+    EXPECT_EQ(o4.recordFps, 40);
+    EXPECT_EQ(o4.recordScale, 16);
 }
 
 TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
@@ -69,6 +81,15 @@ TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
          "--max-time: expected milliseconds from 1 to 4294967295, not \"0\""},
         {{"--script", "s.txt"}, "--script needs --headless"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--record="}, "--record: the file name is empty"},
+        {{"--record", "a.webp", "--record-fps", "0"},
+         "--record-fps: expected a whole number from 1 to 40, not \"0\""},
+        {{"--record", "a.webp", "--record-fps", "41"},
+         "--record-fps: expected a whole number from 1 to 40, not \"41\""},
+        {{"--record", "a.webp", "--record-scale", "17"},
+         "--record-scale: expected a whole number from 1 to 16, not \"17\""},
+        {{"--record-fps", "10"}, "--record-fps and --record-scale need --record"},
+        {{"--headless", "--record-scale=2", "/s"}, "--record-fps and --record-scale need --record"},
 #ifdef ORV_DISPLAY_X11
         {{"--display", "vga"},
          "--display: no display \"vga\" in this build (" + platform::DisplayDriverNames() + ")"},
@@ -83,8 +104,13 @@ TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
         {{"--preview", "200"},
          "--preview: expected WxH between 1x1 and 8192x8192, such as 320x240, not \"200\""},
         {{"--root=1"}, "--root takes no value"},
-        {{"--root", "--window-id", "5"}, "--window-id, --root and --preview contradict each other"},
-        {{"--preview", "9x9", "--root"}, "--window-id, --root and --preview contradict each other"},
+        {{"--preview", "9x9", "--root"}, "--preview and --root contradict each other"},
+        {{"--window-id", "5", "--preview", "9x9"},
+         "--preview and --window-id contradict each other"},
+        {{"/s", "-window-id"}, "-window-id needs a value: ID"},
+        {{"/s", "--window-id", "zz"},
+         "--window-id: expected an X window id, decimal or 0x hexadecimal, not \"zz\""},
+        {{"--preview", "9x9", "/s", "-root"}, "--preview and --root contradict each other"},
         {{"--headless", "--window-id", "5"}, "--window-id needs the X11 display"},
         {{"--display", "headless", "--preview", "9x9"}, "--preview needs the X11 display"},
         {{"--pixel-size", "0"}, "--pixel-size: expected a whole number from 1 to 64, not \"0\""},
@@ -186,6 +212,40 @@ TEST(LauncherOptionsTest, HostedModes) {
     EXPECT_EQ(X11SettingsOf(preview).display.host, X11Host::Preview);
     EXPECT_EQ(X11SettingsOf(preview).display.previewWidth, 320);
     EXPECT_EQ(X11SettingsOf(preview).display.previewHeight, 200);
+}
+
+// Screen-saver daemons and lockers append --window-id or --root, or their single-dash forms, to
+// the command they were given: those are the launcher's wherever they stand, until a "--".
+TEST(LauncherOptionsTest, PlacementOptionsAHostAppends) {
+    using platform::X11Host;
+    struct Case {
+        std::vector<std::string> args;
+        X11Host host;
+        unsigned long windowId;
+        const char* commandLine;
+    } cases[] = {
+        {{"/s", "--window-id", "0x400E22"}, X11Host::Window, 0x400E22, "/s"},
+        {{"/s", "-window-id", "0x400E22"}, X11Host::Window, 0x400E22, "/s"},
+        {{"--pixel-size", "2", "/s", "--window-id=9", "x"}, X11Host::Window, 9, "/s x"},
+        {{"/s", "-root"}, X11Host::Root, 0, "/s"},
+        {{"-root", "/s"}, X11Host::Root, 0, "/s"},
+        {{"/s", "--root"}, X11Host::Root, 0, "/s"},
+        // A command written with --root, to which the settings tool's preview appends its window.
+        {{"--root", "/s", "--window-id", "7"}, X11Host::Window, 7, "/s"},
+        {{"/s", "-window-id", "7", "-root"}, X11Host::Window, 7, "/s"},
+        {{"--", "/s", "--window-id", "5"}, X11Host::Desktop, 0, "/s --window-id 5"},
+        {{"/s", "--", "-root"}, X11Host::Desktop, 0, "/s -root"},
+        {{"/s", "--not-ours", "-rooted"}, X11Host::Desktop, 0, "/s --not-ours -rooted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        platform::LauncherOptions o;
+        std::string error;
+        ASSERT_TRUE(Parse(c.args, &o, &error)) << error;
+        EXPECT_EQ(platform::X11SettingsOf(o).display.host, c.host);
+        EXPECT_EQ(platform::X11SettingsOf(o).display.window, c.windowId);
+        EXPECT_EQ(o.commandLine, c.commandLine);
+    }
 }
 
 // --scale: 0 (from the X server's resolution) unless given; 1 changes nothing, so headless
