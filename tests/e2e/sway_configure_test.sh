@@ -70,17 +70,17 @@ click_in() { # click_in "X Y" x y: the window at X Y, at x y inside it
   pointer click
   sleep 0.3
 }
-# drawn "X Y": the dialog at X Y shows its grey face.
+# drawn "X Y": the dialog at X Y shows its white face.
 drawn() {
   local wx wy n=0
   read -r wx wy <<<"$1"
   for _ in $(seq 100); do
     grim -t ppm "$work/shot.ppm"
-    n=$("$probe" count "$work/shot.ppm" c0c0c0 "$wx" "$wy" 317 433)
+    n=$("$probe" count "$work/shot.ppm" ffffff "$wx" "$wy" 317 433)
     [ "$n" -gt 40000 ] && return 0
     sleep 0.1
   done
-  fail "the dialog at $1 is not drawn ($n grey pixels)"
+  fail "the dialog at $1 is not drawn ($n pixels of its white face)"
 }
 finish() { # finish CODE: the run ends with exit code CODE
   for _ in $(seq 200); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
@@ -113,8 +113,12 @@ drawn "$dialog"
 # A drag on the caption moves the dialog: the compositor's move, as it places windows.
 read -r dx dy <<<"$dialog"
 pointer move $((dx + 150)) $((dy + 8))
+# Held as a person holds it: the program takes the press and starts moving the window while
+# the button is still down, which is when the compositor can take the drag over.
 pointer press
-for step in 10 20 40 60 80 100; do pointer move $((dx + 150 + step)) $((dy + 8 + step)); sleep 0.05; done
+sleep 0.3
+for step in 10 20 40 60 80 100; do pointer move $((dx + 150 + step)) $((dy + 8 + step)); sleep 0.1; done
+sleep 0.5
 pointer release
 sleep 0.3
 moved=$(window_at "Orv Grainfall")

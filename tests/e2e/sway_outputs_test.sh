@@ -126,8 +126,8 @@ done
 [ "$rect" = 317x433 ] || fail "the dialog is ${rect:-not shown}, not 317x433 scaled units"
 sleep 0.5
 grim -t ppm -o HEADLESS-1 "$work/dialog.ppm"
-face=$("$probe" count "$work/dialog.ppm" c0c0c0)
-[ "$face" -gt $((317 * 433 * 4 / 3)) ] || fail "only $face grey pixels: the dialog is not magnified"
+face=$("$probe" count "$work/dialog.ppm" ffffff)
+[ "$face" -gt $((317 * 433 * 4 / 3)) ] || fail "only $face pixels of its white face: the dialog is not magnified"
 wtype -s 100 -k Escape
 ended 1 "Escape"
 echo "ok: the dialog on the output at scale 2 is magnified twice"

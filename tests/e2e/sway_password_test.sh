@@ -29,10 +29,10 @@ fail() {
 start_sway "$width" "$height"
 
 shot() { grim -t ppm "$work/$1.ppm" || fail "grim failed"; }
-# The dialogs' grey face in the middle of the output.
+# The dialogs' white face in the middle of the output.
 face() {
   shot face
-  "$probe" count "$work/face.ppm" c0c0c0 $((width / 2 - 300)) $((height / 2 - 200)) 600 400
+  "$probe" count "$work/face.ppm" ffffff $((width / 2 - 300)) $((height / 2 - 200)) 600 400
 }
 wait_face() { # wait_face above|none
   local n=0
@@ -70,7 +70,7 @@ alive "without input"
 
 wtype -s 100 x
 enter=$(wait_face above)
-[ "$enter" -gt 5000 ] || fail "no Enter Password dialog in the picture after a key ($enter grey pixels)"
+[ "$enter" -gt 5000 ] || fail "no Enter Password dialog in the picture after a key ($enter pixels of its face)"
 alive "at the first key of a protected saver"
 wtype -s 100 grit
 wtype -s 100 -k Return
@@ -81,11 +81,11 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ "$incorrect" -gt 5000 ] && [ "$incorrect" != "$enter" ] ||
-  fail "no Incorrect Password dialog after a wrong password ($incorrect grey pixels, $enter before)"
+  fail "no Incorrect Password dialog after a wrong password ($incorrect pixels of its face, $enter before)"
 alive "on a wrong password"
 wtype -s 100 -k Return
 n=$(wait_face none)
-[ "$n" -lt 100 ] || fail "the dialogs stay after the refusal ($n grey pixels)"
+[ "$n" -lt 100 ] || fail "the dialogs stay after the refusal ($n pixels of its face)"
 sleep 0.5
 alive "after the refusal"
 
