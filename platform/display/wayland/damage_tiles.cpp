@@ -18,22 +18,26 @@ const std::vector<DamageRect>& DamageTiles::Cover(const Damage& damage, int widt
 bool DamageTiles::TryTile(const Damage& damage, int width, int height, int tile) {
     const int cols = (width + tile - 1) / tile, rows = (height + tile - 1) / tile;
     marked_.assign(static_cast<size_t>(cols) * rows, 0);
-    auto mark = [&](const Point16& p) {
-        if (p.x >= 0 && p.y >= 0 && p.x < width && p.y < height)
-            marked_[static_cast<size_t>(p.y / tile) * cols + p.x / tile] = 1;
+    // Only where something changed matters here, not the order: the tiles are copied from the
+    // frame as it is after the whole Present.
+    struct Marker {
+        std::vector<uint8_t>& marked;
+        int width, height, tile, cols;
+        void Points(uint32_t, const std::vector<Point16>& points) { Rewritten(points); }
+        void Rewritten(const std::vector<Point16>& points) {
+            for (const Point16& p : points)
+                if (p.x >= 0 && p.y >= 0 && p.x < width && p.y < height)
+                    marked[static_cast<size_t>(p.y / tile) * cols + p.x / tile] = 1;
+        }
+        void Area(DamageRect r) {
+            if (!ClipRect(&r, width, height))
+                return;
+            for (int ty = r.top / tile; ty <= (r.bottom - 1) / tile; ++ty)
+                std::fill_n(&marked[static_cast<size_t>(ty) * cols + r.left / tile],
+                            (r.right - 1) / tile - r.left / tile + 1, uint8_t{1});
+        }
     };
-    for (size_t g = 0; g < damage.groupCount; ++g)
-        for (const Point16& p : damage.groups[g].points)
-            mark(p);
-    for (const Point16& p : damage.rewritten)
-        mark(p);
-    for (DamageRect r : damage.rects) {
-        if (!ClipRect(&r, width, height))
-            continue;
-        for (int ty = r.top / tile; ty <= (r.bottom - 1) / tile; ++ty)
-            std::fill_n(&marked_[static_cast<size_t>(ty) * cols + r.left / tile],
-                        (r.right - 1) / tile - r.left / tile + 1, uint8_t{1});
-    }
+    ForEachChange(damage, Marker{marked_, width, height, tile, cols});
     // Runs of marked tiles along each row; a run with the same ends as one directly above it
     // extends that one downwards.
     out_.clear();
