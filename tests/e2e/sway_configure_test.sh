@@ -7,30 +7,14 @@ orvfal=$1
 probe=$2
 width=1920
 height=1080
-work=$(mktemp -d /tmp/orvfal-sway-XXXXXX)
-sway_pid=
-run_pid=
-pointer_pid=
-cleanup() {
-  [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null
-  [ -n "$pointer_pid" ] && kill "$pointer_pid" 2>/dev/null
-  [ -n "$sway_pid" ] && kill "$sway_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- control.ini:"; cat "$work/windows/control.ini" 2>/dev/null
-  echo "--- orvfal output:"; cat "$work/orvfal.log" 2>/dev/null
-  exit 1
-}
-
 . "$(dirname "$0")/sway_lib.sh"
+sway_test_setup run_pid pointer_pid
+fail_logs() {
+  echo "--- control.ini:"; cat "$work/windows/control.ini" 2>/dev/null
+  orvfal_log
+}
 start_sway "$width" "$height"
-command -v jq >/dev/null || fail "jq is missing"
-SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -n1)
-export SWAYSOCK
-[ -n "$SWAYSOCK" ] || fail "sway has no IPC socket"
+sway_ipc
 
 # "X Y" of the toplevel titled $1 on the output, once the compositor shows it.
 window_at() {
@@ -52,17 +36,7 @@ window_gone() {
   done
   return 1
 }
-# The pointer: one virtual device for the whole test, driven through a pair of pipes.
-mkfifo "$work/pointer.in" "$work/pointer.out"
-"$probe" pointer <"$work/pointer.in" >"$work/pointer.out" &
-pointer_pid=$!
-exec 5>"$work/pointer.in" 6<"$work/pointer.out"
-pointer() {
-  echo "$*" >&5
-  local answer=
-  read -r -t 5 answer <&6
-  [ "$answer" = done ] || fail "the virtual pointer does not answer"
-}
+start_pointer
 click_in() { # click_in "X Y" x y: the window at X Y, at x y inside it
   local wx wy
   read -r wx wy <<<"$1"

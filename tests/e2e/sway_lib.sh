@@ -1,10 +1,38 @@
 # Sourced by the Wayland scripts: a private headless sway of its own for the calling test.
 #
+# sway_test_setup PID_VAR... makes the scratch folder $work and clears the named pid variables
+# and sway_pid; on exit the programs they hold are killed in that order, sway last, and $work
+# removed. fail prints its reason and what fail_logs prints: orvfal's output unless the script
+# defines its own fail_logs (orvfal_log prints that output for it).
+sway_test_setup() {
+  work=$(mktemp -d /tmp/orvfal-sway-XXXXXX)
+  sway_test_pids=("$@" sway_pid)
+  local var
+  for var in "${sway_test_pids[@]}"; do printf -v "$var" ''; done
+  trap sway_test_cleanup EXIT
+}
+
+sway_test_cleanup() {
+  local var
+  for var in "${sway_test_pids[@]}"; do
+    [ -n "${!var}" ] && kill "${!var}" 2>/dev/null
+  done
+  rm -rf "$work"
+}
+
+orvfal_log() { echo "--- orvfal output:"; cat "$work/orvfal.log" 2>/dev/null; }
+fail_logs() { orvfal_log; }
+fail() {
+  echo "FAIL: $*"
+  fail_logs
+  exit 1
+}
+
 # start_sway WIDTH HEIGHT starts sway headless (no GPU, the pixman renderer, no input devices)
 # as the unprivileged user 65534 (as root; otherwise as the caller), in a runtime folder of its
 # own, and sets sway_pid,
 # XDG_RUNTIME_DIR and WAYLAND_DISPLAY for the socket it made. It expects $work (the test's
-# scratch folder) and a fail function. Without sway the test fails under CI and is skipped
+# scratch folder). Without sway the test fails under CI and is skipped
 # (exit 77) elsewhere.
 require_sway() {
   local tool
@@ -48,4 +76,37 @@ CONFIG
   unset DISPLAY
   for _ in $(seq 100); do grim - >/dev/null 2>&1 && return 0; sleep 0.1; done
   fail "sway on $WAYLAND_DISPLAY takes no screenshot"
+}
+
+# sway_ipc: swaymsg (and jq, to read its answers) talk to this test's sway.
+sway_ipc() {
+  command -v jq >/dev/null || fail "jq is missing"
+  SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -n1)
+  export SWAYSOCK
+  [ -n "$SWAYSOCK" ] || fail "sway has no IPC socket"
+}
+
+# start_pointer: one virtual pointer device ($probe pointer) for the whole test, driven through
+# a pair of pipes; it sets pointer_pid. pointer ARGS... sends it one command and waits for it.
+start_pointer() {
+  mkfifo "$work/pointer.in" "$work/pointer.out"
+  "$probe" pointer <"$work/pointer.in" >"$work/pointer.out" &
+  pointer_pid=$!
+  exec 5>"$work/pointer.in" 6<"$work/pointer.out"
+}
+pointer() {
+  echo "$*" >&5
+  local answer=
+  read -r -t 5 answer <&6
+  [ "$answer" = done ] || fail "the virtual pointer does not answer"
+}
+
+# ended CODE WHAT: the run ($run_pid) ends within 10 s, with exit code CODE, after WHAT.
+ended() {
+  for _ in $(seq 100); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$run_pid" 2>/dev/null && fail "$2 did not end the run"
+  wait "$run_pid"
+  local status=$?
+  run_pid=
+  [ "$status" = "$1" ] || fail "exit code $status after $2, not $1"
 }

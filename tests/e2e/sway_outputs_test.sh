@@ -5,29 +5,14 @@
 set -u
 orvfal=$1
 probe=$2
-work=$(mktemp -d /tmp/orvfal-sway-XXXXXX)
-sway_pid=
-run_pid=
-pointer_pid=
-cleanup() {
-  [ -n "$pointer_pid" ] && kill "$pointer_pid" 2>/dev/null
-  [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null
-  [ -n "$sway_pid" ] && kill "$sway_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- orvfal output:"; cat "$work/orvfal.log" 2>/dev/null
-  echo "--- outputs:"; swaymsg -t get_outputs 2>/dev/null | jq -c '.[] | [.name, .rect, .scale]'
-  exit 1
-}
-
 . "$(dirname "$0")/sway_lib.sh"
+sway_test_setup pointer_pid run_pid
+fail_logs() {
+  orvfal_log
+  echo "--- outputs:"; swaymsg -t get_outputs 2>/dev/null | jq -c '.[] | [.name, .rect, .scale]'
+}
 start_sway 1920 1080
-command -v jq >/dev/null || fail "jq is missing"
-SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -n1)
-export SWAYSOCK
+sway_ipc
 swaymsg output HEADLESS-1 scale 2 >/dev/null || fail "cannot scale the output"
 swaymsg create_output >/dev/null || fail "cannot add an output"
 swaymsg output HEADLESS-2 resolution 1280x720 position 960 0 >/dev/null || fail "no second output"
@@ -36,28 +21,10 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 sleep 0.5
-# The pointer: one virtual device for the whole test, driven through a pair of pipes.
-mkfifo "$work/pointer.in" "$work/pointer.out"
-"$probe" pointer <"$work/pointer.in" >"$work/pointer.out" &
-pointer_pid=$!
-exec 5>"$work/pointer.in" 6<"$work/pointer.out"
-pointer() {
-  echo "$*" >&5
-  local answer=
-  read -r -t 5 answer <&6
-  [ "$answer" = done ] || fail "the virtual pointer does not answer"
-}
+start_pointer
 mkdir -p "$work/windows"
 printf '[ScreenSaver.Orv Grainfall]\nDensity1=25\nSpeed1=5\nDensity2=25\nDensity3=25\nDensity4=25\nEraseBackground=1\n' \
   >"$work/windows/control.ini"
-ended() { # ended CODE WHAT
-  for _ in $(seq 100); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$run_pid" 2>/dev/null && fail "$2 did not end the run"
-  wait "$run_pid"
-  local status=$?
-  run_pid=
-  [ "$status" = "$1" ] || fail "exit code $status after $2, not $1"
-}
 # covered OUTPUT WIDTH HEIGHT: erased, with sand in every quarter of that output's picture
 # (within 10 s).
 covered() {

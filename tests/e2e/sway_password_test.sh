@@ -7,25 +7,12 @@ orvfal=$1
 probe=$2
 width=1920
 height=1080
-work=$(mktemp -d /tmp/orvfal-sway-XXXXXX)
-sway_pid=
-saver_pid=
-window_pid=
-cleanup() {
-  [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
-  [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null
-  [ -n "$sway_pid" ] && kill "$sway_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- orvfal output:"; cat "$work/orvfal.log" 2>/dev/null
-  echo "--- the native window's keys:"; cat "$work/window.log" 2>/dev/null
-  exit 1
-}
-
 . "$(dirname "$0")/sway_lib.sh"
+sway_test_setup saver_pid window_pid
+fail_logs() {
+  orvfal_log
+  echo "--- the native window's keys:"; cat "$work/window.log" 2>/dev/null
+}
 start_sway "$width" "$height"
 
 shot() { grim -t ppm "$work/$1.ppm" || fail "grim failed"; }

@@ -7,37 +7,13 @@ orvfal=$1
 probe=$2
 width=1280
 height=720
-work=$(mktemp -d /tmp/orvfal-sway-XXXXXX)
-sway_pid=
-run_pid=
-cleanup() {
-  [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null
-  [ -n "$sway_pid" ] && kill "$sway_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- orvfal output:"; cat "$work/orvfal.log" 2>/dev/null
-  exit 1
-}
-
 . "$(dirname "$0")/sway_lib.sh"
+sway_test_setup run_pid
 start_sway "$width" "$height"
-command -v jq >/dev/null || fail "jq is missing"
-SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -n1)
-export SWAYSOCK
+sway_ipc
 mkdir -p "$work/windows"
 printf '[ScreenSaver.Orv Grainfall]\nDensity1=25\nSpeed1=5\nEraseBackground=1\n' \
   >"$work/windows/control.ini"
-ended() { # ended CODE WHAT
-  for _ in $(seq 100); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$run_pid" 2>/dev/null && fail "$2 did not end the run"
-  wait "$run_pid"
-  local status=$?
-  run_pid=
-  [ "$status" = "$1" ] || fail "exit code $status after $2, not $1"
-}
 
 "$orvfal" --windows-dir "$work/windows" --preview 320x240 /s >"$work/orvfal.log" 2>&1 &
 run_pid=$!

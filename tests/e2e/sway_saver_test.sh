@@ -7,26 +7,8 @@ orvfal=$1
 probe=$2
 width=1920
 height=1080
-work=$(mktemp -d /tmp/orvfal-sway-XXXXXX)
-sway_pid=
-saver_pid=
-window_pid=
-pointer_pid=
-cleanup() {
-  [ -n "$pointer_pid" ] && kill "$pointer_pid" 2>/dev/null
-  [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
-  [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null
-  [ -n "$sway_pid" ] && kill "$sway_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- orvfal output:"; cat "$work/orvfal.log" 2>/dev/null
-  exit 1
-}
-
 . "$(dirname "$0")/sway_lib.sh"
+sway_test_setup pointer_pid saver_pid window_pid
 start_sway "$width" "$height"
 
 shot() { grim -t ppm "$work/$1.ppm" || fail "grim failed"; }
@@ -102,16 +84,7 @@ end_saver
 echo "ok: --pixel-size 4 shows each of the module's pixels as 4x4 real ones"
 
 # The pointer: a move of a pixel or two is no user, one of more ends the saver.
-mkfifo "$work/pointer.in" "$work/pointer.out"
-"$probe" pointer <"$work/pointer.in" >"$work/pointer.out" &
-pointer_pid=$!
-exec 5>"$work/pointer.in" 6<"$work/pointer.out"
-pointer() {
-  echo "$*" >&5
-  local answer=
-  read -r -t 5 answer <&6
-  [ "$answer" = done ] || fail "the virtual pointer does not answer"
-}
+start_pointer
 pointer move 600 400
 run_saver $'Density1=25\nSpeed1=5\nEraseBackground=1'
 pointer move 601 400
