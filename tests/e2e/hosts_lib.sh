@@ -1,7 +1,35 @@
 # Sourced by the tests that run orvfal under the real hosts (the screen-saver daemon and its
-# settings tool, the screen locker), after xvfb_lib.sh. Expects $work, $build and a fail
-# function; hosts_setup installs the build into $work/prefix and makes a home for the user the
-# hosts run as.
+# settings tool, the screen locker), after xvfb_lib.sh. Expects $build; hosts_test_setup makes
+# $work and fail, hosts_setup installs the build into $work/prefix and makes a home for the user
+# the hosts run as.
+
+# hosts_test_setup NAME LOG WHAT PID_VAR...: the scratch folder $work (/tmp/orvfal-NAME-*), and
+# the named pid variables and xvfb_pid cleared; on exit their programs are killed in that order,
+# Xvfb last, and $work removed. fail prints its reason and the last 30 lines of $work/LOG, the
+# output of WHAT.
+hosts_test_setup() {
+  work=$(mktemp -d "/tmp/orvfal-$1-XXXXXX")
+  hosts_log=$2 hosts_log_name=$3
+  shift 3
+  hosts_pids=("$@" xvfb_pid)
+  local var
+  for var in "${hosts_pids[@]}"; do printf -v "$var" ''; done
+  trap hosts_cleanup EXIT
+}
+
+hosts_cleanup() {
+  local var
+  for var in "${hosts_pids[@]}"; do
+    [ -n "${!var}" ] && kill "${!var}" 2> /dev/null
+  done
+  rm -rf "$work"
+}
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- $hosts_log_name:"; tail -30 "$work/$hosts_log" 2> /dev/null
+  exit 1
+}
 
 # The programs a test needs: missing, the test fails on CI and is skipped elsewhere.
 need() {

@@ -8,24 +8,10 @@
 set -u
 build=$1 screen_sand=$2 out=$3
 width=1024 height=768
-work=$(mktemp -d /tmp/orvfal-xscreensaver-settings-XXXXXX)
-xvfb_pid= tool_pid= daemon_pid=
-cleanup() {
-  [ -n "$tool_pid" ] && kill "$tool_pid" 2> /dev/null
-  [ -n "$daemon_pid" ] && kill "$daemon_pid" 2> /dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- settings tool's output:"; tail -30 "$work/tool.log" 2> /dev/null
-  exit 1
-}
-
 here=$(dirname "$0")
 . "$here/xvfb_lib.sh"
 . "$here/hosts_lib.sh"
+hosts_test_setup xscreensaver-settings tool.log "settings tool's output" tool_pid daemon_pid
 need Xvfb xscreensaver xscreensaver-command xscreensaver-settings setpriv
 start_xvfb "$width" "$height"
 hosts_setup

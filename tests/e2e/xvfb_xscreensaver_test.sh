@@ -8,23 +8,10 @@
 set -u
 build=$1 screen_sand=$2 out=$3
 width=640 height=480
-work=$(mktemp -d /tmp/orvfal-xscreensaver-XXXXXX)
-xvfb_pid= daemon_pid=
-cleanup() {
-  [ -n "$daemon_pid" ] && kill "$daemon_pid" 2> /dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- daemon's log:"; tail -30 "$work/daemon.log" 2> /dev/null
-  exit 1
-}
-
 here=$(dirname "$0")
 . "$here/xvfb_lib.sh"
 . "$here/hosts_lib.sh"
+hosts_test_setup xscreensaver daemon.log "daemon's log" daemon_pid
 need Xvfb xscreensaver xscreensaver-command setpriv
 start_xvfb "$width" "$height"
 hosts_setup

@@ -7,23 +7,10 @@
 set -u
 build=$1 screen_sand=$2 out=$3
 width=640 height=480
-work=$(mktemp -d /tmp/orvfal-xsecurelock-XXXXXX)
-xvfb_pid= locker_pid=
-cleanup() {
-  [ -n "$locker_pid" ] && kill "$locker_pid" 2> /dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- locker's output:"; tail -30 "$work/locker.log" 2> /dev/null
-  exit 1
-}
-
 here=$(dirname "$0")
 . "$here/xvfb_lib.sh"
 . "$here/hosts_lib.sh"
+hosts_test_setup xsecurelock locker.log "locker's output" locker_pid
 need Xvfb xsecurelock xdotool setpriv
 start_xvfb "$width" "$height"
 hosts_setup
