@@ -20,6 +20,11 @@ using platform::FrameBuffer;
 using platform::X11Options;
 using platform::X11Present;
 
+uint32_t Pattern(int x, int y) {
+    return (static_cast<uint32_t>(x * 3 & 0xFF) << 16) |
+           (static_cast<uint32_t>(y * 5 & 0xFF) << 8) | static_cast<uint32_t>((x ^ y) & 0xFF);
+}
+
 // A program-side screen with a stride wider than the picture, as the window system may have.
 platform::Point16 At(int x, int y) {
     return {static_cast<int16_t>(x), static_cast<int16_t>(y)};
@@ -30,12 +35,13 @@ struct TestScreen {
     std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t{kStride} * kScreenHeight, 0);
     FrameBuffer View() { return FrameBuffer{kScreenWidth, kScreenHeight, kStride, pixels.data()}; }
     uint32_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * kStride + x]; }
+    // A colour that changes from pixel to pixel, so that a pixel shown out of place shows.
+    void FillWithPattern() {
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x)
+                At(x, y) = Pattern(x, y);
+    }
 };
-
-uint32_t Pattern(int x, int y) {
-    return (static_cast<uint32_t>(x * 3 & 0xFF) << 16) |
-           (static_cast<uint32_t>(y * 5 & 0xFF) << 8) | static_cast<uint32_t>((x ^ y) & 0xFF);
-}
 
 // The first few differences between what the screen shows and what was expected.
 std::string Differences(const Screenshot& shot, TestScreen& expected) {
@@ -82,9 +88,7 @@ TEST_P(PresentTest, ShowsExactlyWhatWasPresentedAboveOtherWindows) {
     Damage damage;
 
     // A whole picture as one rectangle.
-    for (int y = 0; y < kScreenHeight; ++y)
-        for (int x = 0; x < kScreenWidth; ++x)
-            screen.At(x, y) = Pattern(x, y);
+    screen.FillWithPattern();
     damage.rects.push_back({0, 0, kScreenWidth, kScreenHeight});
     display_->Present(screen.View(), damage);
     Screenshot shot = Shot();
@@ -180,9 +184,7 @@ TEST_F(X11DisplayTest, FallsBackToPlainImagesWhenTheServerRefusesSharedMemory) {
     EXPECT_EQ(platform::CallCount("XShmAttach"), 1u);
     ShowSaver();
     TestScreen screen;
-    for (int y = 0; y < kScreenHeight; ++y)
-        for (int x = 0; x < kScreenWidth; ++x)
-            screen.At(x, y) = Pattern(x, y);
+    screen.FillWithPattern();
     Damage damage;
     damage.rects.push_back({0, 0, kScreenWidth, kScreenHeight});
     display_->Present(screen.View(), damage);
@@ -322,9 +324,7 @@ TEST_F(SixteenBitScreen, ShowsTheNearestColoursThroughEveryMethod) {
         Open(With(present, true));
         ShowSaver();
         TestScreen screen, expected;
-        for (int y = 0; y < kScreenHeight; ++y)
-            for (int x = 0; x < kScreenWidth; ++x)
-                screen.At(x, y) = Pattern(x, y);
+        screen.FillWithPattern();
         Damage damage;
         damage.rects.push_back({0, 0, kScreenWidth, kScreenHeight});
         display_->Present(screen.View(), damage);
@@ -364,9 +364,7 @@ TEST_F(X11DisplayTest, AreasGoThroughAStripOfAFewRows) {
         ShowSaver();
         EXPECT_EQ(Differences(Shot(), desktop), "") << "before the first Present";
         TestScreen screen;
-        for (int y = 0; y < kScreenHeight; ++y)
-            for (int x = 0; x < kScreenWidth; ++x)
-                screen.At(x, y) = Pattern(x, y);
+        screen.FillWithPattern();
         Damage damage;
         damage.rects.push_back({3, 2, kScreenWidth - 5, kScreenHeight - 1});
         display_->Present(screen.View(), damage);
@@ -405,9 +403,7 @@ TEST_F(X11DisplayTest, AreasGoThroughAStripOfAFewRows) {
 TEST_F(X11DisplayTest, ExposedPartsAreRepaintedFromTheLastPresent) {
     ShowSaver();
     TestScreen screen;
-    for (int y = 0; y < kScreenHeight; ++y)
-        for (int x = 0; x < kScreenWidth; ++x)
-            screen.At(x, y) = Pattern(x, y);
+    screen.FillWithPattern();
     Damage damage;
     damage.rects.push_back({0, 0, kScreenWidth, kScreenHeight});
     display_->Present(screen.View(), damage);
