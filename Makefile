@@ -12,7 +12,8 @@ PACKAGES := build-essential cmake pkg-config libgtest-dev libbenchmark-dev \
             libfreetype-dev libfontconfig-dev fonts-dejavu-core \
             libpng-dev libwebp-dev libx11-dev libxext-dev libxtst-dev xvfb xauth xdotool x11-utils x11-apps \
             clang libclang-rt-14-dev \
-            man-db desktop-file-utils
+            man-db desktop-file-utils \
+            xscreensaver xscreensaver-data xsecurelock lintian
 
 .PHONY: all deps build program test asan test-asan fuzz bench run configure install package \
         pictures clean format
@@ -61,17 +62,19 @@ fuzz: deps
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-# The program alone and what is installed with it (help file, manual page, icon): what make run
-# and make install need, without the tests. The prefix is where the help engine looks for its
-# data besides ../share/orvfal from the program's own folder.
+# The program alone and what is installed with it (help file, manual page, icon, changelog):
+# what make run and make install need, without the tests. The build knows no prefix (the
+# program finds its data from its own folder), so installing into any prefix builds nothing.
 PREFIX ?= /usr/local
 program: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-	cmake --build $(BUILD) -j $(JOBS) --target orvfal orv_help_file orv_man_page orv_icon_png
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) \
+	  --target orvfal orv_help_file orv_man_page orv_icon_png orv_changelog
 
-# The program, its help file, manual page and desktop entry under PREFIX (DESTDIR is honoured).
+# The program, stripped, with its help file, manual page, desktop entry and the hosts' entries
+# under PREFIX (DESTDIR is honoured).
 install: program
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # The Debian package, written into $(BUILD).
 package: program

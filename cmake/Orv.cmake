@@ -4,12 +4,16 @@
 add_library(orv_win16_headers INTERFACE)
 target_include_directories(orv_win16_headers INTERFACE ${PROJECT_SOURCE_DIR}/platform/include)
 
+# The program's folders, bottom first: each includes only its own headers and those of the
+# folders before it (a test, ProgramIncludes.one_way, checks it). module/ holds the executable.
+set(ORV_PROGRAM_LAYERS resources common password settings sand saver shell module)
+
 # The program's folders as the program includes them ("sand/sand_world.h"), gathered in a folder
 # of their own: the program's targets see these and platform/include, never the platform's own
 # headers, so a program file that includes one of those fails to build.
 set(ORV_PROGRAM_INCLUDE ${PROJECT_BINARY_DIR}/program_include)
 file(MAKE_DIRECTORY ${ORV_PROGRAM_INCLUDE})
-foreach(dir common shell sand saver settings password resources)
+foreach(dir resources common password settings sand saver shell)
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${ORV_PROGRAM_INCLUDE}/${dir} SYMBOLIC)
 endforeach()
 add_library(orv_program_headers INTERFACE)

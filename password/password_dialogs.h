@@ -3,6 +3,8 @@
 // handed to DialogBox as a callable instance made for the program's instance.
 #pragma once
 
+#include "resources/module_exports.h" // DLGGETPASSWORD, DLGINVALIDPASSWORD, DLGCHANGEPASSWORD
+
 #include <win16.h>
 
 // Every text read from an edit or from the profile goes into a buffer of this room: at most 20
@@ -11,15 +13,6 @@
 #define PASSWORD_MAX_LENGTH 20
 
 #define PASSWORD_HELP_CONTEXT 9000 // the Change Password topic of HelpFile
-
-// Exported. Dialog DLG_GETPASSWORD: ends with 1 when the typed password matches the stored one,
-// 0 after Cancel or a wrong password.
-BOOL CALLBACK DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-// Exported. Dialog DLG_INVALIDPASSWORD, opened by the Enter Password dialog: always ends with 1.
-BOOL CALLBACK DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-// Exported. Dialog DLG_CHANGEPASSWORD: ends with 1 when a new password was stored, 0 after
-// Cancel.
-BOOL CALLBACK DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The dialogs' state, each with one writer.
 extern BOOL incorrectPasswordOpen;   // non-zero exactly while the Incorrect Password dialog runs

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-// Control ids, as the platform's common-dialog templates number them.
+// Control ids, as the common-dialog templates of Windows 3.1 number them.
 constexpr int16_t kDefineCustomColoursId = 719;
 constexpr int16_t kBasicColoursId = 720;
 constexpr int16_t kCustomColoursId = 721;

@@ -59,33 +59,31 @@ void Frame(HDC dc, const RECT& r, int thickness, COLORREF colour) {
 void DottedFrame(HDC dc, const RECT& r) {
     for (int x = r.left; x < r.right; ++x) {
         if ((x - r.left) % 2 == 0) {
-            SetPixel(dc, (int16_t)x, r.top, RGB(0, 0, 0));
-            SetPixel(dc, (int16_t)x, (int16_t)(r.bottom - 1), RGB(0, 0, 0));
+            SetPixel(dc, (int16_t)x, r.top, GetSysColor(COLOR_WINDOWFRAME));
+            SetPixel(dc, (int16_t)x, (int16_t)(r.bottom - 1), GetSysColor(COLOR_WINDOWFRAME));
         }
     }
     for (int y = r.top; y < r.bottom; ++y) {
         if ((y - r.top) % 2 == 0) {
-            SetPixel(dc, r.left, (int16_t)y, RGB(0, 0, 0));
-            SetPixel(dc, (int16_t)(r.right - 1), (int16_t)y, RGB(0, 0, 0));
+            SetPixel(dc, r.left, (int16_t)y, GetSysColor(COLOR_WINDOWFRAME));
+            SetPixel(dc, (int16_t)(r.right - 1), (int16_t)y, GetSysColor(COLOR_WINDOWFRAME));
         }
     }
 }
 
-// The box inside its cell: a grey-edged sunken swatch, with room around it for the frames.
+// The box inside its cell: a swatch in a single frame, with room around it for the frames.
 void PaintBox(HDC dc, const RECT& cell, COLORREF colour, bool selected, bool focus) {
     RECT box = cell;
     InflateRect(&box, -3, -3);
     if (box.right <= box.left || box.bottom <= box.top)
         return;
-    controls::FillSolid(dc, box.left, box.top, box.right, box.bottom, GetSysColor(COLOR_BTNSHADOW));
-    controls::FillSolid(dc, box.left + 1, box.top + 1, box.right, box.bottom,
-                        GetSysColor(COLOR_BTNHIGHLIGHT));
-    controls::FillSolid(dc, box.left + 1, box.top + 1, box.right - 1, box.bottom - 1, RGB(0, 0, 0));
-    controls::FillSolid(dc, box.left + 2, box.top + 2, box.right - 1, box.bottom - 1, colour);
+    controls::FillSolid(dc, box.left, box.top, box.right, box.bottom,
+                        GetSysColor(COLOR_WINDOWFRAME));
+    controls::FillSolid(dc, box.left + 1, box.top + 1, box.right - 1, box.bottom - 1, colour);
     if (selected) {
         RECT frame = cell;
         InflateRect(&frame, -1, -1);
-        Frame(dc, frame, 2, RGB(0, 0, 0));
+        Frame(dc, frame, 2, GetSysColor(COLOR_WINDOWFRAME));
     }
     if (focus)
         DottedFrame(dc, cell);
@@ -97,7 +95,7 @@ void Paint(HWND hwnd, Grid& grid) {
     if (dc) {
         RECT client;
         GetClientRect(hwnd, &client);
-        controls::FillSolid(dc, 0, 0, client.right, client.bottom, GetSysColor(COLOR_BTNFACE));
+        controls::FillSolid(dc, 0, 0, client.right, client.bottom, GetSysColor(COLOR_WINDOW));
         for (int box = 0; box < (int)grid.colours.size(); ++box)
             PaintBox(dc, CellRect(hwnd, grid, box), grid.colours[(size_t)box], box == grid.selected,
                      grid.focused && box == grid.focusBox);

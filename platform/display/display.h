@@ -233,6 +233,9 @@ class Display {
     virtual void ShowHostWindow(uint16_t id) = 0;  // shown or hidden as the entry says
     virtual void RaiseHostWindow(uint16_t id) = 0; // the entry is on top now
     virtual void DestroyHostWindow(uint16_t id) = 0;
+    // The window became the program's active one: its host window takes the keyboard (on a
+    // display where nobody else would hand it over, a server without a window manager).
+    virtual void ActivateHostWindow(uint16_t /*id*/) {}
 
     // Memory for a screen frame of width x height pixels (0x00RRGGBB, one row after another)
     // that the display shows areas of with no copy (memory its server reads); null when it has
@@ -272,6 +275,10 @@ class Display {
     // True once the user closed the window the host shows the program in (a preview) and
     // Terminate was reported for it: the run then ends as an ordinary one, not a forced one.
     virtual bool ClosedByUser() { return false; }
+
+    // True when the program's screen is a window that another program gives it (a screen-saver
+    // daemon's, a locker's, a preview): no input reaches the program there.
+    virtual bool Hosted() const { return false; }
 
   protected:
     // The record's entry for `id`; an empty one for an id the record does not name.

@@ -1,4 +1,4 @@
-// DrawIcon: an icon's picture through its AND mask, as the platform combines them: where the
+// DrawIcon: an icon's picture through its AND mask, as Windows 3.1 combines them: where the
 // mask is set the screen stays (inverted where the picture is not black), elsewhere the
 // picture's colour replaces it.
 #include "platform/gdi/dc_state.h"

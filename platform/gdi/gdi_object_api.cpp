@@ -131,7 +131,7 @@ int16_t WINAPI GetObject(HGDIOBJ hgdiobj, int16_t cbBuffer, void FAR* lpvObject)
         BITMAP info{};
         info.bmWidth = (int16_t)b.width;
         info.bmHeight = (int16_t)b.height;
-        // Monochrome rows are padded to 16 bits, as the platform lays them out.
+        // Monochrome rows are padded to 16 bits, as Windows 3.1 lays them out.
         info.bmWidthBytes = (int16_t)(b.mono ? (b.width + 15) / 16 * 2 : b.width * 4);
         info.bmPlanes = 1;
         info.bmBitsPixel = b.mono ? 1 : 32;

@@ -47,9 +47,6 @@ std::vector<std::string> HelpSearchFolders() {
     add(program);
     if (!program.empty())
         add(Join(Parent(program), "share/orvfal"));
-#ifdef ORV_HELP_DATA_DIR
-    add(ORV_HELP_DATA_DIR);
-#endif
     add(WindowsDirectory());
     return folders;
 }

@@ -1,9 +1,9 @@
 // Finding and reading help files.
 //
 // A help file named with a '/' in it is used as it stands. A plain name is looked for, in this
-// order: next to the program, in the installed data folder (<prefix>/share/orvfal beside the
-// program's bin folder, then the one the build was configured for), and in the Windows
-// directory (platform/kernel/windows_directory.h).
+// order: next to the program, in the installed data folder (share/orvfal beside the program's
+// bin folder, wherever the tree was installed or moved to: the build knows no prefix), and in
+// the Windows directory (platform/kernel/windows_directory.h).
 #pragma once
 
 #include "platform/help/help_document.h"

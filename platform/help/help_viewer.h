@@ -13,7 +13,7 @@
 
 namespace platform::help {
 
-enum class ViewerButton { None, Back, Close };
+enum class ViewerButton { None, Contents, Search, Back, History, Close };
 
 struct Viewer {
     HWND window = 0;
@@ -25,6 +25,7 @@ struct Viewer {
         int scroll;
     };
     std::vector<Visited> history; // the topics Back returns to, newest last
+    std::vector<uint32_t> seen;   // every topic shown, newest last, for History
 
     HFONT fonts[4] = {}; // by TextStyle
     int lineHeights[4] = {};
@@ -33,7 +34,10 @@ struct Viewer {
     VerticalScrollBar scrollBar;
     RECT text{0, 0, 0, 0}; // where the topic shows, client coordinates
     RECT buttonBar{0, 0, 0, 0};
+    RECT contentsButton{0, 0, 0, 0};
+    RECT searchButton{0, 0, 0, 0};
     RECT backButton{0, 0, 0, 0};
+    RECT historyButton{0, 0, 0, 0};
     RECT closeButton{0, 0, 0, 0};
 
     ViewerButton pressedButton = ViewerButton::None;
@@ -42,6 +46,14 @@ struct Viewer {
     int dragOffset = 0; // thumb drags: where in the thumb the pointer took hold
     int focusLink = -1; // the link Tab has reached (an index of LinkStops), -1 for none
 };
+
+// What Search offers: each topic's title and each of its headings, as its keywords, in
+// alphabetical order regardless of case, with the topic each leads to.
+struct SearchEntry {
+    std::string text;
+    uint32_t topic;
+};
+std::vector<SearchEntry> SearchEntries(const Document& document);
 
 // The help window of the current platform (one at most).
 Viewer& TheViewer();

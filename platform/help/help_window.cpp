@@ -1,11 +1,13 @@
-// The help window's class and procedure: showing topics, Back, links, scrolling by keys and by
-// the scroll bar, closing.
+// The help window's class and procedure: showing topics, the button bar (Contents, Search, Back,
+// History, Close), links, scrolling by keys and by the scroll bar, closing.
 #include "platform/help/help_window.h"
 
+#include "platform/help/help_pick_list.h"
 #include "platform/help/help_viewer.h"
 #include "platform/help/help_window_sizing.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace platform::help {
 namespace {
@@ -44,6 +46,8 @@ void Show(Viewer& viewer, uint32_t topic, int scroll) {
     if (topic != viewer.topic)
         viewer.focusLink = -1;
     viewer.topic = topic;
+    if (viewer.seen.empty() || viewer.seen.back() != topic)
+        viewer.seen.push_back(topic);
     ArrangeViewer(viewer);
     viewer.scrollBar.SetPosition(scroll);
     InvalidateAll(viewer);
@@ -54,6 +58,39 @@ void FollowLink(Viewer& viewer, uint32_t target) {
         return;
     viewer.history.push_back({viewer.topic, viewer.scrollBar.Position()});
     Show(viewer, target, 0);
+}
+
+// Contents is the file's first topic, reached as a link is: Back returns from it.
+void ShowContents(Viewer& viewer) {
+    if (!viewer.document.topics.empty() && viewer.document.topics.front().context != viewer.topic)
+        FollowLink(viewer, viewer.document.topics.front().context);
+}
+
+void Search(Viewer& viewer) {
+    std::vector<SearchEntry> found = SearchEntries(viewer.document);
+    std::vector<std::string> texts;
+    for (const SearchEntry& e : found)
+        texts.push_back(e.text);
+    int picked = PickFromList(viewer.window, "Search", "Topics and keywords:", texts);
+    if (picked >= 0 && found[(size_t)picked].topic != viewer.topic)
+        FollowLink(viewer, found[(size_t)picked].topic);
+}
+
+// History lists the topics seen, newest first, each once; the one gone to is shown as a link
+// would show it.
+void ShowHistory(Viewer& viewer) {
+    std::vector<uint32_t> topics;
+    std::vector<std::string> titles;
+    for (auto it = viewer.seen.rbegin(); it != viewer.seen.rend(); ++it) {
+        const Topic* topic = viewer.document.Find(*it);
+        if (!topic || std::find(topics.begin(), topics.end(), *it) != topics.end())
+            continue;
+        topics.push_back(*it);
+        titles.push_back(topic->title);
+    }
+    int picked = PickFromList(viewer.window, "History", "Topics seen, the latest first:", titles);
+    if (picked >= 0 && topics[(size_t)picked] != viewer.topic)
+        FollowLink(viewer, topics[(size_t)picked]);
 }
 
 void GoBack(Viewer& viewer) {
@@ -111,6 +148,18 @@ void OnKeyDown(Viewer& viewer, WPARAM key) {
 
 // Alt with a button's underlined letter presses it.
 bool OnSysKeyDown(Viewer& viewer, WPARAM key) {
+    if (key == 'N') {
+        ShowContents(viewer);
+        return true;
+    }
+    if (key == 'S') {
+        Search(viewer);
+        return true;
+    }
+    if (key == 'T') {
+        ShowHistory(viewer);
+        return true;
+    }
     if (key == 'B') {
         GoBack(viewer);
         return true;
@@ -134,6 +183,12 @@ void ScrollByPart(Viewer& viewer, ScrollPart part) {
 }
 
 ViewerButton ButtonAt(const Viewer& viewer, int x, int y) {
+    if (PointIn(viewer.contentsButton, x, y))
+        return ViewerButton::Contents;
+    if (PointIn(viewer.searchButton, x, y))
+        return ViewerButton::Search;
+    if (PointIn(viewer.historyButton, x, y))
+        return ViewerButton::History;
     if (PointIn(viewer.backButton, x, y))
         return viewer.history.empty() ? ViewerButton::None : ViewerButton::Back;
     if (PointIn(viewer.closeButton, x, y))
@@ -190,7 +245,13 @@ void OnButtonUp(Viewer& viewer, int x, int y) {
     if (GetCapture() == viewer.window)
         ReleaseCapture();
     InvalidateAll(viewer);
-    if (inside && pressed == ViewerButton::Back)
+    if (inside && pressed == ViewerButton::Contents)
+        ShowContents(viewer);
+    else if (inside && pressed == ViewerButton::Search)
+        Search(viewer);
+    else if (inside && pressed == ViewerButton::History)
+        ShowHistory(viewer);
+    else if (inside && pressed == ViewerButton::Back)
         GoBack(viewer);
     else if (inside && pressed == ViewerButton::Close)
         PostMessage(viewer.window, WM_CLOSE, 0, 0);
@@ -305,6 +366,36 @@ bool OpenWindow(Viewer& viewer) {
 
 } // namespace
 
+std::vector<SearchEntry> SearchEntries(const Document& document) {
+    std::vector<SearchEntry> entries;
+    for (const Topic& topic : document.topics) {
+        entries.push_back({topic.title, topic.context});
+        for (const Block& block : topic.blocks) {
+            if (block.kind != BlockKind::Heading)
+                continue;
+            std::string text;
+            for (const Span& span : block.spans)
+                text += span.text;
+            entries.push_back({text, topic.context});
+        }
+    }
+    auto lower = [](const std::string& s) {
+        std::string l = s;
+        for (char& c : l)
+            c = (char)std::tolower((unsigned char)c);
+        return l;
+    };
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [&](const SearchEntry& a, const SearchEntry& b) { return lower(a.text) < lower(b.text); });
+    entries.erase(std::unique(entries.begin(), entries.end(),
+                              [](const SearchEntry& a, const SearchEntry& b) {
+                                  return a.text == b.text && a.topic == b.topic;
+                              }),
+                  entries.end());
+    return entries;
+}
+
 Viewer& TheViewer() {
     return CurrentPlatform().HelpViewer();
 }
@@ -333,6 +424,7 @@ bool ShowHelpTopic(const std::string& path, const Document& document, uint32_t c
         viewer.path = path;
         viewer.document = document;
         viewer.history.clear();
+        viewer.seen.clear();
         SetWindowText(viewer.window, document.title.c_str());
         Show(viewer, context, 0);
     } else if (viewer.topic != context) {

@@ -1,6 +1,7 @@
 // Painting the help window: the button bar, the topic's lines and the scroll bar, and the
 // fonts and measurements the layout of a topic needs.
 #include "platform/help/help_viewer.h"
+#include "platform/user/controls/control_look.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,7 +12,10 @@ namespace {
 constexpr COLORREF kLinkColour = RGB(0, 128, 0); // jumps are green and underlined
 constexpr int kBarPadding = 5;
 constexpr int kMinimumButtonWidth = 60;
+const char* const kContentsLabel = "Co&ntents";
+const char* const kSearchLabel = "&Search";
 const char* const kBackLabel = "&Back";
+const char* const kHistoryLabel = "His&tory";
 const char* const kCloseLabel = "&Close";
 
 int Index(TextStyle style) {
@@ -99,8 +103,14 @@ void DrawButton(const Viewer& viewer, HDC dc, const RECT& r, const char* label, 
         OffsetRect(&inside, 1, 1);
     HGDIOBJ old = Select(viewer, dc, TextStyle::Body);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    COLORREF face = GetSysColor(COLOR_BTNFACE), grey = GetSysColor(COLOR_GRAYTEXT);
+    // Grey text that would vanish into the face is the button text, greyed out.
+    bool dithered = !enabled && grey == face;
+    COLORREF ink = enabled || dithered ? GetSysColor(COLOR_BTNTEXT) : grey;
+    SetTextColor(dc, ink);
     DrawText(dc, label, -1, &inside, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (dithered)
+        controls::GreyOut(dc, Rect(r.left + 2, r.top + 2, r.right - 3, r.bottom - 3), ink, face);
     if (old)
         SelectObject(dc, old);
 }
@@ -110,6 +120,12 @@ void PaintButtonBar(const Viewer& viewer, HDC dc) {
     Fill(dc, Rect(bar.left, bar.top, bar.right, bar.bottom - 1), GetSysColor(COLOR_BTNFACE));
     Fill(dc, Rect(bar.left, bar.bottom - 1, bar.right, bar.bottom), GetSysColor(COLOR_WINDOWFRAME));
     bool shown = viewer.buttonShownPressed;
+    DrawButton(viewer, dc, viewer.contentsButton, kContentsLabel, true,
+               shown && viewer.pressedButton == ViewerButton::Contents);
+    DrawButton(viewer, dc, viewer.searchButton, kSearchLabel, true,
+               shown && viewer.pressedButton == ViewerButton::Search);
+    DrawButton(viewer, dc, viewer.historyButton, kHistoryLabel, true,
+               shown && viewer.pressedButton == ViewerButton::History);
     DrawButton(viewer, dc, viewer.backButton, kBackLabel, !viewer.history.empty(),
                shown && viewer.pressedButton == ViewerButton::Back);
     DrawButton(viewer, dc, viewer.closeButton, kCloseLabel, true,
@@ -204,7 +220,10 @@ void ArrangeViewer(Viewer& viewer) {
     viewer.buttonBar = Rect(0, 0, client.right, barHeight);
     int x = kBarPadding + 1;
     for (auto [button, label] :
-         {std::pair{&viewer.backButton, kBackLabel}, std::pair{&viewer.closeButton, kCloseLabel}}) {
+         {std::pair{&viewer.contentsButton, kContentsLabel},
+          std::pair{&viewer.searchButton, kSearchLabel}, std::pair{&viewer.backButton, kBackLabel},
+          std::pair{&viewer.historyButton, kHistoryLabel},
+          std::pair{&viewer.closeButton, kCloseLabel}}) {
         int width = ButtonWidth(viewer, dc, label);
         *button = Rect(x, kBarPadding, x + width, kBarPadding + buttonHeight);
         x += width + kBarPadding;

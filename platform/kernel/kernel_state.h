@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/kernel/modules.h"
+#include "platform/kernel/profile_cache.h"
 #include "platform/kernel/resources.h"
 #include "platform/kernel/tick.h"
 #include "platform/session/platform.h"
@@ -98,6 +99,7 @@ struct KernelState {
     InstanceLock instanceLock;
     GlobalBlocks memory;
     ResourceState resources;
+    KeptProfile profile;
 };
 
 inline KernelState& Kernel() {

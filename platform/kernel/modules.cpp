@@ -83,10 +83,6 @@ HMODULE ModuleOfInstance(HINSTANCE instance) {
     return FindModule(instance) ? instance : 0;
 }
 
-bool IsInstance(HINSTANCE instance) {
-    return State().instances.count(instance) != 0;
-}
-
 HMODULE LoadPenModule(FARPROC registerPenApp) {
     ModuleState& s = State();
     if (s.pen != 0)
@@ -109,7 +105,7 @@ using platform::State;
 
 // Procedures here need no data-segment thunk: the callable instance is the procedure itself.
 // Each one made is counted until it is freed, so leaks show in tests. Any instance handle is
-// accepted, as the platform does not check it either.
+// accepted, as Windows 3.1 does not check it either.
 FARPROC WINAPI MakeProcInstance(FARPROC proc, HINSTANCE hinst) {
     (void)hinst;
     if (platform::ShouldFail("MakeProcInstance") || proc == nullptr)

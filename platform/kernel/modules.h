@@ -24,7 +24,6 @@ void FreeModule(HMODULE module);
 // `module` is not loaded.
 HINSTANCE CreateInstance(HMODULE module);
 HMODULE ModuleOfInstance(HINSTANCE instance); // the module of an instance or module handle; 0
-bool IsInstance(HINSTANCE instance);
 
 // The pen extension: a module named "PENWIN" exporting "RegisterPenApp" (ordinal 1) as
 // `registerPenApp`. GetSystemMetrics(SM_PENWINDOWS) reports its handle while it is loaded.

@@ -14,10 +14,11 @@
 namespace platform {
 namespace {
 
-// The document of a profile file: empty when it is absent or unreadable, so that every read
-// falls back to its default.
-const ProfileDocument& LoadDocument(LPCSTR fileName) {
-    return ProfileDocumentOf(fileName ? ResolveProfilePath(fileName) : std::string());
+// The document of a profile file (profile_cache.h): what was last read of it, or empty when it
+// has been absent or unreadable from the start, so that every read falls back to its default.
+// An injected failure of the call finds the file unreadable.
+const ProfileDocument& LoadDocument(LPCSTR fileName, bool callFails) {
+    return ProfileDocumentOf(fileName ? ResolveProfilePath(fileName) : std::string(), callFails);
 }
 
 // The text up to its first zero byte: what a zero-terminated caller can see of it.
@@ -90,9 +91,10 @@ using namespace platform;
 UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int16_t nDefault,
                                  LPCSTR lpszFilename) {
     const UINT fallback = static_cast<UINT>(nDefault);
-    if (ShouldFail("GetPrivateProfileInt") || !lpszSection || !lpszEntry)
+    const bool fails = ShouldFail("GetPrivateProfileInt");
+    if (!lpszSection || !lpszEntry)
         return fallback;
-    const ProfileDocument& doc = LoadDocument(lpszFilename);
+    const ProfileDocument& doc = LoadDocument(lpszFilename, fails);
     std::optional<std::string_view> value = doc.Find(lpszSection, lpszEntry);
     if (!value)
         return fallback;
@@ -107,10 +109,7 @@ int16_t WINAPI GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPC
                                        LPCSTR lpszFilename) {
     if (!lpszReturnBuffer || cbReturnBuffer <= 0)
         return 0;
-    // A failing read sees the file as unreadable: nothing in it, so the default.
-    static const ProfileDocument kUnreadable;
-    const ProfileDocument& doc =
-        ShouldFail("GetPrivateProfileString") ? kUnreadable : LoadDocument(lpszFilename);
+    const ProfileDocument& doc = LoadDocument(lpszFilename, ShouldFail("GetPrivateProfileString"));
     if (!lpszSection)
         return CopyList(doc.Sections(), lpszReturnBuffer, cbReturnBuffer);
     if (!lpszEntry)

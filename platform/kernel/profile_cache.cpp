@@ -1,7 +1,10 @@
 #include "platform/kernel/profile_cache.h"
 
+#include "platform/kernel/kernel_state.h"
 #include "platform/kernel/profile_file.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <sys/stat.h>
 
@@ -18,63 +21,60 @@ int64_t Nanoseconds(const timespec& t) {
     return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    int64_t modified = 0, changed = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-FileIdentity IdentityOf(const struct stat& st) {
+ProfileFileIdentity IdentityOf(const struct stat& st) {
     return {st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
 }
 
-struct Kept {
-    std::string path;
-    FileIdentity identity;
-    bool trusted = false; // the identity can tell a later change apart
-    ProfileDocument document{std::string()};
-};
-
-// The process's, not a platform's: a cache of a file that every read checks against the disk.
-Kept& TheKept() {
-    static Kept kept;
-    return kept;
+const ProfileDocument& Unreadable(KeptProfile& kept) {
+    if (!kept.read) {
+        kept.document = ProfileDocument(std::string());
+        return kept.document; // nothing read yet: the defaults
+    }
+    if (!kept.toldUnreadable)
+        std::fprintf(stderr, "%s: %s cannot be read; keeping what was last read from it\n",
+                     program_invocation_short_name, kept.path.c_str());
+    kept.toldUnreadable = true;
+    kept.trusted = false; // read again at the next call
+    return kept.document;
 }
 
 } // namespace
 
-const ProfileDocument& ProfileDocumentOf(const std::string& path) {
-    Kept& kept = TheKept();
-    struct stat st;
-    if (path.empty() || stat(path.c_str(), &st) != 0) {
-        kept = Kept{}; // absent: nothing to read, and nothing worth keeping
-        return kept.document;
+const ProfileDocument& ProfileDocumentOf(const std::string& path, bool cannotRead) {
+    static const ProfileDocument kNoFile;
+    if (path.empty())
+        return kNoFile;
+    KeptProfile& kept = Kernel().profile;
+    if (kept.path != path) {
+        kept = KeptProfile{}; // never two files' documents in memory at once
+        kept.path = path;
     }
-    if (kept.trusted && kept.path == path && kept.identity == IdentityOf(st))
+    struct stat st;
+    if (cannotRead || stat(path.c_str(), &st) != 0)
+        return Unreadable(kept);
+    if (kept.trusted && kept.identity == IdentityOf(st))
         return kept.document;
 
-    kept.document = ProfileDocument(std::string()); // never two large files in memory at once
     timespec before;
     clock_gettime(CLOCK_REALTIME, &before);
+    // Into a text of its own: the kept document stays until this read has succeeded.
     std::string text;
     bool truncated = false;
     if (ReadProfileFile(path, &text, &truncated) != ProfileRead::Ok)
-        text.clear();
+        return Unreadable(kept);
     // The identity of what was read: stat again, as the file may have been replaced meanwhile;
     // then the next call sees a difference and reads again.
     struct stat after;
-    kept.path = path;
-    kept.identity = stat(path.c_str(), &after) == 0 ? IdentityOf(after) : FileIdentity{};
+    kept.identity = stat(path.c_str(), &after) == 0 ? IdentityOf(after) : ProfileFileIdentity{};
     kept.trusted = kept.identity == IdentityOf(st) &&
                    Nanoseconds(before) - kept.identity.modified > kTimeGranularityNs;
+    kept.read = true;
     kept.document = ProfileDocument(std::move(text));
     return kept.document;
 }
 
 void ForgetProfileDocument() {
-    TheKept() = Kept{};
+    Kernel().profile = KeptProfile{};
 }
 
 } // namespace platform

@@ -13,8 +13,8 @@
 
 namespace platform {
 
-// The stock icons, drawn by the platform itself (resources_stock_icons.cpp).
-IconPicture DrawStockIcon(uint16_t id);
+// The stock icons, from the platform's own icon files (resources_stock_icons.cpp).
+IconPicture StockIcon(uint16_t id);
 bool IsStockIcon(uint16_t id);
 
 namespace {
@@ -126,7 +126,7 @@ HICON WINAPI LoadIcon(HINSTANCE hInstance, LPCSTR lpszIcon) {
         uint16_t id = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(lpszIcon));
         if (!IsStockIcon(id))
             return 0;
-        return RememberIcon(nullptr, id, std::make_unique<IconPicture>(DrawStockIcon(id)));
+        return RememberIcon(nullptr, id, std::make_unique<IconPicture>(StockIcon(id)));
     }
     const ModuleResources* r = BoundResources(hInstance);
     for (uint16_t i = 0; r && i < r->iconCount; ++i) {

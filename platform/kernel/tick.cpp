@@ -28,7 +28,7 @@ void SetTickSource(TickSource source, void* context, uint32_t start) {
 DWORD WINAPI GetTickCount(void) {
     platform::TickState& s = platform::Kernel().tick;
     uint32_t now = s.source(s.context);
-    // Unsigned arithmetic wraps at 32 bits, as the platform's counter does.
+    // Unsigned arithmetic wraps at 32 bits, as the counter of Windows 3.1 does.
     return s.relative ? s.start + (now - s.origin) : now;
 }
 

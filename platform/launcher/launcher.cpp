@@ -56,8 +56,8 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
     if (o.version) {
         std::printf("%s%s%s\n", module.name ? module.name : "module", module.version ? " " : "",
                     module.version ? module.version : "");
-        if (module.description)
-            std::printf("%s\n", module.description);
+        if (module.description && *module.description)
+            std::printf("%s\n", ListedName(module).c_str());
         return 0;
     }
     // Everything from here on, the options given and the faults armed included, is the run's
@@ -118,6 +118,8 @@ int RunLauncher(int argc, char** argv, const ModuleDefinition& module) {
         module.bindResources(moduleHandle);
     }
 
+    if (o.commandLine.empty() && display->Hosted() && module.hostedCommandLine)
+        o.commandLine = module.hostedCommandLine;
     std::vector<char> commandLine(o.commandLine.begin(), o.commandLine.end());
     commandLine.push_back(0);
     int16_t code = 0;

@@ -3,7 +3,8 @@
 //   orvfal [host options] [module command line...]
 //
 // Host options come first; everything from the first argument that is not one of them (or
-// after "--") is the module's command line, joined by single blanks.
+// after "--") is the module's command line, joined by single blanks, but for the placement
+// options that screen-saver hosts append to it (platform/launcher/host_arguments.h).
 #pragma once
 
 #include <win16/types.h>
@@ -31,6 +32,9 @@ struct ModuleDefinition {
     // Printed by --version: "NAME VERSION", then the description, each when given.
     const char* version = nullptr;
     const char* description = nullptr; // the module definition's DESCRIPTION
+    // The command line of a hosted run that gives none (a saver's run switch): nobody could
+    // use what the module shows without one, such as a dialog, in a host's window. Null: none.
+    const char* hostedCommandLine = nullptr;
 };
 
 // Parses the options, sets up the display, the window system and the module, runs the entry

@@ -2,6 +2,7 @@
 
 #include "platform/host_text.h"
 #include "platform/launcher/display_drivers.h"
+#include "platform/launcher/host_arguments.h"
 
 namespace platform {
 namespace {
@@ -131,7 +132,7 @@ constexpr LauncherOption kOptions[] = {
      }},
     {"--help", nullptr, "this text",
      [](LauncherOptions& o, const std::string&, std::string*) { return o.help = true; }},
-    {"--version", nullptr, "the module's name and version, and its description",
+    {"--version", nullptr, "the module's name and version, then the name it is listed by",
      [](LauncherOptions& o, const std::string&, std::string*) { return o.version = true; }},
 };
 
@@ -186,15 +187,26 @@ bool RefuseValue(std::string* error, const std::string& expected, const std::str
 }
 
 bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string* error) {
-    int i = 1;
-    for (; i < argc; ++i) {
-        std::string arg = argv[i];
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    std::vector<std::string> moduleWords;
+    int i = 0;
+    for (; i < (int)args.size(); ++i) {
+        std::string arg = args[i];
         if (arg == "--") {
             ++i;
             break;
         }
-        if (arg.rfind("--", 0) != 0)
-            break; // the module's command line starts here
+        if (arg.rfind("--", 0) != 0) {
+            // The module's command line starts here; the placement options that a host
+            // appended to it are read in its place.
+            std::vector<std::string> host;
+            if (!PullHostOptions({args.begin() + i, args.end()}, &host, &moduleWords, error))
+                return false;
+            args.resize((size_t)i);
+            args.insert(args.end(), host.begin(), host.end());
+            --i;
+            continue;
+        }
         std::string name = arg, value;
         bool inlineValue = false;
         if (size_t eq = arg.find('='); eq != std::string::npos) {
@@ -212,11 +224,11 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
             return false;
         }
         if (option->argument && !inlineValue) {
-            if (i + 1 >= argc) {
+            if (i + 1 >= (int)args.size()) {
                 *error = name + " needs a value: " + option->argument;
                 return false;
             }
-            value = argv[++i];
+            value = args[(size_t)++i];
         }
         std::string why;
         if (!option->set(*o, value, &why)) {
@@ -224,12 +236,10 @@ bool ParseLauncherOptions(int argc, char** argv, LauncherOptions* o, std::string
             return false;
         }
     }
+    moduleWords.insert(moduleWords.end(), args.begin() + i, args.end());
     std::string line;
-    for (; i < argc; ++i) {
-        if (!line.empty())
-            line += ' ';
-        line += argv[i];
-    }
+    for (const std::string& word : moduleWords)
+        line += (line.empty() ? "" : " ") + word;
     o->commandLine = line;
     if (o->recordTuned && o->recordFile.empty()) {
         *error = "--record-fps and --record-scale need --record";
@@ -264,7 +274,9 @@ std::string LauncherUsage(const char* program) {
            R"(
 Runs the module on the X11 desktop named by DISPLAY, or on a virtual screen with --headless.
 Host options come first; the remaining arguments, joined by single blanks, are the module's
-command line (for the saver: /s to run it, /c to configure it).
+command line (for the saver: /s to run it, /c to configure it). --window-id and --root, also
+written -window-id and -root, are host options wherever they stand, as screen-saver daemons
+append them to the command they run; after a -- everything is the module's.
 
 Host options:
 )" + OptionRows(kOptions) +

@@ -49,15 +49,19 @@ constexpr LauncherOption kOptions[] = {
          if (!ParseWindowId(v, &s.display.window))
              return RefuseValue(error, "an X window id, decimal or 0x hexadecimal", v);
          s.display.host = X11Host::Window;
-         ++s.hostOptions;
-         return true;
+         return s.windowIdGiven = true;
      }},
-    {"--root", nullptr, "hosted mode in the root window",
+    {"--root", nullptr,
+     "hosted mode in the root window; under a screen-saver daemon or a\nlocker, in its window: "
+     "the one XSCREENSAVER_WINDOW names, else the\nvirtual root (a window with the __SWM_VROOT "
+     "property) when there is\none. With --window-id as well, the window id is meant",
      [](LauncherOptions& o, const std::string&, std::string*) {
+         // A host that gives its own window appends --window-id to the command it was given,
+         // which may well say --root: its window is meant.
          X11Settings& s = Settings(o);
-         s.display.host = X11Host::Root;
-         ++s.hostOptions;
-         return true;
+         if (!s.windowIdGiven)
+             s.display.host = X11Host::Root;
+         return s.rootGiven = true;
      }},
     {"--preview", "WxH",
      "hosted mode in an ordinary window of that size, titled with the\nmodule's description; "
@@ -67,8 +71,7 @@ constexpr LauncherOption kOptions[] = {
          if (!ParseSizeOption(v, &s.display.previewWidth, &s.display.previewHeight))
              return RefuseValue(error, "WxH between 1x1 and 8192x8192, such as 320x240", v);
          s.display.host = X11Host::Preview;
-         ++s.hostOptions;
-         return true;
+         return s.previewGiven = true;
      }},
     {"--pixel-size", "N",
      "each of the module's pixels is shown as N x N real ones (1 to 64,\ndefault 1), and the "
@@ -91,8 +94,9 @@ constexpr LauncherOption kOptions[] = {
 // and --pixel-size 1 change nothing, so any display takes them.
 bool CheckOptions(const LauncherOptions& o, std::string* error) {
     const X11Settings s = X11SettingsOf(o);
-    if (s.hostOptions > 1) {
-        *error = "--window-id, --root and --preview contradict each other";
+    if (s.previewGiven && (s.windowIdGiven || s.rootGiven)) {
+        *error = std::string("--preview and ") + (s.windowIdGiven ? "--window-id" : "--root") +
+                 " contradict each other";
         return false;
     }
     if (o.display.empty() || o.display == kName)
@@ -119,11 +123,12 @@ const char* X11Name(const LauncherOptions& o) {
 }
 
 // Where an X11 run shows the module's screen: the host options, else the window that a
-// screen-saver daemon names in the environment. False, with the reason, for a malformed name.
+// screen-saver daemon names in the environment. --root under such a daemon means its window, as
+// its savers have always taken it. False, with the reason, for a malformed name.
 bool X11HostOf(const LauncherOptions& o, X11Options* x, std::string* error) {
     *x = X11SettingsOf(o).display;
     x->previewTitle = o.previewTitle;
-    if (x->host != X11Host::Desktop)
+    if (x->host != X11Host::Desktop && x->host != X11Host::Root)
         return true;
     if (const char* env = std::getenv("XSCREENSAVER_WINDOW"); env && *env) {
         if (!ParseWindowId(env, &x->window)) {

@@ -14,7 +14,7 @@ struct X11Settings {
     // --preview); the launcher adds the fault points and the preview's title.
     X11Options display;
     bool presentGiven = false;
-    int hostOptions = 0; // how many of --window-id, --root and --preview were given
+    bool windowIdGiven = false, rootGiven = false, previewGiven = false;
 };
 
 X11Settings X11SettingsOf(const LauncherOptions& options);

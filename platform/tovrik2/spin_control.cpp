@@ -1,5 +1,5 @@
 // The library's spin control, class "SSAV_CLASS_Spinbox": a number field with an up and a down
-// arrow at its right end, in the look of the period's edit fields.
+// arrow at its right end, in the look of the edit fields of Windows 3.1.
 //
 // The value always stays within the range: SPIN_SETRANGE pulls it in, SPIN_SETVALUE is clamped.
 // The user changes it

@@ -1,5 +1,5 @@
-// The spin control's look: the period's edit field (a frame line around a window-coloured field,
-// the number at its left in the dialog's font, shown selected when the focus comes to it and
+// The spin control's look: the edit field of Windows 3.1 (a frame line around a window-coloured
+// field, the number at its left in the dialog's font, shown selected when the focus comes to it and
 // with a caret while a number is typed)
 // with two small push buttons stacked at its right end, each with a black arrow that turns grey
 // when the control is disabled and moves in while its button is held down.
@@ -55,7 +55,7 @@ void DrawArrowButton(HDC dc, const RECT& r, bool up, bool pressed, bool enabled)
         controls::FillSolid(dc, face.left, face.bottom - 1, face.right, face.bottom, shadow);
         controls::FillSolid(dc, face.right - 1, face.top, face.right, face.bottom, shadow);
     }
-    COLORREF ink = enabled ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT);
+    COLORREF ink = enabled ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_BTNSHADOW);
     DrawArrowGlyph(dc, face, up, pressed ? 1 : 0, ink);
 }
 

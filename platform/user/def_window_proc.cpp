@@ -145,7 +145,10 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         if (S().capture == hwnd)
             ReleaseCapture();
         return 0;
-    case WM_CTLCOLOR: return (LRESULT)GetStockObject(WHITE_BRUSH);
+    case WM_CTLCOLOR:
+        SetBkColor((HDC)wParam, GetSysColor(COLOR_WINDOW));
+        SetTextColor((HDC)wParam, GetSysColor(COLOR_WINDOWTEXT));
+        return (LRESULT)SysColorBrush(COLOR_WINDOW);
     default: return 0;
     }
 }

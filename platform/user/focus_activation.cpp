@@ -114,6 +114,8 @@ bool Activate(HWND hwnd, bool forced, int how) {
     s.lastActive = hwnd;
     ChangeGeometry(
         hwnd, [](Window& w, void*) { RaiseWindow(w); }, nullptr, false);
+    if (s.display && s.hosts.Find(hwnd))
+        s.display->ActivateHostWindow(hwnd);
     if (!s.appActive) {
         s.appActive = true;
         SendActivateApp(TRUE, 0);

@@ -1,4 +1,4 @@
-// The non-client area in the period's look: a black outline; a modal (dialog) frame in the
+// The non-client area in the look of Windows 3.1: a black outline; a modal (dialog) frame in the
 // caption colour or a sizing frame in the border colour; the caption bar with its text centred
 // in the active or inactive caption colours; the system-menu box at the caption's left.
 #include "platform/gdi/gdi_internal.h"

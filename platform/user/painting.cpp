@@ -161,6 +161,19 @@ void PaintPending() {
     }
 }
 
+bool PaintOwedBeneath(const Window& above, const DamageRect& area) {
+    for (Window* x : PaintOrder()) {
+        if (x == &above || IsDescendant(x->handle, above.handle) || !VisibleChain(*x))
+            continue;
+        const DamageRect c = ClientScreenRect(*x);
+        if (!RegionEmpty(IntersectRegion(OffsetRegion(x->update, c.left, c.top), area)))
+            return true;
+        if (x->frameDirty && !RectEmpty(IntersectRects(WindowScreenRect(*x), area)))
+            return true;
+    }
+    return false;
+}
+
 // Saved bits stay good only while nothing beneath the window changes. Stale ones are kept as
 // the picture the windows beneath repaint over when it goes, so that one that never paints its
 // background (the saver over the desktop) does not go on showing the window that went.

@@ -1,4 +1,4 @@
-// Rectangle helpers. Results wrap at 16 bits as the platform's do.
+// Rectangle helpers. Results wrap at 16 bits as those of Windows 3.1 do.
 #include <win16/user.h>
 
 #include <algorithm>

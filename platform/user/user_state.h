@@ -6,6 +6,7 @@
 #include "platform/session/platform.h"
 #include "platform/user/menus/system_menu.h"
 #include "platform/user/region.h"
+#include "platform/user/system_colours.h"
 
 #include <win16/user.h>
 
@@ -185,6 +186,12 @@ struct State {
     std::vector<std::pair<HWND, const void*>> messageBoxes;
 
     std::map<HWND, ClassData> classData;
+
+    // The system colours, read from win.ini at their first use (system_colours.cpp), and a
+    // solid brush of each, made when first asked for.
+    bool sysColoursRead = false;
+    std::array<COLORREF, kSysColourCount> sysColours{};
+    std::array<HBRUSH, kSysColourCount> sysBrushes{};
 };
 
 inline State& S() {
@@ -204,7 +211,7 @@ class WindowRef {
     explicit WindowRef(HWND hwnd) : WindowRef(Find(hwnd)) {}
     explicit WindowRef(Window* w);
     WindowRef(WindowRef&& other) noexcept : w_(other.w_) { other.w_ = nullptr; }
-    WindowRef& operator=(WindowRef&& other) noexcept;
+    WindowRef& operator=(WindowRef&&) = delete;
     WindowRef(const WindowRef&) = delete;
     WindowRef& operator=(const WindowRef&) = delete;
     ~WindowRef() { Release(); }
@@ -232,6 +239,8 @@ DamageRect ClientScreenRect(const Window& w);
 Region VisibleClientRegion(const Window& w);
 Region VisibleWindowRegion(const Window& w);
 Region OccupiedRegion(const Window& w); // the window with its children, as far as it shows
+// OccupiedRegion as the saved bits of windows above it hold it: as if those were not there.
+Region BeneathSavedBits(const Window& w);
 // Windows in painting order, back to front (top-level windows with their children after them).
 std::vector<Window*> PaintOrder();
 
@@ -242,6 +251,9 @@ void RepaintDesktop(const DamageRect& screenRect);      // the desktop's picture
 void UpdateDCGeometry();
 void PaintPending(); // WM_NCPAINT and WM_ERASEBKGND that geometry changes left due
 void DiscardSaveBitsUnder(const Window& changed, const Region& area);
+// Whether a window other than `above` and its children has yet to paint some of `area` (its
+// update region, or its frame): the screen there is not its picture yet.
+bool PaintOwedBeneath(const Window& above, const DamageRect& area);
 // The non-client area: frame, caption with its text, system-menu box. `active` -1 takes the
 // window's state; 0 or 1 say how to show it (WM_NCACTIVATE's wParam, before the state moves).
 void DrawFrame(Window& w, int active = -1);
@@ -251,7 +263,6 @@ DamageRect SystemMenuBox(const Window& w);
 void FreeWindowDCs(HWND hwnd);
 // Fills rc (the DC's own coordinates) within the clip of a DC of the window system.
 bool FillDCArea(HDC dc, const RECT& rc, uint32_t rgb);
-uint32_t SysColorPixel(int index);
 
 // Host windows, grab and pointer
 // Makes, moves and shows the host window of a top-level window as the window is. False when

@@ -157,39 +157,3 @@ int16_t WINAPI GetSystemMetrics(int16_t index) {
     }
 }
 
-// The platform's colour scheme: grey faces, a deep teal caption, white windows.
-COLORREF WINAPI GetSysColor(int16_t index) {
-    static const COLORREF colours[] = {
-        RGB(192, 192, 192), // scroll bar
-        RGB(40, 90, 100),   // desktop
-        RGB(0, 96, 112),    // active caption
-        RGB(255, 255, 255), // inactive caption
-        RGB(255, 255, 255), // menu
-        RGB(255, 255, 255), // window
-        RGB(0, 0, 0),       // window frame
-        RGB(0, 0, 0),       // menu text
-        RGB(0, 0, 0),       // window text
-        RGB(255, 255, 255), // caption text
-        RGB(192, 192, 192), // active border
-        RGB(192, 192, 192), // inactive border
-        RGB(255, 255, 232), // application workspace
-        RGB(0, 96, 112),    // highlight
-        RGB(255, 255, 255), // highlight text
-        RGB(192, 192, 192), // button face
-        RGB(128, 128, 128), // button shadow
-        RGB(128, 128, 128), // grey text
-        RGB(0, 0, 0),       // button text
-        RGB(0, 0, 0),       // inactive caption text
-        RGB(255, 255, 255), // button highlight
-    };
-    if (index < 0 || index >= (int16_t)(sizeof colours / sizeof colours[0]))
-        return 0;
-    return colours[index];
-}
-
-namespace platform::user {
-uint32_t SysColorPixel(int index) {
-    COLORREF c = GetSysColor((int16_t)index);
-    return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-}
-} // namespace platform::user

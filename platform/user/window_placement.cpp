@@ -67,11 +67,28 @@ void ChangeGeometry(HWND hwnd, void (*change)(Window&, void*), void* context, bo
     if (!w)
         return;
     Region before = OccupiedRegion(*w);
+    // The saved bits of windows above it hold what it shows beneath them as well, which is
+    // not on the screen: what changes there is reckoned as though they were not there.
+    const DamageRect rectBefore = WindowScreenRect(*w);
+    Region beneathBefore = BeneathSavedBits(*w);
     change(*w, context);
     Region after = OccupiedRegion(*w);
     Region uncovered = SubtractRegion(before, after);
-    Region touched = before;
-    AddRegion(touched, after);
+    Region beneathAfter = BeneathSavedBits(*w);
+    Region touched;
+    const DamageRect rectAfter = WindowScreenRect(*w);
+    if (rectBefore.left == rectAfter.left && rectBefore.top == rectAfter.top &&
+        rectBefore.right == rectAfter.right && rectBefore.bottom == rectAfter.bottom) {
+        // Raised, shown or hidden in place: only what it covers anew, or no longer.
+        touched = SubtractRegion(beneathBefore, beneathAfter);
+        AddRegion(touched, SubtractRegion(beneathAfter, beneathBefore));
+        // Raised over windows that covered it: its own bits no longer hold what is beneath.
+        if (!RegionEmpty(before) && !RegionEmpty(SubtractRegion(after, before)))
+            w->hasSavedBits = false;
+    } else {
+        touched = beneathBefore;
+        AddRegion(touched, beneathAfter);
+    }
     DiscardSaveBitsUnder(*w, touched);
     if (!RegionEmpty(after))
         S().screenIsDesktop = false;
@@ -303,6 +320,7 @@ void ApplyShow(Window& w, void* context) {
 void SaveBitsBeneath(Window& w) {
     if (w.parent || !(w.cls->wc.style & CS_SAVEBITS))
         return;
+
     w.savedRect = IntersectRects(WindowScreenRect(w), ScreenRect());
     w.hasSavedBits = !RectEmpty(w.savedRect);
     // The first window on an untouched screen (the saver's) has the desktop's own picture
@@ -312,6 +330,11 @@ void SaveBitsBeneath(Window& w) {
         w.savedPixels.clear();
     else
         w.savedPixels = platform::CopyScreenRect(w.savedRect);
+    // Where a window beneath has yet to paint, the screen is not what it shows: the bits are
+    // only a base for its repaint when this window goes (it paints clipped by this one, and
+    // would never put its picture there otherwise).
+    if (w.hasSavedBits && PaintOwedBeneath(w, w.savedRect))
+        w.hasSavedBits = false;
 }
 
 void SendMoveSize(HWND hwnd, bool moved, bool sized) {

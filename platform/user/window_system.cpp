@@ -47,10 +47,6 @@ void StopWindowSystem() {
     s.display = nullptr;
 }
 
-Display* CurrentDisplay() {
-    return S().display;
-}
-
 bool TerminateRequested() {
     return S().terminateRequested;
 }

@@ -13,8 +13,6 @@ void StartWindowSystem(Display* display);
 // Destroys every window still there, releases the grab and shows the pointer.
 void StopWindowSystem();
 
-Display* CurrentDisplay();
-
 // True once the display asked the program to end (Terminate); the launcher then reports the
 // forced end.
 bool TerminateRequested();

@@ -20,15 +20,6 @@ WindowRef::WindowRef(Window* w) : w_(w) {
         ++w_->holds;
 }
 
-WindowRef& WindowRef::operator=(WindowRef&& other) noexcept {
-    if (this != &other) {
-        Release();
-        w_ = other.w_;
-        other.w_ = nullptr;
-    }
-    return *this;
-}
-
 // The last hold on a dead window frees it, and with it its handle.
 void WindowRef::Release() {
     Window* w = w_;
@@ -123,13 +114,15 @@ DamageRect ClientScreenRect(const Window& w) {
 }
 
 // Siblings above a window (visible ones), for clipping.
-static void SubtractSiblingsAbove(Region& region, const Window& w) {
+// `savedBitsHide`: false to look through windows holding saved bits, as their bits do.
+static void SubtractSiblingsAbove(Region& region, const Window& w, bool savedBitsHide = true) {
     const std::vector<HWND>& list = w.parent ? Find(w.parent)->children : S().topLevels;
     for (HWND h : list) {
         if (h == w.handle)
             break;
         Window* s = Find(h);
-        if (s && (s->style & WS_VISIBLE) && !(s->exStyle & WS_EX_TRANSPARENT))
+        if (s && (s->style & WS_VISIBLE) && !(s->exStyle & WS_EX_TRANSPARENT) &&
+            (savedBitsHide || !s->hasSavedBits))
             region = SubtractRect(region, WindowScreenRect(*s));
     }
 }
@@ -138,14 +131,15 @@ static void SubtractSiblingsAbove(Region& region, const Window& w) {
 // WS_CLIPSIBLINGS and WS_CLIPCHILDREN): nothing ever draws over a window that lies above it,
 // and windows that become uncovered are repainted. A WS_EX_TRANSPARENT window (a group box)
 // hides nothing: what lies beneath it shows through, and it paints after it.
-static Region Visible(const Window& w, DamageRect start, bool clipChildren = true) {
+static Region Visible(const Window& w, DamageRect start, bool clipChildren = true,
+                      bool savedBitsHide = true) {
     if (!VisibleChain(w))
         return {};
     Region region{IntersectRects(start, ScreenRect())};
     for (const Window* p = Find(w.parent); p; p = Find(p->parent))
         region = IntersectRegion(region, ClientScreenRect(*p));
     for (const Window* p = &w; p; p = Find(p->parent))
-        SubtractSiblingsAbove(region, *p);
+        SubtractSiblingsAbove(region, *p, savedBitsHide);
     if (clipChildren)
         for (HWND h : w.children) {
             Window* c = Find(h);
@@ -164,6 +158,9 @@ Region VisibleWindowRegion(const Window& w) {
 }
 Region OccupiedRegion(const Window& w) {
     return Visible(w, WindowScreenRect(w), false);
+}
+Region BeneathSavedBits(const Window& w) {
+    return Visible(w, WindowScreenRect(w), false, false);
 }
 
 static void AppendSubtree(std::vector<Window*>& out, Window* w) {

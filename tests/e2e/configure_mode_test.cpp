@@ -14,8 +14,9 @@ namespace {
 
 const std::string Section = "[ScreenSaver.Orv Grainfall]\n";
 const std::vector<std::string> Screen = {"--size", "800x600"};
-const uint32_t ButtonFace = 0xC0C0C0;
+const uint32_t DialogFace = 0xFFFFFF; // the window colour
 const uint32_t FieldWhite = 0xFFFFFF;
+const uint32_t ActiveCaption = 0x000080;
 
 bool Exists(const std::string& file) {
     return access(file.c_str(), F_OK) == 0;
@@ -45,9 +46,9 @@ TEST(ConfigureMode, TheDialogComesUpWithTheStoredSettings) {
     EXPECT_EQ(run.ReadControlIni(), ini) << "Escape stores nothing";
     e2e::Picture dialog = e2e::ReadPng(run.Path("dialog.png"));
     ASSERT_TRUE(dialog.Valid()) << result.output;
-    // A dialog about 316 by 430 pixels: mostly button face, with eight white number fields.
-    EXPECT_GT(dialog.Count(ButtonFace), 80000);
-    EXPECT_GT(dialog.Count(FieldWhite), 3000);
+    // A dialog about 316 by 430 pixels: mostly the window colour, in an active caption and frame.
+    EXPECT_GT(dialog.Count(DialogFace), 80000);
+    EXPECT_GT(dialog.Count(ActiveCaption), 3000);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -245,8 +246,8 @@ TEST(ConfigureMode, SetPasswordWithoutItsProcedureDoesNothing) {
     e2e::Picture before = e2e::ReadPng(run.Path("before.png"));
     e2e::Picture after = e2e::ReadPng(run.Path("after.png"));
     ASSERT_TRUE(before.Valid() && after.Valid()) << result.output;
-    EXPECT_GT(after.Count(ButtonFace), 80000);
-    EXPECT_LT(after.Count(ButtonFace), before.Count(ButtonFace) + 2000)
+    EXPECT_GT(after.Count(DialogFace), 80000);
+    EXPECT_LT(after.Count(DialogFace), before.Count(DialogFace) + 2000)
         << "a second dialog came up";
 }
 

@@ -7,16 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <initializer_list>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 const uint32_t SandGreen = 0x00FF00;
-const uint32_t DialogFace = 0xC0C0C0; // the dialogs' faces; the sand field has none
+const uint32_t DialogFace =
+    0xFFFFFF; // the dialogs' faces, the window colour; the sand field has none
 
 const char Twenty[] = "abcdefghijklmnopqrst";
 
@@ -267,11 +270,46 @@ const FaultCase FaultCases[] = {
 INSTANTIATE_TEST_SUITE_P(Saver, GateFault, ::testing::ValuesIn(FaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A read of the settings that fails once the run has read them keeps what was read: the
+// protection stays on and the stored password stays the one to type. An empty entry is
+// refused, then the right password ends the run.
+class FailedReadKeepsTheGate : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FailedReadKeepsTheGate, TheFirstWakeAsksAndOnlyThePasswordEndsTheRun) {
+    e2e::SaverRun run;
+    run.WriteControlIni(ProtectedIni(Encoded("grain").c_str()));
+    // Untouched since long ago, as between runs: a read of it may be trusted until it changes.
+    const timespec old[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (run.WindowsDir() + "/control.ini").c_str(), old, 0), 0);
+    e2e::RunResult result = run.Run("at 500 key space\nat 700 screenshot asked.png\n"
+                                    "at 800 key enter\nat 1500 key enter\n"
+                                    "at 2000 screenshot refused.png\n"
+                                    "at 2100 key space\nat 2300 type grain\nat 2400 key enter\n"
+                                    "at 3000 screenshot after.png\n",
+                                    {"--fail", GetParam()}, {"/s"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    e2e::Picture asked = e2e::ReadPng(run.Path("asked.png"));
+    ASSERT_TRUE(asked.Valid()) << "the first key ended the saver unasked; " << result.output;
+    EXPECT_GT(asked.Count(DialogFace), 5000) << "no Enter Password dialog";
+    EXPECT_TRUE(Exists(run.Path("refused.png"))) << "the empty entry was taken";
+    EXPECT_FALSE(Exists(run.Path("after.png"))) << "the right password did not end the run";
+}
+
+// The protection mode's read at the first wake; the stored password's read; the first read of
+// the file, which would otherwise have left the whole run with the defaults.
+INSTANTIATE_TEST_SUITE_P(Saver, FailedReadKeepsTheGate,
+                         ::testing::Values("GetPrivateProfileInt:11", "GetPrivateProfileString:6",
+                                           "ProfileRead:1"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             return name.substr(0, name.find(':'));
+                         });
+
 } // namespace
 
 namespace {
 
-const uint32_t ActiveCaption = 0x006070;
+const uint32_t ActiveCaption = 0x000080;
 const uint32_t CaptionText = 0xFFFFFF;
 
 // The smallest rectangle holding every pixel of the colours.

@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
 # An install into a scratch prefix, as a user would do it: the files land where they belong, the
-# installed program runs and says its version, and it finds the installed help file, in place
-# and after the whole tree has been moved elsewhere.
-#   install_test.sh BUILD_DIR VERSION CONFIGURED_DATA_DIR
+# program is stripped, the installed program runs and says its version, and it finds the
+# installed help file, in place and after the whole tree has been moved elsewhere.
+#   install_test.sh BUILD_DIR VERSION
 set -euo pipefail
-build=$1 version=$2 configured_data=$3
+build=$1 version=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$tmp/prefix" > "$tmp/install.log" || fail "cmake --install"
+# As make install does it.
+cmake --install "$build" --prefix "$tmp/prefix" --strip > "$tmp/install.log" ||
+  fail "cmake --install"
 for f in bin/orvfal share/orvfal/tovrik.hlp share/man/man6/orvfal.6.gz \
-         share/applications/orvfal.desktop share/icons/hicolor/32x32/apps/orvfal.png; do
+         share/applications/orvfal.desktop share/icons/hicolor/32x32/apps/orvfal.png \
+         share/xscreensaver/config/orvfal.xml libexec/xsecurelock/saver_orvfal \
+         share/doc/orv-grainfall/changelog.gz share/doc/orv-grainfall/copyright; do
   [ -f "$tmp/prefix/$f" ] || fail "the install has no $f"
 done
 [ -x "$tmp/prefix/bin/orvfal" ] || fail "bin/orvfal is not executable"
+[ -x "$tmp/prefix/libexec/xsecurelock/saver_orvfal" ] || fail "saver_orvfal is not executable"
+# The daemon's folder of savers holds the program itself, by a link that stays inside the tree.
+[ "$(readlink "$tmp/prefix/libexec/xscreensaver/orvfal")" = ../../bin/orvfal ] ||
+  fail "libexec/xscreensaver/orvfal is not a link to ../../bin/orvfal"
+readelf -S "$tmp/prefix/bin/orvfal" | grep -q '\.debug_info' && fail "bin/orvfal is not stripped"
+size=$(stat -c %s "$tmp/prefix/bin/orvfal")
+echo "installed bin/orvfal: $size bytes ($(stat -c %s "$build/orvfal") in the build tree)"
 
 # The icon is a 32 by 32 PNG: the signature, then IHDR's width and height.
 icon=$tmp/prefix/share/icons/hicolor/32x32/apps/orvfal.png
@@ -29,7 +40,7 @@ if command -v desktop-file-validate > /dev/null; then
 fi
 
 got=$("$tmp/prefix/bin/orvfal" --version)
-want=$(printf 'ORVFAL %s\nSCRNSAVE :Orv Grainfall' "$version")
+want=$(printf 'ORVFAL %s\nOrv Grainfall' "$version")
 [ "$got" = "$want" ] || fail "--version printed '$got', not '$want'"
 
 mkdir "$tmp/windows"
@@ -59,14 +70,9 @@ f1_picture "$moved/bin/orvfal" "$tmp/moved.png"
 cmp -s "$tmp/reference.png" "$tmp/moved.png" ||
   fail "F1 in a moved copy of the install does not show the help file"
 
-if [ -f "$configured_data/tovrik.hlp" ]; then
-  echo "note: $configured_data/tovrik.hlp is installed here, so the run without a help file" \
-       "is left out"
-else
-  rm "$moved/share/orvfal/tovrik.hlp"
-  f1_picture "$moved/bin/orvfal" "$tmp/missing.png"
-  if cmp -s "$tmp/reference.png" "$tmp/missing.png"; then
-    fail "F1 shows the same without the help file"
-  fi
+rm "$moved/share/orvfal/tovrik.hlp"
+f1_picture "$moved/bin/orvfal" "$tmp/missing.png"
+if cmp -s "$tmp/reference.png" "$tmp/missing.png"; then
+  fail "F1 shows the same without the help file"
 fi
 echo "install test passed"

@@ -43,15 +43,27 @@ TEST_F(SettingsTest, DefaultsWhenTheFileIsAFolder) {
     ExpectDefaults();
 }
 
-TEST_F(SettingsTest, UnreadableSettingsGiveTheirDefaults) {
+TEST_F(SettingsTest, SettingsUnreadableFromTheStartGiveTheirDefaults) {
     PutSettings("Density1=3\nSpeed1=3\nColor1=77\nStyle=2\nColor2=1\n");
+    platform::FailFromCall("GetPrivateProfileInt", 1);
+    platform::FailFromCall("GetPrivateProfileString", 1);
+    LoadSettings();
+    ExpectDefaults();
+}
+
+// Once one read has gone through, reads that fail keep what it found (the colours are read
+// first).
+TEST_F(SettingsTest, ReadsThatFailAfterOneWentThroughKeepTheSettingsRead) {
+    PutSettings("Density1=3\nSpeed1=4\nColor1=77\nStyle=2\nColor2=1\n");
     platform::FailFromCall("GetPrivateProfileInt", 1);
     platform::FailNthCall("GetPrivateProfileString", 2);
     LoadSettings();
-    EXPECT_EQ(SaverSettings.color[0], 77u); // the one colour read that went through
-    EXPECT_EQ(SaverSettings.color[1], 4227200u);
-    SaverSettings.color[0] = 0;
-    ExpectDefaults();
+    EXPECT_EQ(SaverSettings.color[0], 77u);
+    EXPECT_EQ(SaverSettings.color[1], 1u);
+    EXPECT_EQ(SaverSettings.density[0], 3);
+    EXPECT_EQ(SaverSettings.speed[0], 4);
+    EXPECT_EQ(SaverSettings.style, 2);
+    EXPECT_EQ(SaverSettings.density[1], 12) << "a key missing from the file is still missing";
 }
 
 struct LimitCase {

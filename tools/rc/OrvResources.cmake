@@ -24,3 +24,23 @@ function(orv_compile_resources target)
   add_library(${target} STATIC ${out})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
+
+# orv_export_table(<target> DEF <file.def> HEADER <header> ARRAY <name>)
+# Adds a static library <target> holding the module's export table for the launcher, written
+# from the .def's EXPORTS at build time: `extern const platform::ModuleExport <name>[]` and
+# `extern const int <name>Count`, each entry the procedure of that name, which <header> (as the
+# program includes it) declares. The .def and the compiler are dependencies.
+function(orv_export_table target)
+  cmake_parse_arguments(E "" "DEF;HEADER;ARRAY" "" ${ARGN})
+  get_filename_component(def_abs ${E_DEF} ABSOLUTE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND orv_rc --def ${def_abs} --exports ${E_HEADER} --array ${E_ARRAY} --out ${out}
+    DEPENDS orv_rc ${def_abs}
+    COMMENT "Writing the export table of ${E_DEF}"
+    VERBATIM)
+  add_library(${target} STATIC ${out})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE orv_program_headers)
+endfunction()

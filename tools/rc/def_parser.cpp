@@ -191,7 +191,7 @@ bool ParseModuleDefinition(const std::string& file, const std::string& text, Mod
                 if (!ParseWord16(v.substr(0, dot), &major) || !ParseWord16(minorText, &minor) ||
                     major > 255 || minorText.size() > 2)
                     return fail("bad version '" + v + "'");
-                // "3.1" is 3.10, as the platform writes its versions.
+                // "3.1" is 3.10, as Windows writes its versions.
                 if (minorText.size() == 1)
                     minor = static_cast<uint16_t>(minor * 10);
                 out->expectedVersion = static_cast<uint16_t>(major << 8 | minor);

@@ -13,4 +13,10 @@ namespace rc {
 std::string EmitModule(const Script& script, const ModuleDefinition& def,
                        const std::string& function, const std::string& sources);
 
+// The module's export table for the launcher (platform::ModuleExport, platform/launcher/
+// launcher.h): each export of the .def by ordinal and name, with the address of the procedure of
+// that name, which `header` declares. `array` names the table; `<array>Count` its length.
+std::string EmitExportTable(const ModuleDefinition& def, const std::string& header,
+                            const std::string& array, const std::string& sources);
+
 } // namespace rc

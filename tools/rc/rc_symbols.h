@@ -1,5 +1,7 @@
 // The platform's named constants that resource scripts use (window, dialog and control styles,
-// dialog command ids, version-record flags), known to the compiler without any #include.
+// dialog command ids, version-record flags), known to the compiler without any #include. Those
+// that the public API headers (platform/include/win16) define are tested against the headers'
+// values (tests/tools/rc/builtin_constants_test.cpp).
 #pragma once
 
 #include <cstdint>

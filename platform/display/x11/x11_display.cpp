@@ -169,6 +169,8 @@ bool X11Display::Init(std::string* error) {
     XFreePixmap(dpy_, blank);
 
     motifHints_ = XInternAtom(dpy_, "_MOTIF_WM_HINTS", False);
+    if (!hosted_)
+        WatchOtherClients();
     // Held keys repeat as presses only, as on the platform (no release between repeats).
     Bool supported = False;
     XkbSetDetectableAutoRepeat(dpy_, True, &supported);
@@ -198,7 +200,7 @@ int X11Display::ResolutionScale() const {
     }
     if (dpi <= 0 && DisplayWidthMM(dpy_, screen_) > 0)
         dpi = DisplayWidth(dpy_, screen_) * 25.4 / DisplayWidthMM(dpy_, screen_);
-    // 96 dpi is the period's own resolution: 2 from 192 dpi, 3 from 288 dpi.
+    // 96 dpi is the resolution Windows 3.1 draws for: 2 from 192 dpi, 3 from 288 dpi.
     // The screen's millimetres are whole ones: a little slack keeps 192 dpi from reading 191.
     const double slack = 1;
     return dpi + slack >= 192 ? std::min(static_cast<int>((dpi + slack) / 96), 8) : 1;

@@ -30,10 +30,12 @@
 // - Magnified windows (X11Options::scale above 1): each is drawn from the program's screen
 //   into its own X window at `factor` real pixels per pixel of the program, and pointer
 //   positions in it are mapped back through the same factor, so that the program's dialog
-//   units and hit tests stay as they were. A window owned by a magnified one (a combo's list,
-//   a menu, a dialog's message box) keeps its place relative to the owner's picture, since
-//   centring each on its own would tear them apart; a move keeps the pointer on the same spot
-//   of the picture by moving it factor times as far.
+//   units and hit tests stay as they were. An untitled window owned by a magnified one (a combo's
+//   list, a menu) keeps its place relative to the owner's picture, since centring each on its own
+//   would tear them apart. Every other one is centred where the program centres it and moved just
+//   enough to be on the screen (magnified less where it would not fit), so its picture covers its
+//   unmagnified place. While the user drags one, the pointer counts in real pixels, so that it
+//   follows the pointer.
 // - After a lost connection no X call is made again: stderr says what happened in one line,
 //   PollInput reports Terminate once, and every WaitForInput reports it, so the program can
 //   never wait for ever.

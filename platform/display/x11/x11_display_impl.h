@@ -42,6 +42,7 @@ class X11Display : public Display {
     void ShowHostWindow(uint16_t id) override;
     void RaiseHostWindow(uint16_t id) override;
     void DestroyHostWindow(uint16_t id) override;
+    void ActivateHostWindow(uint16_t id) override;
     uint32_t* LendFrame(int width, int height) override;
     bool WantsFrameLent() override;
     void Present(const FrameBuffer& screen, const Damage& damage) override;
@@ -53,6 +54,7 @@ class X11Display : public Display {
     void SetPointerVisible(bool visible) override;
     bool GrabInput(uint16_t id) override;
     bool ClosedByUser() override { return closedByUser_; }
+    bool Hosted() const override { return hosted_; }
 
     // Called by Xlib's fatal-error path: from here on no X call is made. Says once, on
     // stderr, what happened.
@@ -106,14 +108,25 @@ class X11Display : public Display {
     HostWindow* Find(uint16_t id);
     HostWindow* FindX(Window xid);
     HostWindow* GrabTarget();
-    // Sets w's factor and real rectangle from its description; `moved` (a move that kept the
-    // size) shifts a magnified window by the move times its factor instead of re-centring it.
-    void Place(HostWindow& w, bool moved, int dx, int dy);
+    // Sets w's factor and real rectangle from its description.
+    void Place(HostWindow& w);
     // The program's screen position that (x, y) in X window `xid` shows; (rootX, rootY) when
     // that is no magnified window of ours.
     void ToProgram(Window xid, int x, int y, int rootX, int rootY, int* outX, int* outY) const;
+    // A button held since a press on a magnified window that has moved since (the user drags
+    // it): the pointer counts in real pixels from the press, so the window, centred where the
+    // program puts it, follows the pointer one to one.
+    struct Press {
+        bool held = false;
+        uint16_t id = 0;
+        int rootX = 0, rootY = 0; // where on the real screen
+        int x = 0, y = 0;         // and on the program's
+        int windowX = 0, windowY = 0;
+    };
+    Press press_;
     int ResolutionScale() const;
     void SetManagedHints(const HostWindow& w);
+    void MakeXWindow(HostWindow& w);
     void KeepSystemModalOnTop();
     void HandFocusOn(const HostWindow& leaving);
     void UpdateGrab();
@@ -123,6 +136,18 @@ class X11Display : public Display {
     void SayGrabState();
     // One line on stderr, after the program's name.
     void Say(const std::string& line) const;
+
+    // What other clients do to the program's windows, undone (x11_guard.cpp).
+    void WatchOtherClients();
+    bool Keeping() const;               // the saver's full screen is up
+    bool KeepWindows(const XEvent& ev); // true when `ev` was about a window of the root's
+    bool Guarded(const HostWindow& w) const { return !hosted_ && w.overrideRedirect; }
+    void PutBack(HostWindow& w);
+    void MakeAgain(HostWindow& w);
+    void UncoverWhenCovered();
+    void RefocusWhenLost();
+    void RaiseGuarded(const Window* stack, unsigned count);
+    std::string Named(const HostWindow& w) const;
 
     // Input (x11_input.cpp).
     void ReadEvents();
@@ -210,7 +235,8 @@ class X11Display : public Display {
 
     std::map<uint16_t, HostWindow> windows_;
     bool pointerHidden_ = false;
-    uint16_t grabFor_ = 0; // the window GrabInput named, 0 for none
+    uint16_t grabFor_ = 0;    // the window GrabInput named, 0 for none
+    uint16_t activeHost_ = 0; // the window ActivateHostWindow named last
     bool keyboardGrabbed_ = false, pointerGrabbed_ = false;
     Window grabWindow_ = 0; // the window the grabs are for, 0 while none is wanted
     static constexpr uint32_t kGrabRetryMs = 100;

@@ -12,14 +12,42 @@ namespace {
 
 constexpr long kHostEvents = ExposureMask | StructureNotifyMask;
 
+// The window that a screen-saver daemon (or a virtual desktop) has made its clients' root: a
+// child of the root whose __SWM_VROOT property names it. The root itself when none has.
+Window VirtualRoot(::Display* dpy, Window root) {
+    Atom vroot = XInternAtom(dpy, "__SWM_VROOT", True);
+    Window found = root, rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (vroot == None || !XQueryTree(dpy, root, &rootReturn, &parent, &children, &count))
+        return root;
+    for (unsigned k = 0; k < count && found == root; ++k) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(dpy, children[k], vroot, 0, 1, False, XA_WINDOW, &type, &format,
+                               &items, &after, &data) == Success &&
+            type == XA_WINDOW && format == 32 && items == 1 && data)
+            found = *reinterpret_cast<Window*>(data);
+        if (data)
+            XFree(data);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
 } // namespace
 
 std::string X11Display::HostName() const {
-    if (options_.host == X11Host::Root)
+    if (options_.host == X11Host::Root && host_ == root_)
         return "the root window";
     char id[32];
     std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(host_));
-    return std::string(options_.host == X11Host::Preview ? "the preview window " : "window ") + id;
+    return std::string(options_.host == X11Host::Preview ? "the preview window "
+                       : options_.host == X11Host::Root  ? "the virtual root window "
+                                                         : "window ") +
+           id;
 }
 
 bool X11Display::SetUpHost(std::string* error) {
@@ -27,7 +55,7 @@ bool X11Display::SetUpHost(std::string* error) {
     if (!hosted_)
         return true;
     switch (options_.host) {
-    case X11Host::Root: host_ = root_; break;
+    case X11Host::Root: host_ = VirtualRoot(dpy_, root_); break;
     case X11Host::Window: host_ = options_.window; break;
     case X11Host::Preview:
         if (!CreatePreviewWindow(error))

@@ -29,11 +29,20 @@ uint32_t X11Display::EventTime(Time serverTime) {
 
 void X11Display::ToProgram(Window xid, int x, int y, int rootX, int rootY, int* outX,
                            int* outY) const {
+    // Rounded down also left of and above the window, where a drag can take the pointer.
+    auto down = [](int v, int f) { return v >= 0 ? v / f : -((-v + f - 1) / f); };
+    if (press_.held) {
+        auto it = windows_.find(press_.id);
+        if (it != windows_.end() && it->second.Magnified(pixel_) &&
+            (Desc(it->second).x != press_.windowX || Desc(it->second).y != press_.windowY)) {
+            *outX = press_.x + down(rootX - press_.rootX, pixel_);
+            *outY = press_.y + down(rootY - press_.rootY, pixel_);
+            return;
+        }
+    }
     for (const auto& [id, w] : windows_) {
         if (w.xid != xid || !w.Magnified(pixel_))
             continue;
-        // Rounded down also left of and above the window, where a drag can take the pointer.
-        auto down = [](int v, int f) { return v >= 0 ? v / f : -((-v + f - 1) / f); };
         *outX = Desc(w).x + down(x, w.factor);
         *outY = Desc(w).y + down(y, w.factor);
         return;
@@ -91,6 +100,8 @@ void X11Display::Translate(XEvent& ev) {
         TranslateHostEvent(ev); // the host owns input: only the window's own events matter
         return;
     }
+    if (KeepWindows(ev))
+        return;
     switch (ev.type) {
     case KeyPress:
     case KeyRelease: TranslateKey(ev.xkey, ev.type == KeyPress); return;
@@ -109,6 +120,14 @@ void X11Display::Translate(XEvent& ev) {
         event.control = (ev.xbutton.state & ControlMask) != 0;
         event.time = EventTime(ev.xbutton.time);
         Push(event);
+        if (ev.type == ButtonRelease) {
+            press_.held = false;
+        } else if (!press_.held) {
+            if (HostWindow* w = FindX(ev.xbutton.window)) {
+                press_ = {true,    w->id,   ev.xbutton.x_root, ev.xbutton.y_root,
+                          event.x, event.y, Desc(*w).x,        Desc(*w).y};
+            }
+        }
         return;
     }
     case MotionNotify: {

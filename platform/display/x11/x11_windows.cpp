@@ -41,7 +41,7 @@ XRectangle X11Display::RealPlacement(int x, int y, int width, int height) const 
             static_cast<unsigned short>(std::max(bottom - y * pixel_, 1))};
 }
 
-void X11Display::Place(HostWindow& w, bool moved, int dx, int dy) {
+void X11Display::Place(HostWindow& w) {
     const HostWindowDesc& d = Desc(w);
     if (zoom_ <= 1 || d.fullScreen) {
         XRectangle real = RealPlacement(d.x, d.y, d.width, d.height);
@@ -52,23 +52,31 @@ void X11Display::Place(HostWindow& w, bool moved, int dx, int dy) {
         w.realHeight = real.height;
         return;
     }
-    const int f = pixel_ * zoom_;
+    // Magnified as far as it fits on the real screen: one that would not fit even at one
+    // step less is shown smaller rather than cut off.
+    const HostWindow* owner = Find(d.owner);
+    int f = pixel_ * zoom_;
+    while (f > pixel_ && (d.width * f > mirrorWidth_ || d.height * f > mirrorHeight_))
+        f -= pixel_;
+    // An untitled window (a pop-up list, a menu) is no larger than its owner's picture has it.
+    if (d.title.empty() && owner && owner->factor < f)
+        f = std::max(owner->factor, pixel_);
     w.factor = f;
     w.realWidth = std::max(d.width * f, 1);
     w.realHeight = std::max(d.height * f, 1);
     int x = 0, y = 0;
-    const HostWindow* owner = Find(d.owner);
-    if (moved) {
-        x = w.realX + dx * f;
-        y = w.realY + dy * f;
-    } else if (owner && owner->factor == f) {
+    if (d.title.empty() && owner && owner->factor == f) {
+        // An untitled window of a magnified owner (a pop-up list, a menu) belongs to a spot of
+        // the owner's picture; centred on its own it would come apart from it.
         x = owner->realX + (d.x - Desc(*owner).x) * f;
         y = owner->realY + (d.y - Desc(*owner).y) * f;
     } else {
+        // Centred where the window itself is centred: the magnified picture covers the
+        // unmagnified place, which the full-screen window below may show too.
         x = (2 * d.x + d.width) * pixel_ / 2 - w.realWidth / 2;
         y = (2 * d.y + d.height) * pixel_ / 2 - w.realHeight / 2;
     }
-    // On the real screen as far as it fits; one larger than the screen starts at its origin.
+    // Moved just enough to be on the real screen.
     w.realX = std::max(std::min(x, mirrorWidth_ - w.realWidth), 0);
     w.realY = std::max(std::min(y, mirrorHeight_ - w.realHeight), 0);
 }
@@ -88,29 +96,10 @@ void X11Display::SetManagedHints(const HostWindow& w) {
     XSetWMNormalHints(dpy_, w.xid, &size);
 }
 
-bool X11Display::CreateHostWindow(uint16_t id) {
-    if (dead_)
-        return false;
-    if (Find(id))
-        DestroyHostWindow(id);
-    if (ShouldFail("CreateHostWindow"))
-        return false;
-    if (hosted_) {
-        TrackHostWindow(id);
-        return true;
-    }
-    const HostWindowDesc& desc = Entry(id);
-    HostWindow w;
-    w.id = id;
-    Place(w, false, 0, 0);
-    // The saver covers everything and must not be moved, framed or stacked by a window
-    // manager; a system-modal window has to stay above it, so it is kept out of the window
-    // manager's hands too, and so are topmost windows (the system menu's popup) and the
-    // windows owned by any of these (a dialog or message box of the saver), which a window
-    // manager would stack beneath them. Other windows are managed, undecorated.
+// A new X window for w, where its description places it, with its attributes and hints.
+void X11Display::MakeXWindow(HostWindow& w) {
+    const HostWindowDesc& desc = Desc(w);
     const HostWindow* owner = Find(desc.owner);
-    w.overrideRedirect = desc.topmost || desc.systemModal || (owner && owner->overrideRedirect);
-
     XSetWindowAttributes attributes = {};
     // Exposures are repainted from the mirror; with larger pixels a strip at the right and
     // bottom edges may be left that no pixel of the program covers, which stays black.
@@ -132,18 +121,42 @@ bool X11Display::CreateHostWindow(uint16_t id) {
     if (owner)
         XSetTransientForHint(dpy_, w.xid, owner->xid);
     XStoreName(dpy_, w.xid, desc.title.c_str());
+}
+
+bool X11Display::CreateHostWindow(uint16_t id) {
+    if (dead_)
+        return false;
+    if (Find(id))
+        DestroyHostWindow(id);
+    if (ShouldFail("CreateHostWindow"))
+        return false;
+    if (hosted_) {
+        TrackHostWindow(id);
+        return true;
+    }
+    const HostWindowDesc& desc = Entry(id);
+    HostWindow w;
+    w.id = id;
+    Place(w);
+    // The saver covers everything and must not be moved, framed or stacked by a window
+    // manager; a system-modal window has to stay above it, so it is kept out of the window
+    // manager's hands too, and so are topmost windows (the system menu's popup) and the
+    // windows owned by any of these (a dialog or message box of the saver), which a window
+    // manager would stack beneath them. Other windows are managed, undecorated.
+    const HostWindow* owner = Find(desc.owner);
+    w.overrideRedirect = desc.topmost || desc.systemModal || (owner && owner->overrideRedirect);
+
+    MakeXWindow(w);
     windows_[id] = w;
     XFlush(dpy_);
     return true;
 }
 
-void X11Display::MoveHostWindow(uint16_t id, const DamageRect& was) {
+void X11Display::MoveHostWindow(uint16_t id, const DamageRect& /*was*/) {
     HostWindow* w = Find(id);
     if (!w || dead_ || hosted_)
         return;
-    const HostWindowDesc& d = Desc(*w);
-    const bool moved = d.width == was.right - was.left && d.height == was.bottom - was.top;
-    Place(*w, moved, d.x - was.left, d.y - was.top);
+    Place(*w);
     XMoveResizeWindow(dpy_, w->xid, w->realX, w->realY, static_cast<unsigned>(w->realWidth),
                       static_cast<unsigned>(w->realHeight));
     XFlush(dpy_);
@@ -170,8 +183,9 @@ void X11Display::ShowHostWindow(uint16_t id) {
         w->shown = true;
         if (!Desc(*w).systemModal)
             KeepSystemModalOnTop();
-        // Without a window manager in charge nobody else gives these windows the keyboard.
-        if (w->overrideRedirect)
+        // Without a window manager in charge nobody else gives these windows the keyboard;
+        // nor the active window, on a server without one.
+        if (w->overrideRedirect || id == activeHost_)
             XSetInputFocus(dpy_, w->xid, RevertToPointerRoot, CurrentTime);
     } else {
         HandFocusOn(*w);
@@ -192,12 +206,27 @@ void X11Display::RaiseHostWindow(uint16_t id) {
     XFlush(dpy_);
 }
 
+void X11Display::ActivateHostWindow(uint16_t id) {
+    // A window manager would give the keyboard to the window clicked or shown; on a bare
+    // server the focus stays wherever it was (or follows the pointer), so the program hands
+    // it over itself. The grabs, if any, are kept: they report to whichever window of ours
+    // has the focus.
+    activeHost_ = id;
+    HostWindow* w = Find(id);
+    if (!w || dead_ || hosted_ || !w->shown)
+        return; // an unmapped window cannot take it yet: ShowHostWindow gives it then
+    XSetInputFocus(dpy_, w->xid, RevertToPointerRoot, CurrentTime);
+    XFlush(dpy_);
+}
+
 void X11Display::DestroyHostWindow(uint16_t id) {
     HostWindow* w = Find(id);
     if (!w)
         return;
     if (id == grabFor_)
         grabFor_ = 0; // a grab ends with its window
+    if (id == activeHost_)
+        activeHost_ = 0;
     if (hosted_) {
         windows_.erase(id);
     } else if (!dead_) {

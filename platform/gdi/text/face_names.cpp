@@ -1,4 +1,4 @@
-// Face names of the period mapped to kinds of host face.
+// The face names of Windows 3.1 mapped to kinds of host face.
 #include "platform/gdi/text/face_names.h"
 
 #include "win16/strings.h"

@@ -1,9 +1,9 @@
 // Which font file on the host serves a logical font: asked of fontconfig once per kind of face.
 //
-// The period's faces are not shipped; DejaVu stands in for them: DejaVu Sans for the sans-serif
-// faces ("MS Sans Serif", "Helv", "System" and anything unknown), DejaVu Sans Mono for fixed
-// pitch ("Courier", "Terminal", "Fixedsys"), DejaVu Serif for the roman faces ("Tms Rmn",
-// "MS Serif"). fontconfig's nearest match is taken when a DejaVu face is missing.
+// The faces of Windows 3.1 are not shipped; DejaVu stands in for them: DejaVu Sans for the
+// sans-serif faces ("MS Sans Serif", "Helv", "System" and anything unknown), DejaVu Sans Mono for
+// fixed pitch ("Courier", "Terminal", "Fixedsys"), DejaVu Serif for the roman faces ("Tms Rmn", "MS
+// Serif"). fontconfig's nearest match is taken when a DejaVu face is missing.
 #pragma once
 
 #include <string>

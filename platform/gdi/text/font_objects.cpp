@@ -1,7 +1,7 @@
 // CreateFont, CreateFontIndirect and the stock fonts.
 //
-// The stock fonts stand in for the period's screen fonts at VGA size: the system font bold with
-// an 8 x 16 cell, "MS Sans Serif" at 8 points for ANSI_VAR_FONT, and the fixed-pitch ones with
+// The stock fonts stand in for the screen fonts of Windows 3.1 at VGA size: the system font bold
+// with an 8 x 16 cell, "MS Sans Serif" at 8 points for ANSI_VAR_FONT, and the fixed-pitch ones with
 // an 8 x 15 cell (7 x 13 for ANSI_FIXED_FONT).
 #include "platform/gdi/text/font_objects.h"
 

@@ -4,10 +4,12 @@
 // positive one the cell height (ascent plus descent), 0 the system font's cell of 16 pixels.
 // The cell is the face's Windows ascent and descent scaled to the em, each rounded, and the
 // average width the face's own average (OS/2 xAvgCharWidth) scaled to the horizontal size, as
-// the platform reports them for outline faces. The stand-in for the period's small sans faces
-// is set narrower than square (see NarrowStandIn), so an 8-point bold dialog font (em 11 at
-// 96 dpi) comes out 6 x 13 and the templates' texts fit where they fitted; the bold system
-// font, square, comes out 8 x 16. lfWidth is not honoured: every face keeps its proportions.
+// Windows reports them for outline faces. The stand-in for the small sans faces of Windows 3.1
+// is set narrower than square (see NarrowStandIn), its lower case as wide as theirs, and its
+// average width is that of its "x", as those bitmap faces gave it: so an 8-point bold dialog
+// font (em 11 at 96 dpi) comes out 6 x 13 and the templates' texts fit where they fitted; the
+// bold system font, square, comes out 8 x 16. lfWidth is not honoured: every face keeps its
+// proportions.
 #include "platform/gdi/text/face_names.h"
 #include "platform/gdi/text/font_lookup.h"
 #include "platform/gdi/text/sized_font.h"
@@ -111,7 +113,7 @@ struct SizeRequest {
     auto operator<=>(const SizeRequest&) const = default;
 };
 
-bool FillMetrics(SizedFont& font, FT_Face face, int emX) {
+bool FillMetrics(SizedFont& font, FT_Face face, int emX, bool narrow) {
     VerticalUnits v = UnitsOf(face);
     int upem = face->units_per_EM;
     font.ascent = Scale(v.ascent, font.em, upem);
@@ -121,6 +123,8 @@ bool FillMetrics(SizedFont& font, FT_Face face, int emX) {
     auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (font.fixedPitch)
         font.aveCharWidth = HintedAdvance(face, '0') + bolder;
+    else if (narrow)
+        font.aveCharWidth = HintedAdvance(face, 'x') + bolder;
     else if (os2 != nullptr && os2->xAvgCharWidth > 0)
         font.aveCharWidth = Scale(os2->xAvgCharWidth, emX, upem) + bolder;
     else
@@ -149,7 +153,8 @@ std::unique_ptr<SizedFont> MakeSizedFont(FT_Face face, const FontFile& file,
     font->oem = request.oem;
     font->face = face;
     font->size = size;
-    if (!FillMetrics(*font, face, request.emX)) {
+    // Only a narrow stand-in is set narrower than square.
+    if (!FillMetrics(*font, face, request.emX, request.emX != request.em)) {
         FT_Done_Size(size);
         return nullptr;
     }
@@ -173,7 +178,7 @@ SizedFont* RealizeFont(const LOGFONT& logfont) {
     if (face == nullptr)
         return nullptr;
     request.em = EmFor(logfont.lfHeight, face);
-    request.emX = NarrowStandIn(logfont) ? std::max((request.em * 10 + 5) / 11, 1) : request.em;
+    request.emX = NarrowStandIn(logfont) ? std::max((request.em * 9 + 5) / 11, 1) : request.em;
 
     using Key = std::tuple<std::string, int, SizeRequest>;
     static std::map<Key, std::unique_ptr<SizedFont>> fonts;

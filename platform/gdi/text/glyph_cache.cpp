@@ -1,5 +1,5 @@
 // Glyph pictures: hinted for a monochrome target and rendered one bit a pixel, so that text is
-// as crisp as the period's bitmap fonts and the same on every run.
+// as crisp as the bitmap fonts of Windows 3.1 and the same on every run.
 #include "platform/gdi/text/ansi_charset.h"
 #include "platform/gdi/text/sized_font.h"
 

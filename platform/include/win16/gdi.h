@@ -238,7 +238,7 @@ typedef struct tagTEXTMETRIC {
     int16_t tmDigitizedAspectY;
 } TEXTMETRIC, *LPTEXTMETRIC;
 
-// Face names the period's programs name ("MS Sans Serif", "Helv", "System") are served by the
+// Face names that Windows 3.1 programs name ("MS Sans Serif", "Helv", "System") are served by the
 // host's sans-serif face, "Courier" and fixed pitch by its monospaced one; 0 when no face can be
 // loaded at all. lfHeight < 0 is the character height in pixels, > 0 the cell height, 0 the
 // system font's cell (16); FW_BOLD and up is bold. lfWidth, lfEscapement and lfOrientation are

@@ -7,7 +7,10 @@
 // Windows-1252 table as lstrcmpi); blanks and tabs around names and values are ignored; the first
 // of duplicate sections, and within it the first of duplicate keys, wins. The empty section name
 // ("[]") is an ordinary section. An absent or unreadable file, section or key gives the default;
-// a present key with an empty value gives the empty text. A value in matching outer quotes
+// a present key with an empty value gives the empty text. A file that the run has read and that
+// can then no longer be read (moved away, no permission, a folder in its place) reads as it was
+// last read, and the first such read says so on stderr, so that taking a file away cannot change
+// a running program's settings. A value in matching outer quotes
 // ("..." or '...') is read without them, and the quotes inside stay: "\"255\"" reads as 255. Lines
 // that are neither a section, nor a key with '=', nor inside a section (and ';' comments) are kept
 // but never read.

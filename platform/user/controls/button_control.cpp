@@ -98,56 +98,70 @@ void PaintPush(HWND hwnd, HDC dc, const ButtonState& s, const RECT& rc) {
         FillSysColor(dc, inner, COLOR_BTNFACE);
     }
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(Enabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    DrawLabel(dc, TextOf(hwnd), inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE, s.focus);
+    bool enabled = Enabled(hwnd);
+    COLORREF faceColour = GetSysColor(COLOR_BTNFACE), grey = GetSysColor(COLOR_GRAYTEXT);
+    // Grey text that would vanish into the face is the button text, greyed out.
+    bool dithered = !enabled && grey == faceColour;
+    COLORREF ink = enabled || dithered ? GetSysColor(COLOR_BTNTEXT) : grey;
+    SetTextColor(dc, ink);
+    std::string text = TextOf(hwnd);
+    UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    DrawLabel(dc, text, inner, format, s.focus);
+    if (dithered) {
+        RECT label = LabelExtent(dc, text, inner, format);
+        IntersectRect(&label, &label, &inner);
+        GreyOut(dc, label, ink, faceColour);
+    }
 }
 
-void Tick(HDC dc, int16_t x, int16_t y, COLORREF ink) {
-    // Columns of the tick, each a run of three pixels going down.
-    static const int8_t tops[7] = {2, 3, 4, 3, 2, 1, 0};
-    for (int16_t i = 0; i < 7; ++i)
-        FillSolid(dc,
-                  RECT{(int16_t)(x + i), (int16_t)(y + tops[i]), (int16_t)(x + i + 1),
-                       (int16_t)(y + tops[i] + 3)},
-                  ink);
+// The check mark: an X from corner to corner of the box's inside.
+void Cross(HDC dc, const RECT& inside, COLORREF ink) {
+    int16_t n = (int16_t)(inside.right - inside.left);
+    for (int16_t i = 0; i < n; ++i) {
+        SetPixel(dc, (int16_t)(inside.left + i), (int16_t)(inside.top + i), ink);
+        SetPixel(dc, (int16_t)(inside.right - 1 - i), (int16_t)(inside.top + i), ink);
+    }
 }
 
+// A square framed in the window frame colour, the frame doubled while the button is pressed;
+// inside it an X when checked, a grey checkerboard when indeterminate.
 void PaintCheckBox(HDC dc, const ButtonState& s, const RECT& box, bool enabled) {
-    RECT well = DrawSunkenEdge(dc, box);
-    FillSysColor(dc, well, s.pushed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW);
-    if (s.check == 1)
-        Tick(dc, (int16_t)(well.left + 1), (int16_t)(well.top + 1),
-             GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-    else if (s.check == 2)
-        Tick(dc, (int16_t)(well.left + 1), (int16_t)(well.top + 1), GetSysColor(COLOR_BTNSHADOW));
+    COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
+    RECT inside = EdgeLines(dc, box, frame, frame);
+    FillSysColor(dc, inside, COLOR_WINDOW);
+    RECT mark = inside;
+    if (s.pushed)
+        mark = EdgeLines(dc, inside, frame, frame);
+    if (s.check == 1) {
+        Cross(dc, inside, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    } else if (s.check == 2) {
+        for (int16_t y = mark.top; y < mark.bottom; ++y)
+            for (int16_t x = (int16_t)(mark.left + ((y - mark.top) & 1)); x < mark.right; x += 2)
+                SetPixel(dc, x, y, GetSysColor(COLOR_WINDOWTEXT));
+    }
 }
 
+// A circle twelve pixels across in the window frame colour (K), the window colour inside (W),
+// its line doubled while the button is pressed (P), and a dot when checked (D).
 void PaintRadio(HDC dc, const ButtonState& s, const RECT& box, bool enabled) {
-    // A sunken circle, twelve pixels across: S shadow, K black, H highlight, F face, W well.
     static const char* rows[12] = {
-        "....SSSS....", "..SSKKKKSS..", ".SKKWWWWKKH.", ".SKWWWWWWFH.",
-        "SKWWWWWWWWFH", "SKWWWWWWWWFH", "SKWWWWWWWWFH", "SKWWWWWWWWFH",
-        ".SKWWWWWWFH.", ".SFFWWWWFFH.", "..HHFFFFHH..", "....HHHH....",
+        "....KKKK....", "..KKPPPPKK..", ".KPPWWWWPPK.", ".KPWDDDDWPK.",
+        "KPWDDDDDDWPK", "KPWDDDDDDWPK", "KPWDDDDDDWPK", "KPWDDDDDDWPK",
+        ".KPWDDDDWPK.", ".KPPWWWWPPK.", "..KKPPPPKK..", "....KKKK....",
     };
-    COLORREF well = GetSysColor(s.pushed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW);
+    COLORREF frame = GetSysColor(COLOR_WINDOWFRAME), well = GetSysColor(COLOR_WINDOW);
+    COLORREF dot = s.check ? GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT) : well;
     for (int16_t y = 0; y < 12; ++y)
         for (int16_t x = 0; x < 12; ++x) {
             char c = rows[y][x];
-            COLORREF colour = c == 'S'   ? GetSysColor(COLOR_BTNSHADOW)
-                              : c == 'K' ? GetSysColor(COLOR_WINDOWFRAME)
-                              : c == 'H' ? GetSysColor(COLOR_BTNHIGHLIGHT)
-                              : c == 'F' ? GetSysColor(COLOR_BTNFACE)
+            COLORREF colour = c == 'K'   ? frame
+                              : c == 'P' ? (s.pushed ? frame : well)
                               : c == 'W' ? well
+                              : c == 'D' ? dot
                                          : CLR_INVALID;
             if (colour != CLR_INVALID)
                 SetPixel(dc, (int16_t)(box.left + x), (int16_t)(box.top + y), colour);
         }
-    if (s.check) {
-        COLORREF ink = GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
-        int16_t x = (int16_t)(box.left + 4), y = (int16_t)(box.top + 4);
-        FillSolid(dc, RECT{(int16_t)(x + 1), y, (int16_t)(x + 3), (int16_t)(y + 4)}, ink);
-        FillSolid(dc, RECT{x, (int16_t)(y + 1), (int16_t)(x + 4), (int16_t)(y + 3)}, ink);
-    }
 }
 
 void PaintBoxed(HWND hwnd, HDC dc, const ButtonState& s, const RECT& rc, bool radio) {
@@ -172,24 +186,14 @@ void PaintBoxed(HWND hwnd, HDC dc, const ButtonState& s, const RECT& rc, bool ra
     DrawLabel(dc, TextOf(hwnd), label, DT_LEFT | DT_VCENTER | DT_SINGLELINE, s.focus);
 }
 
-// A group box draws its etched frame and its text only: the controls it surrounds show
-// through it (it is transparent to its siblings and to the mouse).
+// A group box draws a single frame in the window frame colour and its title on the face: the
+// controls it surrounds show through it (it is transparent to its siblings and to the mouse).
 void PaintGroup(HWND hwnd, HDC dc, const RECT& rc) {
     HBRUSH brush = ControlBrush(hwnd, dc, CTLCOLOR_BTN);
     std::string text = TextOf(hwnd);
     int16_t line = LineHeight(dc);
-    RECT frame = {rc.left, (int16_t)(rc.top + line / 2), (int16_t)(rc.right - 1),
-                  (int16_t)(rc.bottom - 1)};
-    EdgeLines(dc, frame, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
-    OffsetRect(&frame, 1, 1);
-    EdgeLines(dc, frame, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNHIGHLIGHT));
-    // The inner highlight must not cross the shadow's far edges.
-    FillSolid(dc, RECT{(int16_t)(rc.right - 2), frame.top, (int16_t)(rc.right - 1), frame.bottom},
-              GetSysColor(COLOR_BTNSHADOW));
-    FillSolid(dc,
-              RECT{frame.left, (int16_t)(rc.bottom - 2), (int16_t)(rc.right - 1),
-                   (int16_t)(rc.bottom - 1)},
-              GetSysColor(COLOR_BTNSHADOW));
+    RECT frame = {rc.left, (int16_t)(rc.top + line / 2), rc.right, rc.bottom};
+    EdgeLines(dc, frame, GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_WINDOWFRAME));
     if (text.empty())
         return;
     RECT area = {(int16_t)(rc.left + 8), rc.top, (int16_t)(rc.right - 8), (int16_t)(rc.top + line)};
@@ -221,7 +225,7 @@ void Paint(HWND hwnd, const ButtonState& s) {
     EndPaint(hwnd, &ps);
 }
 
-// State changes show at once, as the platform's buttons draw straight away.
+// State changes show at once, as the buttons of Windows 3.1 draw straight away.
 void Redraw(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, FALSE);
     UpdateWindow(hwnd);

@@ -18,7 +18,7 @@ namespace {
 
 const PerWindow<ComboState> states;
 
-constexpr int16_t kEdge = 2; // the sunken edge round the field
+constexpr int16_t kEdge = 2; // the frame round the field and the line of its colour inside
 
 DWORD Style(HWND hwnd) {
     return (DWORD)GetWindowLong(hwnd, GWL_STYLE);
@@ -48,7 +48,20 @@ RECT ArrowRect(HWND hwnd) {
     return rc;
 }
 
-RECT TextRect(HWND hwnd) {
+RECT FieldRect(HWND hwnd);
+
+} // namespace
+
+RECT ComboTextArea(HWND combo) {
+    RECT rc = FieldRect(combo);
+    rc.left = (int16_t)std::min<int>(rc.left + 2, rc.right);
+    return rc;
+}
+
+namespace {
+
+// The field beside the arrow: the selection's highlight band, inside it the text.
+RECT FieldRect(HWND hwnd) {
     RECT rc;
     GetClientRect(hwnd, &rc);
     InflateRect(&rc, -kEdge, -kEdge);
@@ -67,14 +80,18 @@ void PaintField(HWND hwnd, HDC dc, const ComboState& s) {
     GetClientRect(hwnd, &client);
     HBRUSH brush = ControlBrush(hwnd, dc, CTLCOLOR_EDIT);
     COLORREF ink = GetTextColor(dc);
-    RECT inner = DrawSunkenEdge(dc, client);
-    FillRect(dc, &inner, brush);
+    FillRect(dc, &client, brush);
+    EdgeLines(dc, client, GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_WINDOWFRAME));
     bool enabled = Enabled(hwnd);
-    DrawDropArrowButton(dc, ArrowRect(hwnd), s.arrowDown, enabled);
-    RECT text = TextRect(hwnd);
+    // The arrow button reaches the frame, with a line of the frame's colour on its left.
+    RECT arrow = ArrowRect(hwnd);
+    DrawDropArrowButton(dc,
+                        RECT{(int16_t)(arrow.left - 1), (int16_t)(client.top + 1),
+                             (int16_t)(client.right - 1), (int16_t)(client.bottom - 1)},
+                        s.arrowDown, enabled);
     bool highlight = s.focus && !s.list && enabled;
     if (highlight) {
-        RECT band = text;
+        RECT band = FieldRect(hwnd);
         InflateRect(&band, -1, -1);
         FillSysColor(dc, band, COLOR_HIGHLIGHT);
         DrawFocusFrame(dc, band);
@@ -85,7 +102,7 @@ void PaintField(HWND hwnd, HDC dc, const ComboState& s) {
     SetTextColor(dc, !enabled    ? GetSysColor(COLOR_GRAYTEXT)
                      : highlight ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                                  : ink);
-    text.left = (int16_t)(text.left + 2);
+    RECT text = ComboTextArea(hwnd);
     const std::string& label = s.items[(size_t)s.selection].text;
     DrawText(dc, label.c_str(), (int16_t)label.size(), &text,
              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

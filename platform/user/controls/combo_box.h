@@ -31,6 +31,10 @@ struct ComboState {
 // The state of a combo box (null once it is gone).
 ComboState* ComboStateOf(HWND combo);
 
+// Where the field of a combo box draws the selected entry's text: beside the arrow, inside the
+// highlight band.
+RECT ComboTextArea(HWND combo);
+
 // The height of one entry of the list in the combo box's font.
 int16_t ComboItemHeight(HWND combo, const ComboState& state);
 

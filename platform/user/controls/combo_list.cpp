@@ -5,6 +5,7 @@
 #include "platform/user/controls/control_data.h"
 #include "platform/user/controls/control_look.h"
 #include "platform/user/controls/control_procs.h"
+#include "platform/user/system_colours.h"
 
 namespace platform::controls {
 namespace {
@@ -45,8 +46,7 @@ void Paint(HWND hwnd) {
     HWND combo = list ? list->combo : 0;
     // The combo box's parent gives the list's colours, as it would a list box's.
     FillRect(dc, &rc,
-             combo ? ControlBrush(combo, dc, CTLCOLOR_LISTBOX)
-                   : (HBRUSH)GetStockObject(WHITE_BRUSH));
+             combo ? ControlBrush(combo, dc, CTLCOLOR_LISTBOX) : user::SysColorBrush(COLOR_WINDOW));
     if (ComboState* c = ComboStateOf(combo)) {
         HFONT old = SelectControlFont(dc, c->font);
         PaintItems(dc, *c, ComboItemHeight(combo, *c), rc);

@@ -1,5 +1,6 @@
-// The period's 3-D look shared by the standard controls.
+// The look shared by the standard controls.
 #include "platform/user/controls/control_look.h"
+#include "platform/user/system_colours.h"
 
 #include <win16/dialogs.h>
 
@@ -38,9 +39,11 @@ RECT DrawRaisedEdge(HDC dc, const RECT& rc, int width) {
     return inner;
 }
 
-RECT DrawSunkenEdge(HDC dc, const RECT& rc) {
-    RECT inner = EdgeLines(dc, rc, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-    return EdgeLines(dc, inner, GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_BTNFACE));
+void GreyOut(HDC dc, const RECT& area, COLORREF ink, COLORREF ground) {
+    for (int16_t y = area.top; y < area.bottom; ++y)
+        for (int16_t x = (int16_t)(area.left + ((area.left + y) & 1)); x < area.right; x += 2)
+            if (GetPixel(dc, x, y) == ink)
+                SetPixel(dc, x, y, ground);
 }
 
 namespace {
@@ -77,18 +80,28 @@ void DrawFocusFrame(HDC dc, const RECT& rc) {
 }
 
 void DrawDropArrowButton(HDC dc, const RECT& rc, bool pressed, bool enabled) {
-    RECT face = rc;
+    FillSysColor(dc, RECT{rc.left, rc.top, (int16_t)(rc.left + 1), rc.bottom}, COLOR_WINDOWFRAME);
+    RECT face = {(int16_t)(rc.left + 1), rc.top, rc.right, rc.bottom};
     if (pressed) {
-        face = EdgeLines(dc, face, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
+        // Flat, with the shadow along the top and the left.
+        FillSysColor(dc, face, COLOR_BTNSHADOW);
+        face.left = (int16_t)(face.left + 1);
+        face.top = (int16_t)(face.top + 1);
     } else {
-        face = EdgeLines(dc, face, GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOWFRAME));
+        // One line of highlight, two of shadow.
         face = EdgeLines(dc, face, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+        FillSysColor(dc, RECT{face.left, (int16_t)(face.bottom - 1), face.right, face.bottom},
+                     COLOR_BTNSHADOW);
+        FillSysColor(dc, RECT{(int16_t)(face.right - 1), face.top, face.right, face.bottom},
+                     COLOR_BTNSHADOW);
+        face.right = (int16_t)(face.right - 1);
+        face.bottom = (int16_t)(face.bottom - 1);
     }
     FillSysColor(dc, face, COLOR_BTNFACE);
     // A triangle seven pixels wide over a bar of the same width, centred.
     int16_t cx = (int16_t)((rc.left + rc.right) / 2 + (pressed ? 1 : 0));
     int16_t top = (int16_t)((rc.top + rc.bottom) / 2 - 3 + (pressed ? 1 : 0));
-    COLORREF ink = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    COLORREF ink = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_BTNSHADOW);
     for (int16_t row = 0; row < 4; ++row)
         FillSolid(dc,
                   RECT{(int16_t)(cx - 3 + row), (int16_t)(top + row), (int16_t)(cx + 4 - row),
@@ -111,7 +124,7 @@ HBRUSH ControlBrush(HWND control, HDC dc, UINT kind) {
     if (brush == 0) {
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-        brush = (HBRUSH)GetStockObject(WHITE_BRUSH);
+        brush = user::SysColorBrush(COLOR_WINDOW);
     }
     return brush;
 }

@@ -1,5 +1,5 @@
-// The period's 3-D look shared by the standard controls: raised and sunken edges, the dotted
-// focus frame, the drop-down arrow button, and the colours and font a control paints with.
+// The look shared by the standard controls: the raised face of buttons, the dotted focus frame,
+// the drop-down arrow button, greyed text, and the colours and font a control paints with.
 #pragma once
 
 #include <win16/gdi.h>
@@ -18,16 +18,18 @@ RECT EdgeLines(HDC dc, const RECT& rc, COLORREF topLeft, COLORREF bottomRight);
 // A raised face: `width` lines of highlight at the top and left, of shadow at the bottom and
 // right. Returns what lies inside.
 RECT DrawRaisedEdge(HDC dc, const RECT& rc, int width);
-// The sunken well of edits, combo fields and check boxes: shadow over black at the top and
-// left, highlight over the face colour at the bottom and right. Returns what lies inside.
-RECT DrawSunkenEdge(HDC dc, const RECT& rc);
+
+// Greys text drawn in `ink` on a ground of `ground` within `area` where no solid grey stands
+// out from the ground: every other pixel of the ink, in a checkerboard, becomes the ground.
+void GreyOut(HDC dc, const RECT& area, COLORREF ink, COLORREF ground);
 
 // The dotted focus rectangle: every other pixel of its outline inverted, so that drawing it
 // twice takes it away.
 void DrawFocusFrame(HDC dc, const RECT& rc);
 
-// The drop-down arrow button of a combo box: a raised (or, pressed, flat) face with a
-// downward triangle over a short bar, greyed when disabled.
+// The drop-down arrow button of a combo box, in rc with a one-pixel line of the window frame
+// colour on its left: a raised (or, pressed, flat) face with a downward triangle over a short
+// bar, greyed when disabled.
 void DrawDropArrowButton(HDC dc, const RECT& rc, bool pressed, bool enabled);
 
 // Selects the control's font (0: the system font) and returns the one it displaced.

@@ -125,10 +125,6 @@ size_t PositionAt(HWND hwnd, const EditState& s, int16_t x) {
     return shown.size();
 }
 
-void PaintBorder(HDC dc, const RECT& client) {
-    EdgeLines(dc, client, GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_BTNFACE));
-}
-
 void PaintText(HWND hwnd, HDC dc, const EditState& s, const RECT& area) {
     std::string shown = Shown(hwnd, s);
     int16_t line = LineHeight(dc);
@@ -166,21 +162,19 @@ void Paint(HWND hwnd, const EditState& s) {
     GetClientRect(hwnd, &client);
     HBRUSH brush = ControlBrush(hwnd, dc, CTLCOLOR_EDIT);
     FillRect(dc, &client, brush);
-    if (Style(hwnd) & WS_BORDER)
-        PaintBorder(dc, client);
     HFONT old = SelectControlFont(dc, s.font);
     PaintText(hwnd, dc, s, TextArea(hwnd));
     SelectObject(dc, old);
     EndPaint(hwnd, &ps);
 }
 
-// The outer line of the sunken edge, in the one-pixel frame WS_BORDER gives the window.
+// The single frame WS_BORDER gives the window, in the window frame colour.
 void PaintFrame(HWND hwnd) {
     HDC dc = GetWindowDC(hwnd);
     RECT rc;
     GetWindowRect(hwnd, &rc);
     OffsetRect(&rc, (int16_t)-rc.left, (int16_t)-rc.top);
-    EdgeLines(dc, rc, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EdgeLines(dc, rc, GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_WINDOWFRAME));
     ReleaseDC(hwnd, dc);
 }
 

@@ -65,14 +65,10 @@ void SetDefaultId(DialogInfo& d, WORD id) {
     UpdateDefaultButton(d.hwnd, GetFocus());
 }
 
-LRESULT Colors(HDC dc, WORD kind) {
-    if (kind == CTLCOLOR_EDIT || kind == CTLCOLOR_LISTBOX) {
-        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        return (LRESULT)GetStockObject(WHITE_BRUSH);
-    }
-    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+// Every control of a dialog stands on the dialog's face, in the window colour.
+LRESULT Colors(HDC dc) {
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     return (LRESULT)DialogFaceBrush();
 }
 
@@ -107,7 +103,7 @@ LRESULT DefaultProcessing(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case DM_GETDEFID: return DefaultId(*d);
     case DM_SETDEFID: SetDefaultId(*d, (WORD)wParam); return TRUE;
     case WM_GETFONT: return (LRESULT)d->font;
-    case WM_CTLCOLOR: return Colors((HDC)wParam, HIWORD(lParam));
+    case WM_CTLCOLOR: return Colors((HDC)wParam);
     case WM_ERASEBKGND: return EraseBackground(hwnd, (HDC)wParam);
     case WM_NCDESTROY: {
         LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
@@ -120,10 +116,10 @@ LRESULT DefaultProcessing(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-// The face of dialogs and of the controls on them. The stock light grey is the button-face
-// colour of the platform's scheme, and a stock object outlives every dialog.
+// The face of dialogs and of the controls on them: the window colour, in a brush that outlives
+// every dialog.
 HBRUSH DialogFaceBrush() {
-    return (HBRUSH)GetStockObject(LTGRAY_BRUSH);
+    return user::SysColorBrush(COLOR_WINDOW);
 }
 
 void RegisterDialogClass() {

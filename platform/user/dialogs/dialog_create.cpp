@@ -16,7 +16,7 @@ int16_t PointsToPixels(uint16_t points) {
     return (int16_t) - (((int)points * 96 + 36) / 72);
 }
 
-// The period's dialogs drew their template font in bold; a face that cannot be had falls back
+// Windows 3.1 draws dialogs' template font in bold; a face that cannot be had falls back
 // to the system font.
 void ChooseFont(const DialogTemplateData& t, DialogInfo& d) {
     d.font = 0;

@@ -31,8 +31,6 @@ struct DialogInfo {
 DialogInfo* FindDialog(HWND hwnd);
 DialogInfo& AddDialog(HWND hwnd);
 void RemoveDialog(HWND hwnd);
-// The dialog a window belongs to: itself or the nearest ancestor that is a dialog; 0 if none.
-HWND DialogOf(HWND hwnd);
 
 // Makes the dialog of `tmpl`: its window, font, controls (in template order) and
 // WM_INITDIALOG with its focus rule. 0 when something could not be made (the template names

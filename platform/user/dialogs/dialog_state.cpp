@@ -43,11 +43,4 @@ void RemoveDialog(HWND hwnd) {
     Dialogs().erase(it);
 }
 
-HWND DialogOf(HWND hwnd) {
-    for (user::Window* w = user::Find(hwnd); w; w = user::Find(w->parent))
-        if (FindDialog(w->handle))
-            return w->handle;
-    return 0;
-}
-
 } // namespace platform::dialogs

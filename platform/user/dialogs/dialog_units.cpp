@@ -1,6 +1,6 @@
 // Dialog base units: a template's coordinates are quarters of the dialog font's average
 // character width and eighths of its height, so a template keeps its proportions with any
-// font. MulDiv-style rounding, as the platform converts them.
+// font. MulDiv-style rounding, as Windows 3.1 converts them.
 #include "platform/gdi/gdi_internal.h"
 #include "platform/user/dialogs/dialog_internal.h"
 

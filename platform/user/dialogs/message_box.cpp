@@ -72,7 +72,7 @@ void Place(HWND control, int x, int y, int width, int height) {
     MoveWindow(control, (int16_t)x, (int16_t)y, (int16_t)width, (int16_t)height, FALSE);
 }
 
-// Margins and buttons in dialog units of the box's font, as the period's boxes measured them.
+// Margins and buttons in dialog units of the box's font, as Windows 3.1 lays out its boxes.
 void Layout(HWND dialog, const Box& box) {
     DialogInfo* d = FindDialog(dialog);
     if (!d)

@@ -26,7 +26,7 @@ constexpr MetricsCase kMetrics[] = {
     {"OemFixedFont", OEM_FIXED_FONT, 0, 0, 0, "", 15, 8, FW_NORMAL, true},
     {"SystemFixedFont", SYSTEM_FIXED_FONT, 0, 0, 0, "", 15, 8, FW_NORMAL, true},
     // 8 points at 96 dpi: -MulDiv(8, 96, 72) = -11. The dialog manager's bold dialog font gives
-    // the period's base units, 6 x 13; the regular weight is a pixel narrower.
+    // the base units of Windows 3.1, 6 x 13; the regular weight is a pixel narrower.
     {"BoldDialogFont", -1, -11, FW_BOLD, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif", 13, 6, FW_BOLD,
      false},
     {"RegularDialogFont", -1, -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif", 13, 5,

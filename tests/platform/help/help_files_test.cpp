@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -25,7 +26,7 @@ class HelpFilesTest : public ::testing::Test {
         for (const char* f : {"program", "data", "windows"})
             ASSERT_EQ(mkdir((root + "/" + f).c_str(), 0755), 0);
     }
-    void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
+    void TearDown() override { std::filesystem::remove_all(root); }
     void Put(const std::string& path) { std::ofstream(root + "/" + path) << "x"; }
     std::vector<std::string> Folders() const {
         return {root + "/program", root + "/data", root + "/windows"};

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -29,7 +30,7 @@ class HelpTest : public ::testing::Test {
     }
     void TearDown() override {
         session.reset();
-        std::system(("rm -rf '" + folder + "'").c_str());
+        std::filesystem::remove_all(folder);
     }
 
     // Compiles `source` into the Windows directory as `name`.

@@ -281,6 +281,27 @@ TEST_F(HelpTest, LinksLeadToTopicsAndBackReturns) {
     EXPECT_EQ(HelpWindowTopic(), 10u);
 }
 
+// Contents shows the file's first topic, as a link would: Back returns from it, and on the first
+// topic itself it leaves nothing to go back to.
+TEST_F(HelpTest, ContentsShowsTheFirstTopicAndBackReturnsFromIt) {
+    WriteHelp("sample.hlp", kSource);
+    ASSERT_TRUE(WinHelp(0, "sample.hlp", HELP_CONTEXT, 20));
+    Drain();
+    HWND help = HelpWindow();
+    ASSERT_NE(help, 0);
+    const platform::help::Viewer& viewer = platform::help::TheViewer();
+    const RECT& contents = viewer.contentsButton;
+    Click(help, (contents.left + contents.right) / 2, (contents.top + contents.bottom) / 2);
+    EXPECT_EQ(HelpWindowTopic(), 10u);
+    Key(VK_BACK);
+    EXPECT_EQ(HelpWindowTopic(), 20u);
+    Key('N', true);
+    EXPECT_EQ(HelpWindowTopic(), 10u);
+    Key('N', true);
+    Key(VK_BACK);
+    EXPECT_EQ(HelpWindowTopic(), 20u) << "Contents on the first topic is no step to go back over";
+}
+
 TEST_F(HelpTest, BackReturnsToWhereTheTopicWasScrolled) {
     std::string source = LongSource() + ".topic 6 Short\nShort.\n";
     source.insert(source.find("Paragraph 1 "), "See [the short one](6).\n\n");

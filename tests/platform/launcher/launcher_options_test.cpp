@@ -103,8 +103,13 @@ TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
         {{"--preview", "200"},
          "--preview: expected WxH between 1x1 and 8192x8192, such as 320x240, not \"200\""},
         {{"--root=1"}, "--root takes no value"},
-        {{"--root", "--window-id", "5"}, "--window-id, --root and --preview contradict each other"},
-        {{"--preview", "9x9", "--root"}, "--window-id, --root and --preview contradict each other"},
+        {{"--preview", "9x9", "--root"}, "--preview and --root contradict each other"},
+        {{"--window-id", "5", "--preview", "9x9"},
+         "--preview and --window-id contradict each other"},
+        {{"/s", "-window-id"}, "-window-id needs a value: ID"},
+        {{"/s", "--window-id", "zz"},
+         "--window-id: expected an X window id, decimal or 0x hexadecimal, not \"zz\""},
+        {{"--preview", "9x9", "/s", "-root"}, "--preview and --root contradict each other"},
         {{"--headless", "--window-id", "5"}, "--window-id needs the X11 display"},
         {{"--display", "headless", "--preview", "9x9"}, "--preview needs the X11 display"},
         {{"--pixel-size", "0"}, "--pixel-size: expected a whole number from 1 to 64, not \"0\""},
@@ -197,6 +202,40 @@ TEST(LauncherOptionsTest, HostedModes) {
     EXPECT_EQ(X11SettingsOf(preview).display.host, X11Host::Preview);
     EXPECT_EQ(X11SettingsOf(preview).display.previewWidth, 320);
     EXPECT_EQ(X11SettingsOf(preview).display.previewHeight, 200);
+}
+
+// Screen-saver daemons and lockers append --window-id or --root, or their single-dash forms, to
+// the command they were given: those are the launcher's wherever they stand, until a "--".
+TEST(LauncherOptionsTest, PlacementOptionsAHostAppends) {
+    using platform::X11Host;
+    struct Case {
+        std::vector<std::string> args;
+        X11Host host;
+        unsigned long windowId;
+        const char* commandLine;
+    } cases[] = {
+        {{"/s", "--window-id", "0x400E22"}, X11Host::Window, 0x400E22, "/s"},
+        {{"/s", "-window-id", "0x400E22"}, X11Host::Window, 0x400E22, "/s"},
+        {{"--pixel-size", "2", "/s", "--window-id=9", "x"}, X11Host::Window, 9, "/s x"},
+        {{"/s", "-root"}, X11Host::Root, 0, "/s"},
+        {{"-root", "/s"}, X11Host::Root, 0, "/s"},
+        {{"/s", "--root"}, X11Host::Root, 0, "/s"},
+        // A command written with --root, to which the settings tool's preview appends its window.
+        {{"--root", "/s", "--window-id", "7"}, X11Host::Window, 7, "/s"},
+        {{"/s", "-window-id", "7", "-root"}, X11Host::Window, 7, "/s"},
+        {{"--", "/s", "--window-id", "5"}, X11Host::Desktop, 0, "/s --window-id 5"},
+        {{"/s", "--", "-root"}, X11Host::Desktop, 0, "/s -root"},
+        {{"/s", "--not-ours", "-rooted"}, X11Host::Desktop, 0, "/s --not-ours -rooted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        platform::LauncherOptions o;
+        std::string error;
+        ASSERT_TRUE(Parse(c.args, &o, &error)) << error;
+        EXPECT_EQ(platform::X11SettingsOf(o).display.host, c.host);
+        EXPECT_EQ(platform::X11SettingsOf(o).display.window, c.windowId);
+        EXPECT_EQ(o.commandLine, c.commandLine);
+    }
 }
 
 // --scale: 0 (from the X server's resolution) unless given; 1 changes nothing, so headless

@@ -10,7 +10,7 @@
 namespace {
 
 const int16_t SpinId = 1135;
-const uint32_t Highlight = 0x006070;           // the highlight system colour, 0x00RRGGBB
+const uint32_t Highlight = 0x000080;           // the highlight system colour, 0x00RRGGBB
 std::vector<std::pair<WPARAM, WORD>> commands; // WM_COMMAND's id and notification
 
 LRESULT CALLBACK ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -193,7 +193,7 @@ TEST_F(SpinControl, LooksLikeAnEditFieldWithTwoArrowButtons) {
     EnableWindow(spin, FALSE);
     UpdateWindow(spin);
     EXPECT_EQ(count(Highlight), 0);
-    EXPECT_GT(count(0x808080), ink - count(0x000000)) << "the number and arrows grey";
+    EXPECT_LT(count(0x000000), ink - 20) << "the number and arrows grey, only the frames black";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/kernel/faults.h"
 #include "platform/tovrik2/stand_in.h"
+#include "resources/resource_ids.h"
 
 #include <ostream>
 #include <string>
@@ -117,6 +118,23 @@ TEST_F(SupportLibrary, AfterACommandTheFocusGoesBackToItsControl) {
     SetFocus(other);
     SupportAfterCommand(window, 999, 1);
     EXPECT_EQ(GetFocus(), other);
+}
+
+// In a dialog the control gets the focus as the dialog manager gives it: a push button takes the
+// default frame from the default one, so that the frame and Enter agree.
+TEST_F(SupportLibrary, AfterACommandInADialogTheDefaultFrameFollowsTheFocus) {
+    HWND dialog = CreateDialog(instance, MAKEINTRESOURCE(DLG_CHANGEPASSWORD), window, nullptr);
+    ASSERT_NE(dialog, 0);
+    ASSERT_EQ(SupportAttach(dialog, 1, 0), 0);
+    HWND ok = GetDlgItem(dialog, IDOK), help = GetDlgItem(dialog, ID_PASSWORDHELP);
+    SendMessage(dialog, WM_NEXTDLGCTL, (WPARAM)ok, TRUE);
+    ASSERT_TRUE(SendMessage(ok, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
+    SupportAfterCommand(dialog, ID_PASSWORDHELP, 1);
+    EXPECT_EQ(GetFocus(), help);
+    EXPECT_TRUE(SendMessage(help, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
+    EXPECT_TRUE(SendMessage(ok, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON);
+    SupportDetach(dialog);
+    DestroyWindow(dialog);
 }
 
 struct CodeCase {

@@ -203,6 +203,52 @@ TEST_F(PaintingTest, SaveBitsGoStaleWhenTheWindowBeneathChanges) {
     EXPECT_EQ(Pixel(250, 250), Desktop(250, 250));
 }
 
+// A window beneath goes where the one with saved bits covers it (help quitting under a
+// dialog): what it showed there does not come back when that one goes too, as it did while
+// only the uncovered part of the window that went counted.
+TEST_F(PaintingTest, SaveBitsGoStaleWhenAWindowBeneathThemGoes) {
+    Make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 200);
+    HWND middle = Make(WS_POPUP | WS_VISIBLE, 100, 50, 200, 200);
+    Drain();
+    HDC dc = GetDC(middle);
+    PatBlt(dc, 0, 0, 200, 200, BLACKNESS);
+    ReleaseDC(middle, dc);
+    HWND popup = Make(WS_POPUP | WS_VISIBLE, 150, 100, 100, 200, 0, 0, "RecorderSave");
+    Drain();
+    DestroyWindow(middle);
+    Drain();
+    DestroyWindow(popup);
+    Drain();
+    EXPECT_EQ(Pixel(175, 150), kWhite) << "the window beneath, not the one that went";
+    EXPECT_EQ(Pixel(225, 150), Desktop(225, 150));
+    EXPECT_EQ(Pixel(125, 75), kWhite);
+}
+
+// A window raised has yet to paint what it now shows when one it owns, saving the bits beneath
+// it, comes up over that (a dialog opened by a click on its owner): it paints clipped by that
+// one, so the saved bits never held its picture, which must come back when that one goes.
+TEST_F(PaintingTest, SaveBitsOverAPendingPaintGoStale) {
+    HWND raised = Make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 200);
+    Make(WS_POPUP | WS_VISIBLE, 100, 0, 200, 200);
+    onMessage = [&](HWND hwnd, UINT message, WPARAM, LPARAM) {
+        if (hwnd != raised || message != WM_PAINT)
+            return;
+        HDC dc = GetDC(hwnd);
+        PatBlt(dc, 0, 0, 200, 200, BLACKNESS); // its picture, painted only on WM_PAINT
+        ReleaseDC(hwnd, dc);
+    };
+    Drain();
+    ASSERT_EQ(Pixel(50, 50), kBlack);
+    SetActiveWindow(raised);
+    HWND popup = Make(WS_POPUP | WS_VISIBLE, 150, 50, 100, 100, raised, 0, "RecorderSave");
+    Drain();
+    EXPECT_EQ(Pixel(120, 100), kBlack) << "the raised window painted what it shows";
+    DestroyWindow(popup);
+    Drain();
+    EXPECT_EQ(Pixel(175, 100), kBlack) << "its picture, not what the saved bits held";
+    EXPECT_EQ(Pixel(275, 100), kWhite);
+}
+
 TEST_F(PaintingTest, StaleSaveBitsStillShowWhereTheWindowBeneathPaintsNothing) {
     HWND below = Make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 200);
     Drain();

@@ -1,5 +1,6 @@
 // The ORVFAL module's compiled resources, as the program and the platform see them.
 #include "platform/kernel/resources.h"
+#include "platform/launcher/launcher.h"
 #include "platform/session/platform.h"
 #include "resources/orvfal_resources.h"
 
@@ -8,8 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
+
+// The module's export table, written from resources/orvfal.def at build time.
+extern const platform::ModuleExport OrvfalExports[];
+extern const int OrvfalExportsCount;
 
 namespace {
 
@@ -360,14 +366,19 @@ TEST_F(ModuleResourcesTest, VersionRecordAndModuleDefinition) {
     EXPECT_TRUE(m.multipleData);
     EXPECT_EQ(m.heapSize, 4000);
     EXPECT_EQ(m.stackSize, 5000);
-    const char* exports[] = {"SCREENSAVERPROC",    "SCREENSAVERCONFIGUREDIALOG",
-                             "DLGCHANGEPASSWORD",  "DLGGETPASSWORD",
-                             "DLGINVALIDPASSWORD", "HELPMESSAGEFILTERHOOKFUNCTION"};
+    // The export table written from the same .def has each export, in order, with a procedure
+    // of its own.
     ASSERT_EQ(m.exportCount, 6);
-    for (uint16_t i = 0; i < 6; ++i) {
+    ASSERT_EQ(OrvfalExportsCount, m.exportCount);
+    std::set<FARPROC> procs;
+    for (uint16_t i = 0; i < m.exportCount; ++i) {
         EXPECT_EQ(m.exports[i].ordinal, i + 1);
-        EXPECT_STREQ(m.exports[i].name, exports[i]);
+        EXPECT_EQ(OrvfalExports[i].ordinal, m.exports[i].ordinal);
+        EXPECT_STREQ(OrvfalExports[i].name, m.exports[i].name);
+        EXPECT_NE(OrvfalExports[i].proc, nullptr) << m.exports[i].name;
+        procs.insert(OrvfalExports[i].proc);
     }
+    EXPECT_EQ(procs.size(), (size_t)m.exportCount);
     const uint16_t importOrdinals[] = {2, 3, 6, 14, 20, 21, 24};
     ASSERT_EQ(m.importCount, 7);
     for (uint16_t i = 0; i < 7; ++i) {

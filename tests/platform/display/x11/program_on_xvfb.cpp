@@ -56,8 +56,9 @@ void ProgramOnXvfb::Launch(const std::vector<std::string>& argv, const std::stri
     unsetenv("XSCREENSAVER_WINDOW");
     if (!env.empty())
         putenv(const_cast<char*>(env.c_str()));
-    std::freopen((work_ + "/stdout").c_str(), "w", stdout);
-    std::freopen((work_ + "/stderr").c_str(), "w", stderr);
+    if (!std::freopen((work_ + "/stdout").c_str(), "w", stdout) ||
+        !std::freopen((work_ + "/stderr").c_str(), "w", stderr))
+        _exit(126);
     std::vector<std::string> all = argv;
     std::vector<char*> args;
     for (std::string& a : all)

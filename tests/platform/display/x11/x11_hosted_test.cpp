@@ -279,6 +279,38 @@ TEST_F(HostedSaver, InTheRootWindow) {
     XDestroyWindow(dpy_, w);
 }
 
+// Under a screen-saver daemon or a locker, --root means its window (as their savers have always
+// taken it): the one XSCREENSAVER_WINDOW names, else the virtual root, which a window of theirs
+// marks with the __SWM_VROOT property. The real root beneath stays untouched. Written as the
+// daemon's own entries are, "orvfal --root" without the saver's switch runs the saver too:
+// nobody could use the configuration dialog in the daemon's window.
+TEST_F(HostedSaver, RootUnderADaemonIsItsWindow) {
+    const Box box{60, 40, 200, 150};
+    for (bool byEnvironment : {true, false}) {
+        SCOPED_TRACE(byEnvironment ? "XSCREENSAVER_WINDOW" : "__SWM_VROOT");
+        Window w = ClientWindow(box);
+        if (!byEnvironment) {
+            Atom vroot = XInternAtom(dpy_, "__SWM_VROOT", False);
+            XChangeProperty(dpy_, w, vroot, XA_WINDOW, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(&w), 1);
+            XSync(dpy_, False);
+        }
+        Screenshot before = Shot();
+        if (byEnvironment)
+            Launch({ORVFAL_BINARY, "--windows-dir", work_ + "/windows", "--root"},
+                   "XSCREENSAVER_WINDOW=" + Hex(w));
+        else
+            Start({"--root"});
+        Screenshot shot = ShotWhen([&](const Screenshot& s) { return SandIn(s, box); });
+        ASSERT_TRUE(SandIn(shot, box)) << Said();
+        EXPECT_EQ(ChangedOutside(before, shot, box), 0u) << "nothing drawn on the real root";
+        kill(pid_, SIGTERM);
+        EXPECT_EQ(WaitForExit(5000), 3);
+        XDestroyWindow(dpy_, w);
+        XSync(dpy_, False);
+    }
+}
+
 // --pixel-size N: the sand in blocks of N x N real pixels, on the whole screen and hosted.
 TEST_F(HostedSaver, LargerPixelsAreBlocksOfRealOnes) {
     const struct {

@@ -2,6 +2,7 @@
 // N times larger (by --scale, or by the X server's resolution), about the centre the module
 // gave it, its picture the module's in N x N blocks, and clicks made through the server at the
 // magnified places of its buttons ending it as those buttons do.
+#include "password/encoding.h"
 #include "tests/platform/display/x11/program_on_xvfb.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -89,6 +91,31 @@ class ScaledDialog : public ProgramOnXvfb {
         return false;
     }
 
+    // The topmost viewable window that is not `width` wide (the saver's is), within 5 s.
+    bool WaitForTopmost(int width, Geometry* g) {
+        for (int i = 0; i < 100; ++i) {
+            usleep(50000);
+            Window root, parent, *children = nullptr;
+            unsigned count = 0;
+            XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &count);
+            bool found = false;
+            for (unsigned k = count; k-- > 0 && !found;) {
+                XWindowAttributes a;
+                found = XGetWindowAttributes(dpy_, children[k], &a) && a.map_state == IsViewable &&
+                        a.width != width;
+                if (found)
+                    *g = {a.x, a.y, a.width, a.height};
+            }
+            if (children)
+                XFree(children);
+            if (found) {
+                usleep(300000);
+                return true;
+            }
+        }
+        return false;
+    }
+
     int Click(int x, int y) {
         return RunProgram(
             {"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"},
@@ -97,10 +124,11 @@ class ScaledDialog : public ProgramOnXvfb {
 
     // Where a window of w x h magnified `factor` times about the middle of the module's
     // window `module` is: centred on it, then moved onto the screen.
-    static Geometry Expected(const Geometry& module, int factor) {
+    static Geometry Expected(const Geometry& module, int factor, int width = kWidth,
+                             int height = kHeight) {
         Geometry g{0, 0, module.width * factor, module.height * factor};
-        g.x = std::clamp(module.x + module.width / 2 - g.width / 2, 0, kWidth - g.width);
-        g.y = std::clamp(module.y + module.height / 2 - g.height / 2, 0, kHeight - g.height);
+        g.x = std::clamp(module.x + module.width / 2 - g.width / 2, 0, width - g.width);
+        g.y = std::clamp(module.y + module.height / 2 - g.height / 2, 0, height - g.height);
         return g;
     }
 };
@@ -217,6 +245,96 @@ TEST_F(ScaledDialog, MagnifiedPictureIsTheModulesInBlocks) {
     }
     EXPECT_EQ(mixed, 0u) << "every block one colour";
     EXPECT_LE(differ, 40u) << "the picture is the module's";
+}
+
+// A magnified window dragged by its caption follows the pointer one to one (once clear of the
+// screen's edges, which it is kept within), and its buttons are still where its picture shows
+// them.
+TEST_F(ScaledDialog, DraggedWindowFollowsThePointer) {
+    StartServer({}, "");
+    StartPreview({"--scale", "2"});
+    Geometry g;
+    ASSERT_TRUE(WaitForDialog(&g)) << Read("stderr");
+    // The caption's spot 200 pixels in, dragged by (dx, dy) in steps; where the window is then.
+    auto drag = [&](const Geometry& from, int dx, int dy, Geometry* to) {
+        const int x = from.x + 200, y = from.y + 16;
+        std::vector<std::string> args = {"xdotool",         "mousemove", std::to_string(x),
+                                         std::to_string(y), "sleep",     "0.2",
+                                         "mousedown",       "1"};
+        for (int step = 1; step <= 5; ++step) {
+            for (const std::string& a :
+                 {std::string("sleep"), std::string("0.1"), std::string("mousemove"),
+                  std::to_string(x + dx * step / 5), std::to_string(y + dy * step / 5)})
+                args.push_back(a);
+        }
+        for (const char* a : {"sleep", "0.3", "mouseup", "1", "sleep", "0.3"})
+            args.push_back(a);
+        return RunProgram(args, server_.Name()) == 0 && WaitForDialog(to);
+    };
+    Geometry clear, moved;
+    ASSERT_TRUE(drag(g, 300, 200, &clear)) << Read("stderr");
+    ASSERT_GT(clear.x, 100);
+    ASSERT_GT(clear.y, 100);
+    ASSERT_TRUE(drag(clear, -90, 60, &moved)) << Read("stderr");
+    EXPECT_EQ(moved.x, clear.x - 90);
+    EXPECT_EQ(moved.y, clear.y + 60);
+    EXPECT_EQ(moved.width, g.width);
+    ASSERT_EQ(Click(moved.x + kCancelX * 2 + 1, moved.y + kCancelY * 2 + 1), 0);
+    EXPECT_EQ(WaitForExit(5000), 0) << Read("stderr");
+}
+
+// Where the program puts a window and then moves it (the saver centres its Enter Password
+// dialog on the screen), and where a window that does not fit magnified goes: each is centred
+// where the program centres it, moved just enough to be on the screen, magnified less when it
+// would not fit at all, and so covers its unmagnified place, which the saver's window below
+// also shows.
+TEST_F(ScaledDialog, MagnifiedWindowIsCentredOnItsPlaceAndOnTheScreen) {
+    const struct {
+        const char* what;
+        int width, height;
+        bool saver; // the password-protected saver and a key, else the configuration dialog
+        int factor; // what the window is magnified at --scale 2
+    } cases[] = {
+        {"Enter Password on a large screen", 1920, 1200, true, 2},
+        {"Enter Password on a small screen", 1024, 768, true, 2},
+        {"the configuration dialog, too high for twice its size", 1024, 768, false, 1},
+        {"the configuration dialog on a large screen", 1920, 1200, false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Geometry at[2];
+        for (int n = 1; n <= 2; ++n) {
+            ProgramOnXvfb::StartServer(c.width, c.height);
+            ASSERT_FALSE(HasFatalFailure());
+            char password[] = "dune";
+            EncodePassword(password);
+            std::ofstream(work_ + "/windows/control.ini")
+                << "[ScreenSaver.Orv Grainfall]\nEraseBackground=1\nPWProtected=1\n"
+                << "[]\nPassword=" << password << "\n";
+            Launch({ORVFAL_BINARY, "--windows-dir", work_ + "/windows", "--scale",
+                    std::to_string(n), c.saver ? "/s" : "/c"});
+            if (c.saver) {
+                usleep(1500000); // the saver up, and past its first moments
+                ASSERT_EQ(RunProgram({"xdotool", "key", "space"}, server_.Name()), 0);
+            }
+            ASSERT_TRUE(WaitForTopmost(c.width, &at[n - 1])) << Read("stderr");
+            StopAll();
+        }
+        const Geometry want = Expected(at[0], c.factor, c.width, c.height);
+        EXPECT_EQ(at[1].width, want.width);
+        EXPECT_EQ(at[1].height, want.height);
+        EXPECT_EQ(at[1].x, want.x);
+        EXPECT_EQ(at[1].y, want.y);
+        // On the screen, over the whole of its unmagnified place.
+        EXPECT_GE(at[1].x, 0);
+        EXPECT_GE(at[1].y, 0);
+        EXPECT_LE(at[1].x + at[1].width, c.width);
+        EXPECT_LE(at[1].y + at[1].height, c.height);
+        EXPECT_LE(at[1].x, at[0].x);
+        EXPECT_LE(at[1].y, at[0].y);
+        EXPECT_GE(at[1].x + at[1].width, at[0].x + at[0].width);
+        EXPECT_GE(at[1].y + at[1].height, at[0].y + at[0].height);
+    }
 }
 
 } // namespace

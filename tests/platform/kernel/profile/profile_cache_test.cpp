@@ -4,6 +4,7 @@
 
 #include <win16.h>
 
+#include <algorithm>
 #include <fcntl.h>
 
 namespace {
@@ -61,15 +62,75 @@ TEST_F(ProfileCacheTest, ChangesBetweenTwoCallsAreSeen) {
         UINT want = expected == '5' ? 55u : static_cast<UINT>(expected - '0');
         EXPECT_EQ(GetPrivateProfileInt("S", "k", 0, "control.ini"), want);
     }
-    std::remove(Path().c_str());
-    EXPECT_EQ(GetPrivateProfileInt("S", "k", 9, "control.ini"), 9u) << "gone";
+    Put("[S]\nj=1\n");
+    EXPECT_EQ(GetPrivateProfileInt("S", "k", 9, "control.ini"), 9u) << "the key removed";
 }
 
-TEST_F(ProfileCacheTest, AFileThatCannotBeReadGivesTheDefaults) {
+TEST_F(ProfileCacheTest, AFileThatCannotBeReadFromTheStartGivesTheDefaults) {
     Put("[S]\nk=1\n");
     platform::FailNthCall("ProfileRead", 1);
     EXPECT_EQ(GetPrivateProfileInt("S", "k", 5, "control.ini"), 5u);
     EXPECT_EQ(GetPrivateProfileInt("S", "k", 5, "control.ini"), 1u) << "read on the next call";
+}
+
+// A file read once and then no longer readable keeps giving what was read, with one line on
+// stderr, until it can be read again.
+struct LossCase {
+    const char* name;
+    std::function<void()> lose;
+    bool unprivileged; // only a user without the right to override permissions finds it unreadable
+};
+
+TEST_F(ProfileCacheTest, AFileThatCanNoLongerBeReadKeepsWhatWasRead) {
+    const LossCase cases[] = {
+        {"removed", [this] { std::remove(Path().c_str()); }, false},
+        {"moved away", [this] { std::rename(Path().c_str(), Path("away").c_str()); }, false},
+        {"a folder in its place",
+         [this] {
+             std::remove(Path().c_str());
+             mkdir(Path().c_str(), 0700);
+         },
+         false},
+        {"ProfileRead fails", [] { platform::FailFromCall("ProfileRead", 1); }, false},
+        {"GetPrivateProfileInt fails", [] { platform::FailFromCall("GetPrivateProfileInt", 1); },
+         false},
+        {"GetPrivateProfileString fails",
+         [] { platform::FailFromCall("GetPrivateProfileString", 1); }, false},
+        {"no permission", [this] { chmod(Path().c_str(), 0); }, true},
+    };
+    for (const LossCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ResetFaults();
+        platform::ForgetProfileDocument();
+        std::remove(Path("away").c_str());
+        rmdir(Path().c_str());
+        Put("[S]\nk=1\n[]\nPassword=abc\n");
+        ASSERT_EQ(GetPrivateProfileInt("S", "k", 0, "control.ini"), 1u);
+        c.lose();
+        auto keeps = [] {
+            char password[8] = "";
+            GetPrivateProfileString("", "Password", "", password, sizeof password, "control.ini");
+            return GetPrivateProfileInt("S", "k", 0, "control.ini") == 1 &&
+                   std::string(password) == "abc" &&
+                   GetPrivateProfileInt("S", "absent", 7, "control.ini") == 7;
+        };
+        if (c.unprivileged) {
+            GiveAwayFolder();
+            EXPECT_TRUE(AsUnprivileged(keeps));
+            continue;
+        }
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(keeps());
+        EXPECT_TRUE(keeps()) << "the second time";
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(Path() + " cannot be read"), std::string::npos) << said;
+        // Readable again: read again.
+        platform::ResetFaults();
+        rmdir(Path().c_str());
+        Put("[S]\nk=2\n");
+        EXPECT_EQ(GetPrivateProfileInt("S", "k", 0, "control.ini"), 2u);
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -58,13 +59,11 @@ class ProfileTest : public ::testing::Test {
 
     // Names in the folder other than the profile itself (leftover temporary files).
     std::string OtherFiles() const {
-        std::string cmd = "ls -A '" + dir_ + "' | grep -v '^control.ini$' > '" + dir_ + ".ls'";
-        (void)std::system(cmd.c_str());
-        std::ifstream in(dir_ + ".ls");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        unlink((dir_ + ".ls").c_str());
-        return ss.str();
+        std::string names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            if (entry.path().filename() != "control.ini")
+                names += entry.path().filename().string() + "\n";
+        return names;
     }
 
     // Runs `body` in a child process without root's power to ignore permissions (as the user

@@ -1,6 +1,6 @@
 // The look of each kind of control, compared pixel for pixel with checked-in pictures: one
 // picture per kind, a row for each state (normal, focused, disabled, pressed where a control
-// has it), on a host that gives the controls a dialog's colours.
+// has it), on a host that gives the controls a dialog's colours, in the default scheme.
 //
 // After a deliberate change of the look, regenerate the pictures with
 //   ORV_REGENERATE_GOLDENS=1 build/tests/platform/user/controls/controls_tests --gtest_filter='*Golden*'
@@ -20,15 +20,14 @@ namespace {
 constexpr int kWidth = 200;
 constexpr int kRow = 34;
 
-// A host with a dialog's colours: white for edits and lists, the button face for the rest.
+// A host with a dialog's colours: the window colour under every control.
 HBRUSH face = 0; // made afresh for each test, as the platform's objects are
 
 LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CTLCOLOR:
-        if (HIWORD(lParam) == CTLCOLOR_EDIT || HIWORD(lParam) == CTLCOLOR_LISTBOX)
-            return GetStockObject(WHITE_BRUSH);
-        SetTextColor((HDC)wParam, GetSysColor(COLOR_BTNTEXT));
+        SetTextColor((HDC)wParam, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor((HDC)wParam, GetSysColor(COLOR_WINDOW));
         return face;
     case WM_ERASEBKGND: {
         RECT rc;
@@ -55,7 +54,7 @@ class ControlsGoldenTest : public ControlsTest {
         wc.hInstance = session->Instance();
         wc.lpszClassName = "GoldenHost";
         ASSERT_NE(RegisterClass(&wc), 0);
-        face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+        face = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
     }
     void TearDown() override {
         DeleteObject(face);

@@ -150,7 +150,7 @@ TEST_F(StaticTest, AmpersandsAreMnemonicsUnlessNoPrefix) {
 
 TEST_F(StaticTest, DisabledTextIsGreyAndSetTextRedraws) {
     HWND h = Control("STATIC", "Speed", SS_LEFT, 10, 10, 80, 16);
-    uint32_t grey = 0x808080;
+    uint32_t grey = 0xC0C0C0; // the grey text of the default scheme
     EXPECT_GT(CountColour(h, kBlack), 0);
     EXPECT_EQ(CountColour(h, grey), 0);
     EnableWindow(h, FALSE);
@@ -166,7 +166,7 @@ TEST_F(StaticTest, DisabledTextIsGreyAndSetTextRedraws) {
 
 TEST_F(StaticTest, RectanglesAndFrames) {
     // A frame leaves its inside alone: what was there (here the parent's yellow) shows.
-    constexpr uint32_t kYellow = 0xFFFF00, kDesktop = 0x285A64;
+    constexpr uint32_t kYellow = 0xFFFF00, kDesktop = 0xC0C0C0; // the default desktop colour
     struct Case {
         DWORD style;
         uint32_t edge, inside;
