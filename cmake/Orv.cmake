@@ -63,3 +63,12 @@ function(orv_add_test name)
                         GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
+
+# find_program for a program that tests run: on CI (CI=true) a missing one stops the configure,
+# so that its tests fail instead of going unregistered; elsewhere they are left out.
+function(orv_find_test_program var name)
+  find_program(${var} ${name})
+  if(NOT ${var} AND "$ENV{CI}" STREQUAL "true")
+    message(FATAL_ERROR "${name} is needed by the tests on CI (make deps installs it)")
+  endif()
+endfunction()

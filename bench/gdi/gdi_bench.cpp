@@ -1,6 +1,8 @@
 // The saver's drawing on a 1920x1080 screen: scattered SetPixel on a window DC, single-pixel
-// restores, a black field's whole tick of both, and full-screen copies and fills.
+// restores, a whole tick of both on a black field and over a picture, and full-screen copies
+// and fills.
 #include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/screen.h"
 #include "platform/session/platform.h"
 #include "win16/gdi.h"
 
@@ -9,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <sys/mman.h>
 #include <vector>
 
 namespace {
@@ -152,5 +155,64 @@ void BM_BlackFieldTick(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kGrains * 2);
 }
 BENCHMARK(BM_BlackFieldTick)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The sand's tick over a picture of thousands of colours, as over a desktop: every grain
+// restores its pixel from a snapshot bitmap of the picture (BitBlt) and plots the one it falls
+// to. Argument 1 puts the frame in shared memory on small pages, as the X11 display lends it;
+// 0 keeps it in the program's own memory. The caches are evicted between ticks, as in
+// BM_BlackFieldTick.
+void BM_PictureTick(benchmark::State& state) {
+    platform::Platform platform;
+    HDC window = FreshScreen({{0, 0, kWidth, kHeight}});
+    platform::FrameBuffer& f = platform::ScreenFrame();
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            f.pixels[(size_t)y * f.stride + x] = (uint32_t)(x * 7 + y * 131) * 2654435761u >> 8;
+    HDC memory = CreateCompatibleDC(window);
+    HGDIOBJ displaced = SelectObject(memory, CreateCompatibleBitmap(window, kWidth, kHeight));
+    BitBlt(memory, 0, 0, kWidth, kHeight, window, 0, 0, SRCCOPY);
+    const size_t bytes = (size_t)kWidth * kHeight * 4;
+    void* lent = MAP_FAILED;
+    if (state.range(0) == 1) {
+        lent = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (lent == MAP_FAILED) {
+            state.SkipWithError("no shared memory");
+            return;
+        }
+        platform::CurrentScreen().MoveInto(static_cast<uint32_t*>(lent));
+    }
+    platform::ClearScreenDamage();
+    constexpr int kGrains = 10000, kSpeed = 5;
+    std::vector<BenchPoint> grains = ScatteredPoints(kGrains, kWidth, kHeight);
+    const COLORREF colours[4] = {RGB(200, 180, 40), RGB(220, 120, 30), RGB(240, 200, 90),
+                                 RGB(160, 120, 20)};
+    std::vector<uint32_t> sweep((size_t)8 << 18);
+    for (auto _ : state) {
+        for (int i = 0; i < kGrains; ++i) {
+            BenchPoint& g = grains[(size_t)i];
+            BitBlt(window, g.x, g.y, 1, 1, memory, g.x, g.y, SRCCOPY);
+            g.y = (int16_t)((g.y + kSpeed) % kHeight);
+            SetPixel(window, g.x, g.y, colours[i * 4 / kGrains]);
+        }
+        benchmark::DoNotOptimize(platform::ScreenDamage());
+        platform::ClearScreenDamage();
+        state.PauseTiming();
+        for (size_t i = 0; i < sweep.size(); i += 16)
+            sweep[i] += 1;
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kGrains * 2);
+    platform::ReturnLentScreen();
+    if (lent != MAP_FAILED)
+        munmap(lent, bytes);
+    DeleteObject(SelectObject(memory, displaced));
+    DeleteDC(memory);
+}
+BENCHMARK(BM_PictureTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -83,22 +83,9 @@ int main(int argc, char** argv) {
     uint32_t* frame = shared.Pixels();
     const size_t stride = static_cast<size_t>(image->bytes_per_line) / 4;
 
-    // The picture: a gradient under 400 flat rectangles, shown once.
+    // The picture, shown once.
     plain::XorShift random;
-    std::vector<uint32_t> picture(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture[static_cast<size_t>(y) * width + x] =
-                static_cast<uint32_t>(x * 255 / width) << 16 |
-                static_cast<uint32_t>(y * 255 / height) << 8 | 0x80;
-    for (int r = 0; r < 400; ++r) {
-        const int x0 = static_cast<int>(random.Next() % width), w = 20 + random.Next() % 200;
-        const int y0 = static_cast<int>(random.Next() % height), h = 20 + random.Next() % 150;
-        const uint32_t colour = random.Next() & 0xFFFFFF;
-        for (int y = y0; y < std::min(height, y0 + h); ++y)
-            for (int x = x0; x < std::min(width, x0 + w); ++x)
-                picture[static_cast<size_t>(y) * width + x] = colour;
-    }
+    const std::vector<uint32_t> picture = plain::Picture(width, height, random);
     for (int y = 0; y < height; ++y)
         std::memcpy(frame + y * stride, &picture[static_cast<size_t>(y) * width], 4u * width);
     XShmPutImage(dpy, window, gc, image, 0, 0, 0, 0, width, height, False);

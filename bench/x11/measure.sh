@@ -7,7 +7,7 @@
 #   bench/x11/measure.sh [--build DIR] [--seconds S] [--pixels "N ..."]
 #                        [--methods "none changed whole"] [--background black|desktop|gradient]
 #                        [--saver ORVFAL] [--repeat N]
-#   bench/x11/measure.sh --compare ORVFAL [--floors] [--build DIR] [--seconds S] [--repeat N]
+#   bench/x11/measure.sh --compare "ORVFAL ..." [--floors] [--build DIR] [--seconds S] [--repeat N]
 #   bench/x11/measure.sh --start "ORVFAL ..." [--build DIR] [--repeat N]
 #
 # --saver also measures the saver itself (the orvfal binary given) with four sands of density
@@ -20,10 +20,13 @@
 # field, reference, saver over the desktop, each for S seconds; the saver has four sands of
 # density 25 and speed 5 and is ended with SIGTERM. The desktop is bench_root_picture's on the
 # root window. Each saver row's ratio is its total over the reference run just before it;
-# with --repeat N the medians per field end the table. --floors adds, after each reference run,
+# with --repeat N the medians per field end the table. Several savers (a build before and after
+# a change) alternate, each after the same reference run, numbered in the order given.
+# --floors adds, after each reference run,
 # the plainest programs doing the saver's work (nothing of the platform): on the black field
 # bench_plain_points with a 32-bit frame, with the frame written in address order and with no
-# frame; over the desktop bench_plain_picture sending whole frames and sending points per colour.
+# frame; over the desktop bench_plain_picture sending whole frames and sending points per colour;
+# on both, bench_plain_sand, the sand's own physics drawing straight into a shared frame.
 #
 # --start measures the saver's start with bench_first_grain, with the same settings and
 # desktop: the time from exec to its first grain on the server, which request drew it, and
@@ -62,7 +65,7 @@ done
 tools="$build/bench/x11"
 needed=bench_x11_scatter
 [ -n "$compare" ] && needed="bench_reference_client bench_root_picture"
-[ -n "$compare" ] && [ -n "$floors" ] && needed="$needed bench_plain_points bench_plain_picture"
+[ -n "$compare" ] && [ -n "$floors" ] && needed="$needed bench_plain_points bench_plain_picture bench_plain_sand"
 [ -n "$start" ] && needed="bench_first_grain bench_root_picture"
 for tool in $needed; do
   [ -x "$tools/$tool" ] || { echo "measure.sh: build $tool first ($tools/$tool)" >&2; exit 2; }
@@ -103,11 +106,11 @@ run_reference() {
   server=$(seconds_of $(($(cpu_ticks $xvfb) - before)))
   peak=-
 }
-run_saver() {
+run_saver() { # field (EraseBackground), program
   local before pid
   saver_settings "$1"
   before=$(cpu_ticks $xvfb)
-  XDG_RUNTIME_DIR="$work" "$compare" --windows-dir "$work/windows" /s &
+  XDG_RUNTIME_DIR="$work" "$2" --windows-dir "$work/windows" /s &
   pid=$!
   sleep "$seconds"
   client=$(seconds_of "$(cpu_ticks $pid)")
@@ -202,10 +205,16 @@ if [ -n "$start" ]; then
 fi
 
 if [ -n "$compare" ]; then
+  read -r -a savers <<<"$compare"
+  saver_field() { # erase, index
+    local f
+    f=$([ "$1" = 1 ] && echo saver-black || echo saver-desktop)
+    [ "${#savers[@]}" -gt 1 ] && f="$(($2 + 1)):$f"
+    echo "$f"
+  }
   printf "%-21s %9s %9s %9s %7s %6s %8s\n" run client_s server_s total_s core_% ratio peak_MB
   for ((r = 1; r <= repeat; ++r)); do
     for erase in 1 0; do
-      field=$([ "$erase" = 1 ] && echo saver-black || echo saver-desktop)
       run_reference
       compare_row reference
       reference_total=$(awk -v c="$client" -v s="$server" 'BEGIN { print c + s }')
@@ -213,19 +222,29 @@ if [ -n "$compare" ]; then
         run_plain bench_plain_points && compare_row plain-frame "$reference_total"
         run_plain bench_plain_points --sorted && compare_row plain-sorted "$reference_total"
         run_plain bench_plain_points --no-frame && compare_row plain-no-frame "$reference_total"
+        run_plain bench_plain_sand --field black && compare_row sand-black "$reference_total"
       elif [ -n "$floors" ]; then
         run_plain bench_plain_picture --send whole && compare_row picture-whole "$reference_total"
         run_plain bench_plain_picture --send points && compare_row picture-points "$reference_total"
+        run_plain bench_plain_sand --field picture && compare_row sand-picture "$reference_total"
       fi
-      run_saver "$erase"
-      compare_row "$field" "$reference_total"
+      for p in "${!savers[@]}"; do
+        run_saver "$erase" "${savers[$p]}"
+        compare_row "$(saver_field "$erase" "$p")" "$reference_total"
+      done
     done
   done
   if [ "$repeat" -gt 1 ]; then
-    rows="reference saver-black saver-desktop"
-    [ -n "$floors" ] && rows="reference plain-frame plain-sorted plain-no-frame saver-black picture-whole picture-points saver-desktop"
+    black="" desktop=""
+    for p in "${!savers[@]}"; do
+      black="$black $(saver_field 1 "$p")"
+      desktop="$desktop $(saver_field 0 "$p")"
+    done
+    rows="reference$black$desktop"
+    [ -n "$floors" ] && rows="reference plain-frame plain-sorted plain-no-frame sand-black$black picture-whole picture-points sand-picture$desktop"
     for field in $rows; do median_row "$field"; done
   fi
+  [ "${#savers[@]}" -gt 1 ] && for p in "${!savers[@]}"; do echo "$((p + 1)): ${savers[$p]}"; done
   exit 0
 fi
 

@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <sys/ipc.h>
 #include <sys/resource.h>
 #include <sys/shm.h>
+#include <vector>
 
 namespace plain {
 
@@ -114,6 +116,25 @@ inline void DestroySharedFrame(Display* dpy, SharedFrame* frame) {
     frame->image->data = nullptr; // the segment's, not Xlib's to free
     XDestroyImage(frame->image);
     shmdt(frame->shm.shmaddr);
+}
+
+// A picture of thousands of colours: a gradient under 400 flat rectangles placed by `random`.
+inline std::vector<uint32_t> Picture(int width, int height, XorShift& random) {
+    std::vector<uint32_t> picture(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture[static_cast<size_t>(y) * width + x] =
+                static_cast<uint32_t>(x * 255 / width) << 16 |
+                static_cast<uint32_t>(y * 255 / height) << 8 | 0x80;
+    for (int r = 0; r < 400; ++r) {
+        const int x0 = static_cast<int>(random.Next() % width), w = 20 + random.Next() % 200;
+        const int y0 = static_cast<int>(random.Next() % height), h = 20 + random.Next() % 150;
+        const uint32_t colour = random.Next() & 0xFFFFFF;
+        for (int y = y0; y < std::min(height, y0 + h); ++y)
+            for (int x = x0; x < std::min(width, x0 + w); ++x)
+                picture[static_cast<size_t>(y) * width + x] = colour;
+    }
+    return picture;
 }
 
 } // namespace plain

@@ -91,6 +91,15 @@ struct Damage {
     }
 };
 
+// The most rewritten points a Damage holds: past it the screen records the whole screen as one
+// area instead, and files no more points until the next Present. So many (a picture restored
+// pixel by pixel) have a colour each, nearly: sent as points they need a request per colour,
+// about 0.5 us of the X server's time each, where a whole 1920x1080 image from shared memory
+// takes it about 1.2 ms (0.6 ns a pixel, the reference client's), so past about 2,400 colours
+// the image is cheaper for the server; and filing each point, then walking them to send them,
+// costs the program more than the image (bench/x11/measure.sh --compare).
+constexpr size_t kMaxRewrittenPoints = 4096;
+
 // Sees the screen as the window system has shown it, with the display's clock (a recording of
 // the run). `damage` names what the last Present changed; null: the whole screen (the first
 // call, when watching starts).

@@ -143,11 +143,13 @@ BOOL WINAPI PatBlt(HDC hdc, int16_t nLeftRect, int16_t nTopRect, int16_t nwidth,
     return PatBltArea(hdc, nLeftRect, nTopRect, nwidth, nheight, t);
 }
 
-// The source is read from its whole surface, whatever its clip: a window DC copies what the
-// screen shows there, covered parts included. Where the source rectangle leaves its surface,
-// the destination is left as it was.
-BOOL WINAPI BitBlt(HDC hdcDest, int16_t nXDest, int16_t nYDest, int16_t nWidth, int16_t nHeight,
-                   HDC hdcSrc, int16_t nXSrc, int16_t nYSrc, DWORD dwRop) {
+namespace {
+
+// Everything but the one-pixel copy from a bitmap to the screen; out of line, so that the
+// sand's restores do not pay for the registers it needs.
+[[gnu::noinline]] BOOL BlitArea(HDC hdcDest, int16_t nXDest, int16_t nYDest, int16_t nWidth,
+                                int16_t nHeight, HDC hdcSrc, int16_t nXSrc, int16_t nYSrc,
+                                DWORD dwRop) {
     DeviceContextObject* dst = LookupUnflushed<DeviceContextObject>(hdcDest);
     if (dst == nullptr)
         return FALSE;
@@ -159,15 +161,7 @@ BOOL WINAPI BitBlt(HDC hdcDest, int16_t nXDest, int16_t nYDest, int16_t nWidth, 
         return FALSE;
     if (nWidth <= 0 || nHeight <= 0)
         return TRUE;
-    // Restoring one pixel from a snapshot.
-    if (nWidth == 1 && nHeight == 1 && t == 0xCC && dst->screen && !src->screen && !src->mono) {
-        int x = nXDest + dst->originX, y = nYDest + dst->originY;
-        int sx = nXSrc + src->originX, sy = nYSrc + src->originY;
-        if (sx >= 0 && sy >= 0 && sx < src->width && sy < src->height && InClip(*dst, x, y))
-            CurrentScreen().Copy(x, y, src->bitmap, sx, sy);
-        return TRUE;
-    }
-    // The rest reads and writes the surfaces themselves: looked up again, the queue written.
+    // The surfaces themselves are read and written: looked up again, the queue written.
     dst = Lookup<DeviceContextObject>(hdcDest);
     src = Lookup<DeviceContextObject>(hdcSrc);
     uint32_t pattern = 0;
@@ -222,6 +216,29 @@ BOOL WINAPI BitBlt(HDC hdcDest, int16_t nXDest, int16_t nYDest, int16_t nWidth, 
         MarkDrawn(*dst, piece);
     });
     return TRUE;
+}
+
+} // namespace
+
+// The source is read from its whole surface, whatever its clip: a window DC copies what the
+// screen shows there, covered parts included. Where the source rectangle leaves its surface,
+// the destination is left as it was.
+BOOL WINAPI BitBlt(HDC hdcDest, int16_t nXDest, int16_t nYDest, int16_t nWidth, int16_t nHeight,
+                   HDC hdcSrc, int16_t nXSrc, int16_t nYSrc, DWORD dwRop) {
+    // Restoring one pixel from a snapshot (the sand's restores over a picture) needs nothing
+    // but the two DCs.
+    if (nWidth == 1 && nHeight == 1 && RopIndex(dwRop) == 0xCC) {
+        const DeviceContextObject* dst = LookupUnflushed<DeviceContextObject>(hdcDest);
+        const DeviceContextObject* src = LookupUnflushed<DeviceContextObject>(hdcSrc);
+        if (dst != nullptr && src != nullptr && dst->screen && !src->screen && !src->mono) {
+            int x = nXDest + dst->originX, y = nYDest + dst->originY;
+            int sx = nXSrc + src->originX, sy = nYSrc + src->originY;
+            if (sx >= 0 && sy >= 0 && sx < src->width && sy < src->height && InClip(*dst, x, y))
+                CurrentScreen().Copy(x, y, src->bitmap, sx, sy);
+            return TRUE;
+        }
+    }
+    return BlitArea(hdcDest, nXDest, nYDest, nWidth, nHeight, hdcSrc, nXSrc, nYSrc, dwRop);
 }
 
 // The brush is used as it is, without being selected; a hollow brush paints nothing.

@@ -27,7 +27,8 @@ void ReturnLentScreen();
 FrameBuffer& ScreenFrame();
 
 // What changed since the last present (see Damage for what it holds and how it is shown).
-// Once the points exceed a quarter of the screen they are replaced by one full-screen rect.
+// Once the points exceed a quarter of the screen, or the rewritten ones kMaxRewrittenPoints,
+// they are replaced by one full-screen rect.
 const Damage& ScreenDamage();
 
 // Forgets the damage once it has been presented, keeping its storage.
@@ -78,11 +79,12 @@ void FillScreenRect(const DamageRect& r, uint32_t rgb);
 // Colours
 
 // COLORREF (0x00BBGGRR) to the frame buffer's 0x00RRGGBB and back.
+// The low three bytes reversed, the top one dropped: one byte swap and a shift.
 inline uint32_t ColorRefToPixel(COLORREF c) {
-    return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    return __builtin_bswap32(c) >> 8;
 }
 inline COLORREF PixelToColorRef(uint32_t p) {
-    return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    return __builtin_bswap32(p) >> 8;
 }
 
 // The solid colour of a brush, as a COLORREF; false for NULL_BRUSH and unknown handles. The

@@ -137,7 +137,8 @@ class Screen {
     Damage damage_;
     std::vector<uint64_t> lines_; // LineState, 32 lines a word
     size_t points_ = 0;           // points filed since the last Present (collapsed or not)
-    size_t pointLimit_ = 0;       // more points than this become one full-screen rect
+    size_t pointLimit_ = 0;       // more points than this (or kMaxRewrittenPoints rewritten ones)
+                                  // become one full-screen rect
     bool wholeScreen_ = false;    // the damage is the whole screen: points need no recording
     // Colour and layer -> group in damage_.groups, open addressing; the groups of each layer.
     struct Slot {

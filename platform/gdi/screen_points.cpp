@@ -84,13 +84,14 @@ class QueuePass {
         return &Group(s, pixel, PointLayer::Under);
     }
 
-    // Files a point in `list` (null: nowhere), counting it against the damage's limit.
+    // Files a point in `list` (null: nowhere), counting it against the damage's limits.
     [[gnu::always_inline]] static void File(Screen& s, std::vector<Point16>* list, int16_t x,
                                             int16_t y) {
         if (list == nullptr)
             return;
         list->push_back({x, y});
-        if (++s.points_ > s.pointLimit_) [[unlikely]]
+        if (++s.points_ > s.pointLimit_ || s.damage_.rewritten.size() > kMaxRewrittenPoints)
+            [[unlikely]]
             s.CollapsePoints();
     }
 };

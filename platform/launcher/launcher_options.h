@@ -22,7 +22,7 @@ struct LauncherOptions;
 struct LauncherOption {
     const char* name;     // "--size"
     const char* argument; // its value's name for --help ("WxH"); null for a flag
-    // --help's text: lines of at most 55 characters, separated by '\n'.
+    // --help's text, shown from column 24: lines of at most 72 characters, separated by '\n'.
     const char* help;
     // Takes the value (empty for a flag) into the options; false, with what is wrong with the
     // value in *error (the parser puts the option's name before it), when it is refused.

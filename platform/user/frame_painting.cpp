@@ -65,6 +65,8 @@ void DrawFrame(Window& w, int activeState) {
     if (frame == 0 && caption == 0)
         return;
     DamageRect r = WindowScreenRect(w);
+    // Saved bits over the frame hold it as it was: it is drawn anew beneath them.
+    DiscardSaveBitsUnder(w, SubtractRect(Region{r}, ClientScreenRect(w)));
     Region nonClient = SubtractRect(VisibleWindowRegion(w), ClientScreenRect(w));
     if (RegionEmpty(nonClient))
         return;

@@ -85,6 +85,8 @@ void InvalidateWindowArea(Window& w, const Region& screenArea, bool erase) {
     Region part = IntersectRegion(screenArea, c);
     if (RegionEmpty(part))
         return;
+    // It repaints there beneath any saved bits, which then hold what it showed before.
+    DiscardSaveBitsUnder(w, part);
     AddRegion(w.update, OffsetRegion(part, -c.left, -c.top));
     if (erase)
         w.updateErase = true;
@@ -178,6 +180,12 @@ bool PaintOwedBeneath(const Window& above, const DamageRect& area) {
 // the picture the windows beneath repaint over when it goes, so that one that never paints its
 // background (the saver over the desktop) does not go on showing the window that went.
 void DiscardSaveBitsUnder(const Window& changed, const Region& area) {
+    const std::vector<HWND>& tops = S().topLevels;
+    if (std::none_of(tops.begin(), tops.end(), [](HWND h) {
+            const Window* t = Find(h);
+            return t && t->hasSavedBits;
+        }))
+        return; // only top-level windows save bits; mostly none holds any
     for (Window* each : PaintOrder()) {
         Window& w = *each;
         if (!w.hasSavedBits || &w == &changed || IsDescendant(w.handle, changed.handle))

@@ -320,7 +320,6 @@ void ApplyShow(Window& w, void* context) {
 void SaveBitsBeneath(Window& w) {
     if (w.parent || !(w.cls->wc.style & CS_SAVEBITS))
         return;
-
     w.savedRect = IntersectRects(WindowScreenRect(w), ScreenRect());
     w.hasSavedBits = !RectEmpty(w.savedRect);
     // The first window on an untouched screen (the saver's) has the desktop's own picture

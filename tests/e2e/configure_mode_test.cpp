@@ -220,6 +220,37 @@ TEST(ConfigureMode, FOneOpensHelpAndTheUserComesBackToOk) {
     EXPECT_GT(help.Count(FieldWhite), 60000) << "no help window";
 }
 
+// Help open when Change Password opens, and closing Change Password quits it: everything help
+// and Change Password covered is repainted, no piece of either is left beside the dialog or
+// over its frame. The screen right of the dialog's buttons must be as a fresh dialog shows it.
+TEST(ConfigureMode, ClosingChangePasswordWithHelpOpenLeavesNothingBehind) {
+    const std::vector<std::string> large = {"--size", "1024x768"};
+    e2e::SaverRun run;
+    run.WriteControlIni(Section + "PWProtected=1\n");
+    e2e::RunResult fresh =
+        run.Run("at 500 screenshot fresh.png\nat 600 key escape\n", large, {"/c"});
+    e2e::RunResult result = run.Run("at 500 click left 287 443\n"  // Set Password...
+                                    "at 1500 click left 340 213\n" // its Help: shown
+                                    "at 2500 click left 340 184\n" // its Cancel: help quits
+                                    "at 3500 click left 320 149\n" // the dialog's Help
+                                    "at 4500 click left 287 443\n" // Set Password... again
+                                    "at 5500 click left 340 184\n" // Cancel: help quits
+                                    "at 6500 screenshot after.png\n"
+                                    "at 6600 key escape\n",
+                                    large, {"/c"});
+    EXPECT_EQ(fresh.exitCode, 1) << fresh.output;
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    e2e::Picture want = e2e::ReadPng(run.Path("fresh.png"));
+    e2e::Picture got = e2e::ReadPng(run.Path("after.png"));
+    ASSERT_TRUE(want.Valid() && got.Valid()) << result.output;
+    ASSERT_EQ(got.width, want.width);
+    int differing = 0;
+    for (int y = 0; y < got.height; ++y)
+        for (int x = 360; x < got.width; ++x) // the dialog's right edge and frame, and beyond
+            differing += got.At(x, y) != want.At(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(ConfigureMode, WithoutTheDialogsProcedureNothingShowsAndTheCodeIsZero) {
     e2e::SaverRun run;
     const std::string ini = Section + "Density1=9\n";

@@ -362,7 +362,7 @@ void X11Display::DrawPointList(const Target& t, const std::vector<Point16>& poin
 bool X11Display::SortRewritten(const FrameBuffer& view, const Damage& damage) {
     rewritten_.clear();
     // So many (a picture restored pixel by pixel) that they hardly share colours.
-    if (damage.rewritten.size() > kMaxRewrittenColours * 16)
+    if (damage.rewritten.size() > kMaxRewrittenPoints)
         return false;
     for (const Point16& p : damage.rewritten)
         rewritten_.push_back({view.pixels[static_cast<size_t>(p.y) * view.stride + p.x], p});

@@ -83,6 +83,36 @@ TEST_F(GdiTest, TooManyPointsBecomeOneFullScreenRect) {
     EXPECT_EQ(ScreenDamage().rects.size(), 1u) << "the full-screen rect is not repeated";
 }
 
+// A picture restored pixel by pixel: past 16 colours the restores are rewritten points, and past
+// kMaxRewrittenPoints of those the whole screen is one area, however few points there are.
+TEST_F(GdiTest, TooManyRewrittenPointsBecomeOneFullScreenRect) {
+    constexpr int w = 512, h = 128;
+    InitScreen(w, h);
+    HDC window = CreateScreenDC(0, 0, {{0, 0, w, h}});
+    MemoryDC picture = MakeColorMemoryDC(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            SetPixel(picture.dc, (int16_t)x, (int16_t)y, RGB(x / 2, y, x % 2));
+    ClearScreenDamage();
+    auto restore = [&](int i) {
+        BitBlt(window, i % w, i / w, 1, 1, picture.dc, i % w, i / w, SRCCOPY);
+    };
+    int i = 0;
+    while (ScreenDamage().rewritten.size() < kMaxRewrittenPoints)
+        restore(i++);
+    EXPECT_TRUE(ScreenDamage().rects.empty());
+    EXPECT_EQ(Points().size(), (size_t)i);
+    restore(i++);
+    EXPECT_TRUE(Points().empty());
+    ASSERT_EQ(ScreenDamage().rects.size(), 1u);
+    EXPECT_TRUE(HasRect(0, 0, w, h));
+    restore(i++);
+    EXPECT_TRUE(Points().empty()) << "no point is filed after the collapse";
+    EXPECT_EQ(At(1, 0), 0x000001u) << "the frame has every restore";
+    EXPECT_EQ(GetPixel(window, (int16_t)((i - 1) % w), (int16_t)((i - 1) / w)),
+              RGB(((i - 1) % w) / 2, (i - 1) / w, ((i - 1) % w) % 2));
+}
+
 TEST_F(GdiTest, PointsDoNotAllocateOnceGrown) {
     HDC window = WholeScreenDC();
     // One pixel a row: each in a line of its own, so all go to the colour's group.

@@ -63,6 +63,9 @@ TEST_F(GdiTest, BrushColourForTheWindowSystem) {
 TEST(GdiColors, ColorRefAndPixelAreByteSwapped) {
     EXPECT_EQ(ColorRefToPixel(RGB(0x12, 0x34, 0x56)), 0x123456u);
     EXPECT_EQ(PixelToColorRef(0x123456), RGB(0x12, 0x34, 0x56));
+    EXPECT_EQ(ColorRefToPixel(0xFF000000u | RGB(0x12, 0x34, 0x56)), 0x123456u)
+        << "top byte dropped";
+    EXPECT_EQ(PixelToColorRef(0xFF123456u), RGB(0x12, 0x34, 0x56));
 }
 
 } // namespace

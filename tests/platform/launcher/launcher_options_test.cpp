@@ -138,7 +138,7 @@ TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
 }
 
 // The tables of options: no name is in two of them (the parser would take the first), and
-// --help shows each option with its argument.
+// --help shows each option with its argument and its help in lines that fit.
 TEST(LauncherOptionsTest, EveryOptionOnceAndInTheHelp) {
     std::vector<const platform::LauncherOption*> all;
     std::vector<std::string> names;
@@ -152,6 +152,11 @@ TEST(LauncherOptionsTest, EveryOptionOnceAndInTheHelp) {
         std::string head = std::string("\n  ") + option->name +
                            (option->argument ? std::string(" ") + option->argument : "") + " ";
         EXPECT_NE(usage.find(head), std::string::npos) << head;
+        std::string help = option->help;
+        for (size_t start = 0, end; start <= help.size(); start = end + 1) {
+            end = std::min(help.find('\n', start), help.size());
+            EXPECT_LE(end - start, 72u) << option->name << ": a line of its help is too long";
+        }
         names.push_back(option->name);
     }
     std::sort(names.begin(), names.end());

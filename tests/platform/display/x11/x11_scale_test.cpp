@@ -292,13 +292,15 @@ TEST_F(ScaledDialog, MagnifiedWindowIsCentredOnItsPlaceAndOnTheScreen) {
     const struct {
         const char* what;
         int width, height;
-        bool saver; // the password-protected saver and a key, else the configuration dialog
-        int factor; // what the window is magnified at --scale 2
+        bool saver;      // the password-protected saver, else the configuration dialog
+        const char* key; // pressed once the saver or the dialog is up; the window it brings
+        int factor;      // what the window is magnified at --scale 2
     } cases[] = {
-        {"Enter Password on a large screen", 1920, 1200, true, 2},
-        {"Enter Password on a small screen", 1024, 768, true, 2},
-        {"the configuration dialog, too high for twice its size", 1024, 768, false, 1},
-        {"the configuration dialog on a large screen", 1920, 1200, false, 2},
+        {"Enter Password on a large screen", 1920, 1200, true, "space", 2},
+        {"Enter Password on a small screen", 1024, 768, true, "space", 2},
+        {"the configuration dialog, too high for twice its size", 1024, 768, false, nullptr, 1},
+        {"the configuration dialog on a large screen", 1920, 1200, false, nullptr, 2},
+        {"Change Password, owned by the magnified dialog", 1920, 1200, false, "alt+a", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,7 +317,13 @@ TEST_F(ScaledDialog, MagnifiedWindowIsCentredOnItsPlaceAndOnTheScreen) {
                     std::to_string(n), c.saver ? "/s" : "/c"});
             if (c.saver) {
                 usleep(1500000); // the saver up, and past its first moments
-                ASSERT_EQ(RunProgram({"xdotool", "key", "space"}, server_.Name()), 0);
+            } else if (c.key) {
+                Geometry dialog;
+                ASSERT_TRUE(WaitForTopmost(c.width, &dialog)) << Read("stderr");
+            }
+            if (c.key) {
+                ASSERT_EQ(RunProgram({"xdotool", "key", c.key}, server_.Name()), 0);
+                usleep(500000);
             }
             ASSERT_TRUE(WaitForTopmost(c.width, &at[n - 1])) << Read("stderr");
             StopAll();
