@@ -7,10 +7,11 @@ JOBS       ?= $(shell nproc)
 # The project's own builds treat warnings as errors (ORV_WERROR); a plain cmake build does not.
 CMAKE_FLAGS ?= -DORV_WERROR=ON
 
-# Debian packages the build, the tests and the X11 display need.
+# Debian packages the build, the tests and the X11 and Wayland displays need.
 PACKAGES := build-essential cmake pkg-config libgtest-dev libbenchmark-dev \
             libfreetype-dev libfontconfig-dev fonts-dejavu-core \
             libpng-dev libwebp-dev libx11-dev libxext-dev libxtst-dev xvfb xauth xdotool x11-utils x11-apps \
+            libwayland-dev wayland-protocols libxkbcommon-dev sway grim wtype jq \
             clang libclang-rt-14-dev \
             man-db desktop-file-utils \
             xscreensaver xscreensaver-data xsecurelock lintian

@@ -1,7 +1,7 @@
 #include "common/shared_texts.h"
 
-#include "resources/resource_ids.h"
 #include "common/app_instance.h"
+#include "resources/resource_ids.h"
 
 char SaverCaption[SAVER_CAPTION_ROOM];
 char ProtectionKey[PROTECTION_KEY_ROOM];

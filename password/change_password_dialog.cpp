@@ -2,11 +2,11 @@
 // stored it asks for a first one (New and Retype); otherwise it asks for the old one first (Old,
 // then New and Retype). The mode is chosen once, at initialisation. Only the encoded new password
 // is written, and only after the dialog has been told to end.
+#include "common/app_instance.h"
+#include "common/shared_texts.h"
 #include "password/encoding.h"
 #include "password/password_dialogs.h"
 #include "resources/resource_ids.h"
-#include "common/app_instance.h"
-#include "common/shared_texts.h"
 
 char storedPassword[PASSWORD_ROOM];
 BOOL passwordHelpShown;

@@ -1,10 +1,10 @@
 // DLGGETPASSWORD: the system-modal Enter Password dialog that stands between input and the end of
 // a protected saver. While it is up alone it keeps the activation and swallows the system
 // commands that would leave it; while the Incorrect Password dialog runs it lets them through.
+#include "common/shared_texts.h"
 #include "password/encoding.h"
 #include "password/password_dialogs.h"
 #include "resources/resource_ids.h"
-#include "common/shared_texts.h"
 
 BOOL incorrectPasswordOpen;
 

@@ -1,8 +1,8 @@
 // DLGINVALIDPASSWORD: the system-modal Incorrect Password dialog, opened by the Enter Password
 // dialog after a wrong entry. It keeps the activation until a command ends it.
+#include "common/shared_texts.h"
 #include "password/password_dialogs.h"
 #include "resources/resource_ids.h"
-#include "common/shared_texts.h"
 
 BOOL incorrectPasswordEnding;
 

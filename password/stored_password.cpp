@@ -1,6 +1,6 @@
 // The stored encoded password, and the one reset of the dialogs' state.
-#include "password/password_dialogs.h"
 #include "common/shared_texts.h"
+#include "password/password_dialogs.h"
 
 // No file, section or key reads as the empty text; a longer value as its first 20 characters.
 void ReadStoredPassword(LPSTR buffer) {

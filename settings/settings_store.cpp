@@ -1,8 +1,8 @@
 #include "settings/settings_store.h"
 
-#include "resources/resource_ids.h"
 #include "common/app_instance.h"
 #include "common/shared_texts.h"
+#include "resources/resource_ids.h"
 
 // The colours a sand has until the user picks one: black, a grey-green, an orange and a pale
 // yellow. They are read through their text form like any stored colour.

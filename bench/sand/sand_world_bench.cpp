@@ -5,9 +5,9 @@
 // where the host allows (at 1920x1080 the image's 4 KB pages far outnumber the TLB). Both keep
 // 4 bytes a pixel where the grains draw: a COLORREF on black, a tagged cell over the picture
 // (sand/tagged_cells.h), so a grain at speed 10 moves 40 bytes a tick down its column.
+#include "harness/image_surface.h"
 #include "platform/kernel/faults.h"
 #include "platform/session/platform.h"
-#include "harness/image_surface.h"
 #include "sand/sand_world.h"
 #include "sand/saver_random.h"
 

@@ -6,9 +6,9 @@
 // The counters "per_paint" and "per_key" are the time of one ("u": microseconds).
 //
 //     cmake --build build --target bench_dialogs && build/bench/user/bench_dialogs
+#include "harness/headless_session.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/kernel/resources.h"
-#include "harness/headless_session.h"
 #include "platform/tovrik2/stand_in.h"
 #include "platform/user/dialogs/dialog_internal.h"
 #include "platform/user/window_system.h"

@@ -6,8 +6,8 @@
 // "per_test" (its two PeekMessage calls); a suffix "n" reads as nanoseconds.
 //
 //     cmake --build build --target bench_user && build/bench/user/bench_user
-#include "platform/gdi/gdi_internal.h"
 #include "harness/headless_session.h"
+#include "platform/gdi/gdi_internal.h"
 
 #include "bench/scattered_points.h"
 

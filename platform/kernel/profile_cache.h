@@ -29,8 +29,8 @@ struct ProfileFileIdentity {
 struct KeptProfile {
     std::string path;
     ProfileFileIdentity identity;
-    bool trusted = false;    // the identity can tell a later change apart
-    bool read = false;       // the document is what a successful read of `path` gave
+    bool trusted = false;        // the identity can tell a later change apart
+    bool read = false;           // the document is what a successful read of `path` gave
     bool toldUnreadable = false; // said on stderr, the first time the file could not be read
     ProfileDocument document{std::string()};
 };

@@ -4,6 +4,9 @@ namespace platform {
 
 std::span<const DisplayDriver> DisplayDrivers() {
     static const DisplayDriver drivers[] = {
+#ifdef ORV_DISPLAY_WAYLAND
+        WaylandDriver(),
+#endif
 #ifdef ORV_DISPLAY_X11
         X11Driver(),
 #endif

@@ -2,8 +2,9 @@
 // picks one by name; without it the first one available here runs. A driver that only makes
 // sense when asked for (the virtual screen of tests and renders) is never picked on its own.
 //
-// Each driver lives in a file of its own (x11_driver.cpp, headless_driver.cpp) with its
-// options; a build leaves out a driver whose CMake option (ORV_DISPLAY_X11) is off.
+// Each driver lives in a file of its own (wayland_driver.cpp, x11_driver.cpp,
+// headless_driver.cpp) with its options; a build leaves out a driver whose CMake option
+// (ORV_WAYLAND, ORV_DISPLAY_X11) is off.
 #pragma once
 
 #include "platform/display/display.h"
@@ -47,6 +48,7 @@ std::string DisplayDriverNames();
 const DisplayDriver* ChooseDisplayDriver(const LauncherOptions& options, std::string* error);
 
 // The drivers' entries, one in each driver's file.
+DisplayDriver WaylandDriver();
 DisplayDriver X11Driver();
 DisplayDriver HeadlessDriver();
 

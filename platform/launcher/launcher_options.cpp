@@ -272,7 +272,8 @@ std::string LauncherUsage(const char* program) {
     return "Usage: " + p +
            " [HOST OPTIONS] [--] [MODULE COMMAND LINE...]\n"
            R"(
-Runs the module on the X11 desktop named by DISPLAY, or on a virtual screen with --headless.
+Runs the module on the Wayland desktop named by WAYLAND_DISPLAY, else on the X11 desktop
+named by DISPLAY, or on a virtual screen with --headless.
 Host options come first; the remaining arguments, joined by single blanks, are the module's
 command line (for the saver: /s to run it, /c to configure it). --window-id and --root, also
 written -window-id and -root, are host options wherever they stand, as screen-saver daemons

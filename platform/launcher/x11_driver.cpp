@@ -101,12 +101,14 @@ bool CheckOptions(const LauncherOptions& o, std::string* error) {
     }
     if (o.display.empty() || o.display == kName)
         return true;
-    const char* unused = s.display.pixelSize != 1             ? "--pixel-size"
-                         : s.display.scale > 1                ? "--scale"
-                         : s.display.host == X11Host::Window  ? "--window-id"
-                         : s.display.host == X11Host::Root    ? "--root"
-                         : s.display.host == X11Host::Preview ? "--preview"
-                                                              : nullptr;
+    // The Wayland display takes --pixel-size, --scale and --preview as they are.
+    const bool shared = o.display == "wayland";
+    const char* unused = s.display.pixelSize != 1 && !shared             ? "--pixel-size"
+                         : s.display.scale > 1 && !shared                ? "--scale"
+                         : s.display.host == X11Host::Window             ? "--window-id"
+                         : s.display.host == X11Host::Root               ? "--root"
+                         : s.display.host == X11Host::Preview && !shared ? "--preview"
+                                                                         : nullptr;
     if (unused) {
         *error = std::string(unused) + " needs the X11 display";
         return false;

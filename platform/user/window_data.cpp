@@ -156,4 +156,3 @@ int16_t WINAPI GetSystemMetrics(int16_t index) {
     default: return 0;
     }
 }
-

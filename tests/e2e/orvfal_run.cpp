@@ -133,6 +133,7 @@ namespace {
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1); // instance locks of this run's own
     execv(argv[0], argv.data());
     _exit(127);

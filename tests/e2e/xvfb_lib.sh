@@ -10,6 +10,7 @@ start_xvfb() {
   xvfb_pid=$!
   read -r -t 20 number <"$fifo" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$number"
+  unset WAYLAND_DISPLAY # the X server started here, not a compositor
   export XDG_RUNTIME_DIR="$work"
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
   fail "Xvfb on $DISPLAY does not answer"

@@ -3,12 +3,12 @@
 // and that carries over to the next opening.
 #include "tests/password/dialog_fixture.h"
 
+#include "common/app_instance.h"
+#include "common/shared_texts.h"
 #include "password/password_dialogs.h"
 #include "platform/help/help_window.h"
 #include "platform/kernel/faults.h"
 #include "resources/resource_ids.h"
-#include "common/app_instance.h"
-#include "common/shared_texts.h"
 #include "shell/help_hook.h"
 
 #include <filesystem>

@@ -3,9 +3,9 @@
 // what the edits hold are checked; at the end, the dialog's result and the stored password.
 #include "tests/password/dialog_fixture.h"
 
+#include "common/shared_texts.h"
 #include "password/password_dialogs.h"
 #include "resources/resource_ids.h"
-#include "common/shared_texts.h"
 
 #include <sstream>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "tests/password/dialog_fixture.h"
 
+#include "common/app_instance.h"
+#include "common/shared_texts.h"
 #include "password/encoding.h"
 #include "password/password_dialogs.h"
 #include "platform/kernel/faults.h"
@@ -7,9 +9,7 @@
 #include "platform/kernel/windows_directory.h"
 #include "resources/orvfal_resources.h"
 #include "resources/resource_ids.h"
-#include "common/app_instance.h"
 #include "settings/settings_store.h"
-#include "common/shared_texts.h"
 
 #include <cstdlib>
 #include <map>

@@ -3,11 +3,11 @@
 // swallow.
 #include "tests/password/dialog_fixture.h"
 
+#include "common/shared_texts.h"
 #include "password/password_dialogs.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/modules.h"
 #include "resources/resource_ids.h"
-#include "common/shared_texts.h"
 
 #include <vector>
 

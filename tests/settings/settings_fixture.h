@@ -2,15 +2,15 @@
 // Windows directory for control.ini.
 #pragma once
 
+#include "common/app_instance.h"
+#include "common/shared_texts.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/resources.h"
 #include "platform/kernel/windows_directory.h"
 #include "platform/session/platform.h"
 #include "resources/orvfal_resources.h"
 #include "resources/resource_ids.h"
-#include "common/app_instance.h"
 #include "settings/settings_store.h"
-#include "common/shared_texts.h"
 
 #include <gtest/gtest.h>
 

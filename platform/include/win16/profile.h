@@ -44,8 +44,9 @@ UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int16_t n
 // 0 meaning "") into the buffer and returns the number of characters copied, without the
 // terminating zero. cbReturnBuffer counts the terminating zero: at most cbReturnBuffer - 1
 // characters are copied; 0 or less copies nothing. With lpszEntry 0 the buffer receives every
-// key name of the section, each zero-terminated, and one more zero at the end; with lpszSection 0 it receives every section
-// name the same way. When such a list does not fit it is cut and cbReturnBuffer - 2 is returned.
+// key name of the section, each zero-terminated, and one more zero at the end; with lpszSection 0
+// it receives every section name the same way. When such a list does not fit it is cut and
+// cbReturnBuffer - 2 is returned.
 int16_t WINAPI GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault,
                                        LPSTR lpszReturnBuffer, int16_t cbReturnBuffer,
                                        LPCSTR lpszFilename);

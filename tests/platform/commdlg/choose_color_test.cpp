@@ -1,12 +1,12 @@
 // ChooseColor as the program calls it: the record the configuration dialog fills, the ways the
 // user ends the chooser, where it starts, what it shows, and the calls that open nothing.
+#include "harness/headless_session.h"
 #include "platform/commdlg/basic_colours.h"
 #include "platform/commdlg/colour_chooser_template.h"
 #include "platform/commdlg/colour_grid.h"
 #include "platform/display/headless/png_files.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/kernel/faults.h"
-#include "harness/headless_session.h"
 #include "platform/user/window_system.h"
 
 #include <gtest/gtest.h>

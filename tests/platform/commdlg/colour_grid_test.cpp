@@ -1,7 +1,7 @@
 // The colour grid control on its own, in a plain window: which box the keys and the mouse
 // reach, what they choose and what the parent hears.
-#include "platform/commdlg/colour_grid.h"
 #include "harness/headless_session.h"
+#include "platform/commdlg/colour_grid.h"
 #include "platform/user/window_system.h"
 
 #include <gtest/gtest.h>

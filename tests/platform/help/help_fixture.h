@@ -2,11 +2,11 @@
 // compiled from a source text, and helpers that drive the help window as a user would.
 #pragma once
 
+#include "harness/headless_session.h"
 #include "platform/help/help_file_format.h"
 #include "platform/help/help_source.h"
 #include "platform/help/help_window.h"
 #include "platform/kernel/windows_directory.h"
-#include "harness/headless_session.h"
 #include "platform/user/window_system.h"
 
 #include <gtest/gtest.h>

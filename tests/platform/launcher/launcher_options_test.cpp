@@ -67,7 +67,7 @@ TEST(LauncherOptionsTest, HostOptionsThenTheModulesCommandLine) {
 TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
-        const char* error;
+        std::string error;
     } cases[] = {
         {{"--bogus"}, "unknown option --bogus (see --help)"},
         {{"--headless", "--size", "0x10"},
@@ -91,7 +91,8 @@ TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
         {{"--record-fps", "10"}, "--record-fps and --record-scale need --record"},
         {{"--headless", "--record-scale=2", "/s"}, "--record-fps and --record-scale need --record"},
 #ifdef ORV_DISPLAY_X11
-        {{"--display", "vga"}, "--display: no display \"vga\" in this build (x11, headless)"},
+        {{"--display", "vga"},
+         "--display: no display \"vga\" in this build (" + platform::DisplayDriverNames() + ")"},
         {{"--headless", "--display", "x11"}, "--headless and --display x11 contradict each other"},
         {{"--display", "x11", "--size", "8x8"}, "--size needs --headless"},
         {{"--window-id", "0"},
@@ -124,9 +125,18 @@ TEST(LauncherOptionsTest, BadOptionsSayWhatIsWrong) {
         {{"--display", "headless", "--present", "whole"},
          "--present applies to the X11 display only"},
 #else
-        {{"--display", "vga"}, "--display: no display \"vga\" in this build (headless)"},
-        {{"--display", "x11"}, "--display: no display \"x11\" in this build (headless)"},
+        {{"--display", "vga"},
+         "--display: no display \"vga\" in this build (" + platform::DisplayDriverNames() + ")"},
+        {{"--display", "x11"},
+         "--display: no display \"x11\" in this build (" + platform::DisplayDriverNames() + ")"},
+#ifndef ORV_DISPLAY_WAYLAND
         {{"--scale", "2"}, "unknown option --scale (see --help)"},
+#endif
+#endif
+#ifdef ORV_DISPLAY_WAYLAND
+        {{"--output", ""}, "--output: expected an output's name, not \"\""},
+        {{"--headless", "--output", "DP-1"}, "--output needs the Wayland display"},
+        {{"--display", "wayland", "--window-id", "5"}, "--window-id needs the X11 display"},
 #endif
     };
     for (const Case& c : cases) {

@@ -105,10 +105,22 @@ TEST_F(LauncherRunTest, FailuresBeforeTheRunExitTwoWithOneLine) {
         std::string args, env, says;
     } cases[] = {
         {"--bogus", "", "orvfal: unknown option --bogus (see --help)\n"},
+#if defined(ORV_DISPLAY_WAYLAND) && defined(ORV_DISPLAY_X11)
+        {"/s", "env -u DISPLAY -u WAYLAND_DISPLAY",
+         "orvfal: no Wayland compositor found (WAYLAND_DISPLAY is not set); no display found "
+         "(DISPLAY is not set); run with --headless for the virtual screen\n"},
+#endif
+#ifdef ORV_DISPLAY_WAYLAND
+        {"--display wayland /s", "env -u WAYLAND_DISPLAY",
+         "orvfal: no Wayland compositor found (WAYLAND_DISPLAY is not set); run with --headless "
+         "for the virtual screen\n"},
+#endif
 #ifdef ORV_DISPLAY_X11
+#ifndef ORV_DISPLAY_WAYLAND
         {"/s", "env -u DISPLAY",
          "orvfal: no display found (DISPLAY is not set); run with --headless for the virtual "
          "screen\n"},
+#endif
         {"--display x11 /s", "env -u DISPLAY",
          "orvfal: no display found (DISPLAY is not set); run with --headless for the virtual "
          "screen\n"},
@@ -218,7 +230,11 @@ TEST_F(LauncherRunTest, HelpAndVersion) {
     EXPECT_NE(r.out.find("--max-time MS"), std::string::npos);
     EXPECT_NE(r.out.find("3 when the host ended the run"), std::string::npos);
 #ifdef ORV_DISPLAY_X11
-    EXPECT_NE(r.out.find("Displays built in:\n  x11 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n  x11 "), std::string::npos) << r.out;
+#endif
+#ifdef ORV_DISPLAY_WAYLAND
+    EXPECT_NE(r.out.find("Displays built in:\n  wayland "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  --output NAME"), std::string::npos) << r.out;
 #endif
     EXPECT_NE(r.out.find("\n  headless "), std::string::npos) << r.out;
     r = Run("--version");

@@ -1,8 +1,8 @@
 // Platforms in one process: each has its own windows, classes, GDI objects, screen, faults and
 // clock; the one made current is the one the API works on; a new one starts from nothing.
+#include "harness/headless_session.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/kernel/faults.h"
-#include "harness/headless_session.h"
 #include "platform/session/platform.h"
 
 #include <gtest/gtest.h>

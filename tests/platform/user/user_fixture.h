@@ -2,9 +2,9 @@
 // and helpers to drive input and the clock.
 #pragma once
 
+#include "harness/headless_session.h"
 #include "platform/display/headless/headless_display.h"
 #include "platform/gdi/gdi_internal.h"
-#include "harness/headless_session.h"
 #include "platform/user/window_system.h"
 
 #include <gtest/gtest.h>

@@ -54,6 +54,7 @@ void ProgramOnXvfb::Launch(const std::vector<std::string>& argv, const std::stri
     setenv("DISPLAY", server_.Name().c_str(), 1);
     setenv("XDG_RUNTIME_DIR", work_.c_str(), 1);
     unsetenv("XSCREENSAVER_WINDOW");
+    unsetenv("WAYLAND_DISPLAY"); // the X server started here, not a compositor
     if (!env.empty())
         putenv(const_cast<char*>(env.c_str()));
     if (!std::freopen((work_ + "/stdout").c_str(), "w", stdout) ||

@@ -3,7 +3,8 @@
 // has it), on a host that gives the controls a dialog's colours, in the default scheme.
 //
 // After a deliberate change of the look, regenerate the pictures with
-//   ORV_REGENERATE_GOLDENS=1 build/tests/platform/user/controls/controls_tests --gtest_filter='*Golden*'
+//   ORV_REGENERATE_GOLDENS=1 build/tests/platform/user/controls/controls_tests
+//   --gtest_filter='*Golden*'
 // and look at every one of them before committing it. The dialog font draws their texts, so a
 // change of its look changes these pictures too.
 #include "tests/platform/user/controls/controls_fixture.h"

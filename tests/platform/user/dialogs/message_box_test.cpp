@@ -3,7 +3,8 @@
 // checked-in picture.
 //
 // After a deliberate change of the look, regenerate the picture with
-//   ORV_REGENERATE_GOLDENS=1 build/tests/platform/user/dialogs/dialog_tests --gtest_filter='*Golden*'
+//   ORV_REGENERATE_GOLDENS=1 build/tests/platform/user/dialogs/dialog_tests
+//   --gtest_filter='*Golden*'
 // and look at it before committing it.
 #include "tests/platform/user/dialogs/dialog_fixture.h"
 
