@@ -37,7 +37,7 @@ report "headless, --record ${extra[*]}" "$work/time" "$work/h.webp"
 
 . "$(dirname "$0")/../../tests/e2e/xvfb_lib.sh"
 start_xvfb "$width" "$height"
-# time(1) measures the whole run, the end's assembling of the file included; the program's own
+# time(1) measures the whole run, the end's writing of the last frame included; the program's own
 # process id (the shell's, which execs it) is the one the signal goes to.
 x11() {
   /usr/bin/time -v -o "$work/time" bash -c 'echo $$ > "$0/pid"; exec "$@"' "$work" \

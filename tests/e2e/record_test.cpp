@@ -163,8 +163,7 @@ void PrintTo(const ScaleCase& c, std::ostream* os) {
 INSTANTIATE_TEST_SUITE_P(Scales, RecordedRun,
                          ::testing::Values(ScaleCase{1, 20}, ScaleCase{3, 8}, ScaleCase{2, 40}));
 
-// A screen that does not change is one frame, however long the run (the library writes a file
-// of one frame as a still picture).
+// A screen that does not change is one frame, however long the run.
 TEST(RecordedStillScreen, IsOneFrame) {
     e2e::SaverRun run;
     run.WriteControlIni("[ScreenSaver.Orv Grainfall]\n"

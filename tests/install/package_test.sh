@@ -28,7 +28,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = x11 ] || fail "Section: $(field Section)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 depends=$(field Depends)
-for p in libx11-6 libxext6 libpng16-16 libwebp7 libwebpmux3 libfreetype6 libfontconfig1 fonts-dejavu-core libc6; do
+for p in libx11-6 libxext6 libpng16-16 libwebp7 libfreetype6 libfontconfig1 fonts-dejavu-core libc6; do
   echo "$depends" | tr ',' '\n' | grep -q "^ *$p\b" || fail "Depends lacks $p: $depends"
 done
 # Each dependency is a package that this machine has installed.

@@ -80,9 +80,17 @@ PendingFile::~PendingFile() {
 }
 
 bool PendingFile::Write(const void* data, size_t size, std::string* error) {
+    return Put(data, size, -1, error);
+}
+
+bool PendingFile::WriteAt(size_t offset, const void* data, size_t size, std::string* error) {
+    return Put(data, size, (off_t)offset, error);
+}
+
+bool PendingFile::Put(const void* data, size_t size, off_t offset, std::string* error) {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
-        ssize_t n = write(fd_, p, size);
+        ssize_t n = offset < 0 ? write(fd_, p, size) : pwrite(fd_, p, size, offset);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -91,6 +99,8 @@ bool PendingFile::Write(const void* data, size_t size, std::string* error) {
         }
         p += n;
         size -= (size_t)n;
+        if (offset >= 0)
+            offset += n;
     }
     return true;
 }

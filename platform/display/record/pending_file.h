@@ -7,6 +7,8 @@
 // unplaced; only a kill that nothing can catch leaves that one behind.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -20,7 +22,10 @@ class PendingFile {
     static std::unique_ptr<PendingFile> Open(const std::string& path, std::string* error);
     ~PendingFile(); // an unplaced file goes
 
+    // Appends `data`.
     bool Write(const void* data, size_t size, std::string* error);
+    // Writes `data` over what was written at `offset`.
+    bool WriteAt(size_t offset, const void* data, size_t size, std::string* error);
     // Gives the file its name. False, with the reason, when it cannot.
     bool Place(std::string* error);
 
@@ -29,6 +34,7 @@ class PendingFile {
 
   private:
     PendingFile() = default;
+    bool Put(const void* data, size_t size, off_t offset, std::string* error); // -1: append
     std::string path_;
     std::string tempName_; // the hidden name, where the data has one before Place
     int fd_ = -1;

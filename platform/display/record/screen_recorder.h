@@ -7,21 +7,24 @@
 // screen after the last Present at or before t. A frame that shows nothing new is not encoded;
 // the previous one lasts longer instead.
 //
-// Memory stays flat in the screen's size: one picture at the recording's size, which each
-// Present updates where it changed, and the encoder's own canvases. Each frame is encoded when
-// it is sampled, and only its compressed form is kept until the end, when the file is
-// assembled and put in place whole (see PendingFile).
+// Memory stays flat however long the run: the picture at the recording's size, which each
+// Present updates where it changed, the picture the file shows so far, and one frame. A frame
+// is the box around what changed since the one before, its unchanged pixels transparent,
+// encoded losslessly when it is sampled; it is written out when the next change comes and
+// gives it its duration, or at the end (see AnimatedWebPWriter). The file is put in place whole
+// at the end (see PendingFile).
 #pragma once
 
 #include "platform/display/display.h"
+#include "platform/display/record/animated_webp.h"
 #include "platform/display/record/pending_file.h"
+
+#include <webp/encode.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-struct WebPAnimEncoder;
 
 namespace platform {
 
@@ -56,23 +59,33 @@ class ScreenRecorder : public ScreenWatcher {
     ScreenRecorder() = default;
     uint32_t SampleTime(uint64_t k) const { return (uint32_t)(k * 1000 / (uint64_t)fps_); }
     void SampleBefore(uint32_t t);
-    bool Encode(uint32_t timestamp);
+    void Encode(uint32_t timestamp);
+    bool ChangedBox(DamageRect* box) const;
+    void WriteHeld(uint32_t end);
     void Sample(const FrameBuffer& screen, int x, int y);
     void SampleRect(const FrameBuffer& screen, DamageRect r);
+    void Fail(const std::string& why);
 
     std::unique_ptr<PendingFile> file_;
-    WebPAnimEncoder* encoder_ = nullptr;
+    std::unique_ptr<AnimatedWebPWriter> writer_;
+    WebPConfig config_;
     int fps_ = 20, scale_ = 1;
     bool fast_ = false;
     int width_ = 0, height_ = 0;
-    std::vector<uint32_t> picture_; // 0xFFRRGGBB, width_ x height_
-    bool changed_ = false;          // picture_ differs from the last frame encoded
+    std::vector<uint32_t> picture_;   // 0xFFRRGGBB, width_ x height_
+    std::vector<uint32_t> shown_;     // the picture as the frames so far show it
+    std::vector<uint32_t> delta_;     // the frame being encoded
+    DamageRect dirty_ = {0, 0, 0, 0}; // where picture_ may differ from shown_
+    bool changed_ = false;            // picture_ may differ from shown_
     bool started_ = false;
-    bool failed_ = false; // the encoder refused a frame
+    bool failed_ = false; // a frame could not be encoded or written
     std::string failure_;
     uint32_t start_ = 0; // the clock when watching started
     uint64_t nextSample_ = 0;
-    uint32_t lastTimestamp_ = 0;
+    WebPMemoryWriter held_;  // the last frame encoded, not yet written
+    WebPFrame heldFrame_;    // where it goes
+    uint32_t heldStart_ = 0; // when it is first shown
+    bool alpha_ = false;     // a frame has transparent pixels
     int frames_ = 0;
 };
 
