@@ -7,22 +7,10 @@
 # the named pid variables and xvfb_pid cleared; on exit their programs are killed in that order,
 # Xvfb last, and $work removed. fail prints its reason and the last 30 lines of $work/LOG, the
 # output of WHAT.
+. "$(dirname "${BASH_SOURCE[0]}")/scratch_lib.sh"
 hosts_test_setup() {
-  work=$(mktemp -d "/tmp/orvfal-$1-XXXXXX")
   hosts_log=$2 hosts_log_name=$3
-  shift 3
-  hosts_pids=("$@" xvfb_pid)
-  local var
-  for var in "${hosts_pids[@]}"; do printf -v "$var" ''; done
-  trap hosts_cleanup EXIT
-}
-
-hosts_cleanup() {
-  local var
-  for var in "${hosts_pids[@]}"; do
-    [ -n "${!var}" ] && kill "${!var}" 2> /dev/null
-  done
-  rm -rf "$work"
+  scratch_setup "$1" "${@:4}" xvfb_pid
 }
 
 fail() {

@@ -4,21 +4,8 @@
 # and sway_pid; on exit the programs they hold are killed in that order, sway last, and $work
 # removed. fail prints its reason and what fail_logs prints: orvfal's output unless the script
 # defines its own fail_logs (orvfal_log prints that output for it).
-sway_test_setup() {
-  work=$(mktemp -d /tmp/orvfal-sway-XXXXXX)
-  sway_test_pids=("$@" sway_pid)
-  local var
-  for var in "${sway_test_pids[@]}"; do printf -v "$var" ''; done
-  trap sway_test_cleanup EXIT
-}
-
-sway_test_cleanup() {
-  local var
-  for var in "${sway_test_pids[@]}"; do
-    [ -n "${!var}" ] && kill "${!var}" 2>/dev/null
-  done
-  rm -rf "$work"
-}
+. "$(dirname "${BASH_SOURCE[0]}")/scratch_lib.sh"
+sway_test_setup() { scratch_setup sway "$@" sway_pid; }
 
 orvfal_log() { echo "--- orvfal output:"; cat "$work/orvfal.log" 2>/dev/null; }
 fail_logs() { orvfal_log; }
@@ -30,10 +17,9 @@ fail() {
 
 # start_sway WIDTH HEIGHT starts sway headless (no GPU, the pixman renderer, no input devices)
 # as the unprivileged user 65534 (as root; otherwise as the caller), in a runtime folder of its
-# own, and sets sway_pid,
-# XDG_RUNTIME_DIR and WAYLAND_DISPLAY for the socket it made. It expects $work (the test's
-# scratch folder). Without sway the test fails under CI and is skipped
-# (exit 77) elsewhere.
+# own, and sets sway_pid, XDG_RUNTIME_DIR and WAYLAND_DISPLAY for the socket it made. It expects
+# $work (the test's scratch folder). Without sway the test fails under CI and is skipped (exit
+# 77) elsewhere.
 require_sway() {
   local tool
   for tool in sway grim wtype setpriv; do
