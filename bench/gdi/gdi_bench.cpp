@@ -125,6 +125,26 @@ BENCHMARK(BM_FullScreenPatBlt)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
+// The four colours the ticks' grains are plotted in.
+constexpr COLORREF kGrainColours[4] = {RGB(200, 180, 40), RGB(220, 120, 30), RGB(240, 200, 90),
+                                       RGB(160, 120, 20)};
+
+// The end of a tick: the damage is taken as a Present takes it, then, untimed, an 8 MB sweep
+// evicts the caches, as the 25 ms between a saver's ticks do.
+void EndTick(benchmark::State& state, std::vector<uint32_t>& sweep) {
+    benchmark::DoNotOptimize(platform::ScreenDamage());
+    platform::ClearScreenDamage();
+    state.PauseTiming();
+    for (size_t i = 0; i < sweep.size(); i += 16)
+        sweep[i] += 1;
+    benchmark::ClobberMemory();
+    state.ResumeTiming();
+}
+
+} // namespace
+
+namespace {
+
 // The sand's tick on a black field: every grain restores the pixel it was on and plots the one
 // it falls to, the grains of four sands in their four colours; then the damage goes out as after
 // a Present. Between ticks an 8 MB sweep evicts the caches, as the 25 ms between a saver's ticks
@@ -134,23 +154,15 @@ void BM_BlackFieldTick(benchmark::State& state) {
     HDC dc = FreshScreen({{0, 0, kWidth, kHeight}});
     constexpr int kGrains = 10000, kSpeed = 5;
     std::vector<BenchPoint> grains = ScatteredPoints(kGrains, kWidth, kHeight);
-    const COLORREF colours[4] = {RGB(200, 180, 40), RGB(220, 120, 30), RGB(240, 200, 90),
-                                 RGB(160, 120, 20)};
     std::vector<uint32_t> sweep((size_t)8 << 18);
     for (auto _ : state) {
         for (int i = 0; i < kGrains; ++i) {
             BenchPoint& g = grains[(size_t)i];
             PatBlt(dc, g.x, g.y, 1, 1, BLACKNESS);
             g.y = (int16_t)((g.y + kSpeed) % kHeight);
-            SetPixel(dc, g.x, g.y, colours[i * 4 / kGrains]);
+            SetPixel(dc, g.x, g.y, kGrainColours[i * 4 / kGrains]);
         }
-        benchmark::DoNotOptimize(platform::ScreenDamage());
-        platform::ClearScreenDamage();
-        state.PauseTiming();
-        for (size_t i = 0; i < sweep.size(); i += 16)
-            sweep[i] += 1;
-        benchmark::ClobberMemory();
-        state.ResumeTiming();
+        EndTick(state, sweep);
     }
     state.SetItemsProcessed(state.iterations() * kGrains * 2);
 }
@@ -188,23 +200,15 @@ void BM_PictureTick(benchmark::State& state) {
     platform::ClearScreenDamage();
     constexpr int kGrains = 10000, kSpeed = 5;
     std::vector<BenchPoint> grains = ScatteredPoints(kGrains, kWidth, kHeight);
-    const COLORREF colours[4] = {RGB(200, 180, 40), RGB(220, 120, 30), RGB(240, 200, 90),
-                                 RGB(160, 120, 20)};
     std::vector<uint32_t> sweep((size_t)8 << 18);
     for (auto _ : state) {
         for (int i = 0; i < kGrains; ++i) {
             BenchPoint& g = grains[(size_t)i];
             BitBlt(window, g.x, g.y, 1, 1, memory, g.x, g.y, SRCCOPY);
             g.y = (int16_t)((g.y + kSpeed) % kHeight);
-            SetPixel(window, g.x, g.y, colours[i * 4 / kGrains]);
+            SetPixel(window, g.x, g.y, kGrainColours[i * 4 / kGrains]);
         }
-        benchmark::DoNotOptimize(platform::ScreenDamage());
-        platform::ClearScreenDamage();
-        state.PauseTiming();
-        for (size_t i = 0; i < sweep.size(); i += 16)
-            sweep[i] += 1;
-        benchmark::ClobberMemory();
-        state.ResumeTiming();
+        EndTick(state, sweep);
     }
     state.SetItemsProcessed(state.iterations() * kGrains * 2);
     platform::ReturnLentScreen();
